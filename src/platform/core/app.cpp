@@ -1,0 +1,61 @@
+#include "platform/core/app.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#ifndef NUTRUN_ASSETS_DIR
+#define NUTRUN_ASSETS_DIR "assets"
+#endif
+
+namespace platform {
+
+namespace {
+struct AppState {
+    bool editor = false;
+    bool development = false;
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+};
+AppState& State() {
+    static AppState s;
+    return s;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "nutrun";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "nutrun";
+    return std::filesystem::temp_directory_path() / "nutrun";
+}
+}  // namespace
+
+bool App::IsEditor() { return State().editor; }
+void App::SetEditor(bool on) { State().editor = on; }
+bool App::IsDevelopmentBuild() { return State().development; }
+void App::SetDevelopmentBuild(bool on) { State().development = on; }
+
+std::filesystem::path App::PersistentDataPath() {
+    AppState& s = State();
+    if (s.dataDir.empty()) s.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(s.dataDir, ec);
+    return s.dataDir;
+}
+void App::SetPersistentDataPath(std::filesystem::path dir) { State().dataDir = std::move(dir); }
+
+std::filesystem::path App::AssetsPath() {
+    AppState& s = State();
+    if (s.assetsDir.empty()) {
+        if (const char* env = std::getenv("NUTRUN_ASSETS"); env && *env)
+            s.assetsDir = env;
+        else
+            s.assetsDir = NUTRUN_ASSETS_DIR;
+    }
+    return s.assetsDir;
+}
+void App::SetAssetsPath(std::filesystem::path dir) { State().assetsDir = std::move(dir); }
+
+void App::Reset() { State() = AppState{}; }
+
+}  // namespace platform

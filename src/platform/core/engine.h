@@ -1,0 +1,223 @@
+// The engine context: owns every scene object, runs the life cycle and the frame loop, and
+// holds the subsystems (physics, tweens, cameras, UI, rendering) plugged into the frame. There
+// is one current engine; static facades (Time, SceneManager, Log, ...) reach it. A test makes
+// a fresh Engine per case.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/routine.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+/// A subsystem plugged into the frame. Each hook runs at its place in Engine::Frame.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    /// Before anything else: read pointer and keyboard input.
+    virtual void OnInput() {}
+    /// After the components' physics-step hooks: step the simulation, deliver contacts.
+    virtual void OnSimulationStep(float /*dt*/) {}
+    virtual void OnTweens() {}
+    virtual void OnCameras() {}
+    virtual void OnRender() {}
+    /// A scene object is being destroyed (after its components' on-destroy).
+    virtual void OnObjectDestroyed(SceneObject&) {}
+    /// After destroys and scene switches, last in the frame.
+    virtual void OnEndOfFrame() {}
+};
+
+struct SceneInfo {
+    std::string name;   // file name without folders and extension ("Level_3")
+    std::string path;   // as in the build list ("scenes/Level_3.scene.json")
+    int buildIndex = -1;
+    int handle = 0;
+    bool IsValid() const { return handle != 0; }
+};
+
+/// Progress of an asynchronous scene load.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+
+private:
+    friend class Engine;
+    float progress_ = 0;
+    bool done_ = false;
+    int framesLeft = 2;
+};
+
+/// Loads a scene file's objects into the engine (held, not yet live). Set by the asset layer.
+using SceneFileLoader = std::function<bool(Engine&, const std::string& path, int handle,
+                                           std::vector<SceneObject*>& roots, std::string& error)>;
+/// Copies an object tree with its components. Set by the asset layer, which knows the types.
+using ObjectCloner = std::function<SceneObject*(Engine&, const SceneObject&, Transform* parent)>;
+/// Runs after a scene's objects exist and before they go live (the DI container hooks here).
+using SceneLoadedHook = std::function<void(Engine&, const SceneInfo&, std::vector<SceneObject*>&)>;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The current engine; there is always one while any game code runs.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // ---- objects --------------------------------------------------------------------
+    /// A new, active scene object in the active scene (or under `parent`).
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    /// A new object that is not live yet: no hooks run until MakeLive. Loaders use this.
+    SceneObject* CreateHeldObject(std::string name, Transform* parent, int sceneHandle);
+    /// Brings held objects (and their children) to life: on-create and on-enable run, in order,
+    /// for every active one.
+    void MakeLive(const std::vector<SceneObject*>& roots);
+    /// A copy of `original` and its children with their components (authored fields copied
+    /// through the component registry), under `parent`; references inside the copied tree
+    /// point into the copy.
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+
+    /// Destroys at the end of the frame (a component, or an object with its children).
+    void Destroy(Object* object);
+    /// Destroys at once: on-disable and on-destroy run now and handles read null; the memory
+    /// goes at the end of the frame.
+    void DestroyImmediate(Object* object);
+
+    /// Every live object, in creation order.
+    std::vector<SceneObject*> AllObjects() const;
+    SceneObject* Find(const std::string& name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (o->IsAlive() && !o->held_ && (includeInactive || o->activeInHierarchy()))
+                if (auto* c = o->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (o->IsAlive() && !o->held_ && (includeInactive || o->activeInHierarchy()))
+                for (auto* c : o->GetComponents<T>()) out.push_back(c);
+        return out;
+    }
+
+    // ---- scenes ---------------------------------------------------------------------
+    void SetBuildList(std::vector<std::string> scenePaths);
+    /// Reads assets/build.json; false with `error` set when it is missing or malformed.
+    bool LoadBuildList(std::string& error);
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    int BuildIndexOf(const std::string& nameOrPath) const;
+    /// Switches to the scene at the end of this frame.
+    void LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    /// Loads at once (tests and the program start). False with `error` when the file is bad.
+    bool LoadSceneNow(int buildIndex, std::string& error);
+    bool LoadSceneFileNow(const std::string& path, std::string& error);
+    const SceneInfo& activeScene() const { return active_; }
+    /// Keeps a root object (and its children) across scene loads.
+    void DontDestroyOnLoad(SceneObject& object);
+    static constexpr int kPersistentScene = -1;
+    void SetSceneFileLoader(SceneFileLoader loader) { sceneLoader_ = std::move(loader); }
+    void AddSceneLoadedHook(SceneLoadedHook hook) { sceneHooks_.push_back(std::move(hook)); }
+    void SetObjectCloner(ObjectCloner cloner) { cloner_ = std::move(cloner); }
+
+    // ---- frame ----------------------------------------------------------------------
+    /// Runs one frame that lasted `unscaledDelta` real seconds (the virtual clock's tick).
+    void Frame(float unscaledDelta);
+    /// Runs `count` frames of 1/targetFrameRate seconds each (60 when unset).
+    void RunFrames(int count);
+    /// Asks the loop driving this engine to stop after the current frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // ---- subsystems -----------------------------------------------------------------
+    template <class T, class... Args>
+    T* AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = s.get();
+        systemsByType_[std::type_index(typeid(T))] = raw;
+        systems_.push_back(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    /// The system of type T, created on first use.
+    template <class T>
+    T& System() {
+        if (T* s = GetSystem<T>()) return *s;
+        return *AddSystem<T>();
+    }
+
+    // ---- routines -------------------------------------------------------------------
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    size_t RoutineCount() const { return routines_.size(); }
+
+    /// Number of components whose frame hooks run.
+    size_t RunningComponentCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner;
+        Ref<Component> ownerRef;
+        bool stopped = false;  // destroyed lazily, never while it runs
+    };
+
+    void Activate(SceneObject& object);  // subtree became active in hierarchy
+    void Deactivate(SceneObject& object);
+    void ComponentBecameLive(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void DestroyComponentNow(Component& c);
+    void DestroyObjectNow(SceneObject& o);
+    void RunPendingFirstFrames();
+    void ResumeRoutines(bool fixedStep);
+    void StopRoutinesOf(SceneObject& object);
+    void EndOfFrame();
+    void SwitchScene(int buildIndex);
+    bool LoadSceneFile(const std::string& path, int buildIndex, std::string& error);
+    void CollectGarbage();
+    template <class Fn>
+    void ForRunning(Fn&& fn);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> running_;  // enabled components on active objects; null = removed
+    std::vector<Ref<Component>> pendingFirstFrame_;
+    std::vector<Object*> destroyQueue_;
+    bool haveGarbage_ = false;
+    std::vector<RoutineEntry> routines_;
+    Routine::Handle runningRoutine_;
+
+    std::vector<std::string> buildList_;
+    SceneInfo active_;
+    int nextSceneHandle_ = 1;
+    int pendingScene_ = -1;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+    std::vector<int> asyncTargets_;
+    SceneFileLoader sceneLoader_;
+    std::vector<SceneLoadedHook> sceneHooks_;
+    ObjectCloner cloner_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+struct LogState {
+    std::vector<LogEntry> entries;
+    bool echo = false;
+    LogLevel echoMinimum = LogLevel::Warning;
+    // A long headless run must not grow without bound; the oldest half goes first.
+    static constexpr size_t kMaxEntries = 100000;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
+void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
+void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    if (s.entries.size() >= LogState::kMaxEntries)
+        s.entries.erase(s.entries.begin(), s.entries.begin() + LogState::kMaxEntries / 2);
+    s.entries.push_back({level, std::string(message)});
+    if (s.echo && level >= s.echoMinimum)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                     message.data());
+}
+
+const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+void Log::Clear() { State().entries.clear(); }
+
+bool Log::Contains(LogLevel level, std::string_view text) {
+    for (const auto& e : State().entries)
+        if (e.level == level && e.message.find(text) != std::string::npos) return true;
+    return false;
+}
+
+int Log::Count(LogLevel level) {
+    int n = 0;
+    for (const auto& e : State().entries) n += e.level == level;
+    return n;
+}
+
+void Log::SetEcho(bool echo, LogLevel minimum) {
+    State().echo = echo;
+    State().echoMinimum = minimum;
+}
+
+}  // namespace platform

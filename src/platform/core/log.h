@@ -1,0 +1,35 @@
+// The engine's error/warning/info log: kept in memory for tests to read, echoed to stderr
+// when asked. Game modules write misuse here and skip the operation.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string message;
+};
+
+class Log {
+public:
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    /// Every entry since start or the last Clear(), oldest first.
+    static const std::vector<LogEntry>& Entries();
+    static void Clear();
+    /// True when an entry of `level` contains `text`.
+    static bool Contains(LogLevel level, std::string_view text);
+    static int Count(LogLevel level);
+    /// Echo entries of `minimum` level and above to stderr (off by default).
+    static void SetEcho(bool echo, LogLevel minimum = LogLevel::Warning);
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// Base of everything the engine owns (scene objects and components) and the weak handle
+// `Ref<T>` through which all other code holds them: a Ref reads as null once its object is
+// destroyed, so an authored reference to a destroyed object behaves as "missing".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Object {
+public:
+    Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    /// Unique for the run; never reused.
+    int64_t GetInstanceID() const { return instanceId_; }
+    /// False once the object has been destroyed (immediately, or at the end of its frame).
+    bool IsAlive() const { return alive_ != nullptr; }
+
+protected:
+    /// Called by the engine when the object is destroyed: every Ref to it reads null from now.
+    void MarkDestroyed() { alive_.reset(); }
+
+private:
+    template <class T>
+    friend class Ref;
+    int64_t instanceId_;
+    std::shared_ptr<char> alive_;
+};
+
+/// Weak, generation-checked handle to an engine object.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : ptr_(object) {
+        if (object) alive_ = static_cast<const Object*>(object)->alive_;
+        if (object && !object->IsAlive()) ptr_ = nullptr;
+    }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    /// The object, or null once it is destroyed.
+    T* get() const { return alive_.expired() ? nullptr : ptr_; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* o) const { return get() == o; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    void reset() {
+        ptr_ = nullptr;
+        alive_.reset();
+    }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<char> alive_;
+};
+
+}  // namespace platform

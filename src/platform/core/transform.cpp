@@ -1,0 +1,117 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+namespace {
+uint64_t versionCounter = 0;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    localVersion_ = ++versionCounter;
+}
+void Transform::SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    localVersion_ = ++versionCounter;
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    localVersion_ = ++versionCounter;
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+Quat Transform::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+}
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = localPosition_ + localRotation_ * Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+static Vec3 SafeDivide(Vec3 a, Vec3 b) {
+    return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return SafeDivide(localRotation_.Inverse() * (p - localPosition_), localScale_);
+}
+
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * q : q);
+}
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log::Error("Transform: cannot parent '" + name() + "' under its own child '" +
+                   parent->name() + "'");
+        return;
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasActive = gameObject().activeInHierarchy();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
+        localRotation_ = parent_ ? (parent_->rotation().Inverse() * wr).Normalized() : wr;
+        localScale_ = parent_ ? SafeDivide(ws, parent_->lossyScale()) : ws;
+    }
+    localVersion_ = ++versionCounter;
+    gameObject().OnHierarchyActiveChanged(wasActive);
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->name() != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+uint64_t Transform::version() const {
+    uint64_t v = localVersion_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->localVersion_);
+    return v;
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Component types by name. A component type registers its name once (NUTRUN_COMPONENT in its
+// .cpp) so scene and prefab files can create it and read its authored fields, and it may
+// register methods by name for authored events.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <typeindex>
+
+namespace platform {
+
+class Component;
+class SceneObject;
+class JsonReader;
+class JsonWriter;
+
+struct ComponentTypeInfo {
+    std::string name;
+    std::type_index type = std::type_index(typeid(void));
+    /// Adds a new instance to the object (construction defaults).
+    std::function<Component*(SceneObject&)> add;
+    /// Reads authored fields from a JSON object into the instance.
+    std::function<void(Component&, JsonReader&, const nlohmann::json&)> read;
+    /// Writes authored fields to a JSON object (used to copy objects).
+    std::function<void(const Component&, JsonWriter&, nlohmann::json&)> write;
+    /// Methods callable from authored events, by name.
+    std::map<std::string, std::function<void(Component&)>> methods;
+};
+
+class TypeRegistry {
+public:
+    static ComponentTypeInfo& Add(ComponentTypeInfo info);
+    static const ComponentTypeInfo* Find(const std::string& name);
+    static const ComponentTypeInfo* Find(const std::type_info& type);
+    static ComponentTypeInfo* FindMutable(const std::type_info& type);
+    static std::vector<std::string> Names();
+};
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+// Reads JSON into reflected types. Missing keys keep the construction default; a value of the
+// wrong kind is an error that names the file and the field path. Types with custom storage
+// (references, assets) provide `ReadCustom(JsonReader&, const nlohmann::json&, T&)` found by ADL.
+#pragma once
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/serialization/reflect.h"
+
+namespace platform {
+
+/// Reading state: the file being read, the current field path and the first error.
+class JsonReader {
+public:
+    explicit JsonReader(std::string file = "<memory>") : file_(std::move(file)) {}
+    virtual ~JsonReader() = default;
+
+    bool ok() const { return error_.empty(); }
+    /// "file: field 'a.b[2].c': message", or empty.
+    const std::string& error() const { return error_; }
+    const std::string& file() const { return file_; }
+    std::string Path() const;
+
+    /// Records the first error only; later ones are dropped so the message names the cause.
+    void Fail(const std::string& message);
+
+    void Push(std::string segment) { path_.push_back(std::move(segment)); }
+    void Pop() { path_.pop_back(); }
+
+private:
+    std::string file_;
+    std::vector<std::string> path_;
+    std::string error_;
+};
+
+template <class T>
+void ReadValue(JsonReader& r, const nlohmann::json& j, T& value);
+
+namespace detail {
+inline const char* KindName(const nlohmann::json& j) { return j.type_name(); }
+
+template <class T>
+void ReadNumber(JsonReader& r, const nlohmann::json& j, T& value) {
+    if (!j.is_number()) {
+        r.Fail(std::string("expected a number, found ") + KindName(j));
+        return;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        value = j.get<T>();
+    } else {
+        if (j.is_number_float()) {
+            double d = j.get<double>();
+            if (d != std::floor(d)) {
+                r.Fail("expected a whole number, found " + j.dump());
+                return;
+            }
+        }
+        // Range check in long double so 64-bit limits compare exactly.
+        long double d = j.is_number_unsigned()  ? static_cast<long double>(j.get<uint64_t>())
+                        : j.is_number_integer() ? static_cast<long double>(j.get<int64_t>())
+                                                : static_cast<long double>(j.get<double>());
+        if (d < static_cast<long double>(std::numeric_limits<T>::lowest()) ||
+            d > static_cast<long double>(std::numeric_limits<T>::max())) {
+            r.Fail("number " + j.dump() + " is out of range");
+            return;
+        }
+        value = static_cast<T>(d);
+    }
+}
+}  // namespace detail
+
+template <class T>
+void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
+    if (!r.ok()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean())
+            r.Fail(std::string("expected true or false, found ") + detail::KindName(j));
+        else
+            value = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        detail::ReadNumber(r, j, raw);
+        if (r.ok()) value = static_cast<T>(raw);
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        detail::ReadNumber(r, j, value);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string())
+            r.Fail(std::string("expected a string, found ") + detail::KindName(j));
+        else
+            value = j.get<std::string>();
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array()) {
+            r.Fail(std::string("expected an array, found ") + detail::KindName(j));
+            return;
+        }
+        T out;
+        out.reserve(j.size());
+        for (size_t i = 0; i < j.size() && r.ok(); ++i) {
+            r.Push("[" + std::to_string(i) + "]");
+            typename IsVector<T>::Element element{};
+            ReadValue(r, j[i], element);
+            r.Pop();
+            out.push_back(std::move(element));
+        }
+        if (r.ok()) value = std::move(out);
+    } else if constexpr (Reflectable<T>) {
+        if (!j.is_object()) {
+            r.Fail(std::string("expected an object, found ") + detail::KindName(j));
+            return;
+        }
+        ForEachField(value, [&](const char* name, auto& field) {
+            if (!r.ok()) return;
+            auto it = j.find(name);
+            if (it == j.end()) return;  // keeps the construction default
+            r.Push(name);
+            ReadValue(r, *it, field);
+            r.Pop();
+        });
+    } else {
+        ReadCustom(r, j, value);
+    }
+}
+
+/// Reads `j` into `out`; returns false and leaves the message in `r.error()` on failure.
+template <class T>
+bool ReadJson(JsonReader& r, const nlohmann::json& j, T& out) {
+    ReadValue(r, j, out);
+    return r.ok();
+}
+
+}  // namespace platform

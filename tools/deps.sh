@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, skipping those already present.
+set -euo pipefail
+packages=(build-essential cmake pkg-config git python3 nlohmann-json3-dev libbullet-dev libpng-dev
+          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
+if [[ "${NUTRUN_WINDOW_DEPS:-0}" == 1 ]]; then
+  packages+=(libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+fi

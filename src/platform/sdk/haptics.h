@@ -1,0 +1,35 @@
+// The haptics library: feedback of a type and plain device vibration. Headless and desktop
+// runs have no motor; every call is recorded (service "haptics") for tests and the log.
+#pragma once
+
+namespace platform {
+
+class Component;
+
+/// The library's haptic types, by value.
+enum class HapticType {
+    Selection = 0,
+    Success = 1,
+    Warning = 2,
+    Failure = 3,
+    LightImpact = 4,
+    MediumImpact = 5,
+    HeavyImpact = 6,
+    RigidImpact = 7,
+    SoftImpact = 8,
+    None = 9,
+};
+
+class Haptics {
+  public:
+    /// Plays feedback of `type`. `defaultToRegularVibrate`: fall back to a plain vibration on
+    /// devices without haptics; `allowRumble`: also rumble a gamepad; `routineHost`: component
+    /// to run delayed work on (none here); `controllerId`: gamepad, -1 for all.
+    static void Feedback(HapticType type, bool defaultToRegularVibrate = false,
+                         bool allowRumble = true, Component* routineHost = nullptr,
+                         int controllerId = -1);
+    /// A plain device vibration.
+    static void Vibrate();
+};
+
+}  // namespace platform

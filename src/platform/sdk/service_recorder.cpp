@@ -1,0 +1,63 @@
+#include "platform/sdk/service_recorder.h"
+
+#include <fstream>
+#include <memory>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace platform {
+
+namespace {
+struct State {
+    std::vector<ServiceCall> calls;
+    std::unique_ptr<std::ofstream> log;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void ServiceRecorder::Record(std::string service, std::string method, nlohmann::json args) {
+    auto& s = S();
+    if (s.log) {
+        nlohmann::json line = {
+            {"service", service}, {"method", method}, {"args", args}, {"t", Time::unscaledTime()}};
+        *s.log << line.dump() << '\n';
+        s.log->flush();
+    }
+    s.calls.push_back({std::move(service), std::move(method), std::move(args)});
+}
+
+const std::vector<ServiceCall>& ServiceRecorder::Calls() {
+    return S().calls;
+}
+
+std::vector<ServiceCall> ServiceRecorder::CallsOf(const std::string& service) {
+    std::vector<ServiceCall> out;
+    for (auto& c : S().calls)
+        if (c.service == service)
+            out.push_back(c);
+    return out;
+}
+
+void ServiceRecorder::Clear() {
+    S().calls.clear();
+}
+
+bool ServiceRecorder::SetLogFile(const std::filesystem::path& path) {
+    auto& s = S();
+    s.log.reset();
+    if (path.empty())
+        return true;
+    auto f = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!*f) {
+        Log::Error("ServiceRecorder: cannot open " + path.string());
+        return false;
+    }
+    s.log = std::move(f);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+// Every call the game makes to an outside service (analytics, ads, attribution, social,
+// haptics) is recorded here with its arguments: in memory for tests, and appended as JSON lines
+// to a log file when one is set (`--analytics-log FILE`). Nothing goes to the network.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ServiceCall {
+    std::string service;  // "attribution", "game_analytics", "social", "publisher_analytics",
+                          // "ad_mediation", "haptics"
+    std::string method;   // e.g. "Start", "NewProgressionEvent"
+    nlohmann::json args;  // named arguments; absent optional values are left out
+};
+
+class ServiceRecorder {
+  public:
+    static void Record(std::string service, std::string method,
+                       nlohmann::json args = nlohmann::json::object());
+    static const std::vector<ServiceCall>& Calls();
+    /// Calls of one service, in order.
+    static std::vector<ServiceCall> CallsOf(const std::string& service);
+    static void Clear();
+    /// Appends every later call as one JSON line {"service","method","args","t"} to `path`;
+    /// an empty path stops logging. False when the file cannot be opened.
+    static bool SetLogFile(const std::filesystem::path& path);
+};
+
+}  // namespace platform

@@ -209,6 +209,7 @@ TEST_F(Physics, CharacterCapsuleSlidesGroundsAndStopsWhenOff) {
 
 TEST_F(Physics, SameSceneGivesSameTransformsEveryRun) {
     auto run = [this]() {
+        engine_.reset();
         engine_ = std::make_unique<Engine>();
         Floor();
         std::vector<Rigidbody*> balls;

@@ -7,6 +7,8 @@
 #include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/debug/gizmos.h"
 
 namespace platform {
 
@@ -363,6 +365,7 @@ bool Engine::LoadSceneFile(const std::string& path, int buildIndex, std::string&
     }
     for (auto& hook : sceneHooks_)
         hook(*this, active_, roots);
+    Trace::Emit("scene_loaded", {{"scene", active_.name}, {"buildIndex", active_.buildIndex}});
     MakeLive(roots);
     return true;
 }
@@ -533,8 +536,10 @@ void Engine::Frame(float unscaledDelta) {
     // 4. Cameras, editor drawing, render.
     for (auto& s : systems_)
         s->OnCameras();
-    if (App::IsEditor())
+    if (App::IsEditor()) {
+        Gizmos::BeginFrame();
         ForRunning([](Component& c) { c.OnDrawGizmos(); });
+    }
     for (auto& s : systems_)
         s->OnRender();
 

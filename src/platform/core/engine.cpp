@@ -334,7 +334,7 @@ bool Engine::LoadSceneFileNow(const std::string& path, std::string& error) {
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->transform().parent() && o->sceneHandle_ == active_.handle &&
-            active_.handle != 0)
+            active_.handle != 0 && !persistentScenes_.count(active_.handle))
             roots.push_back(o.get());
     for (SceneObject* r : roots)
         DestroyObjectNow(*r);
@@ -368,6 +368,10 @@ bool Engine::LoadSceneFile(const std::string& path, int buildIndex, std::string&
     Trace::Emit("scene_loaded", {{"scene", active_.name}, {"buildIndex", active_.buildIndex}});
     MakeLive(roots);
     return true;
+}
+
+void Engine::KeepSceneAcrossLoads(int handle) {
+    persistentScenes_.insert(handle);
 }
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -18,7 +19,7 @@ namespace platform {
 
 /// A subsystem plugged into the frame. Each hook runs at its place in Engine::Frame.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     /// Before anything else: read pointer and keyboard input.
     virtual void OnInput() {}
@@ -34,8 +35,8 @@ public:
 };
 
 struct SceneInfo {
-    std::string name;   // file name without folders and extension ("Level_3")
-    std::string path;   // as in the build list ("scenes/Level_3.scene.json")
+    std::string name;  // file name without folders and extension ("Level_3")
+    std::string path;  // as in the build list ("scenes/Level_3.scene.json")
     int buildIndex = -1;
     int handle = 0;
     bool IsValid() const { return handle != 0; }
@@ -43,11 +44,11 @@ struct SceneInfo {
 
 /// Progress of an asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
 
-private:
+  private:
     friend class Engine;
     float progress_ = 0;
     bool done_ = false;
@@ -63,7 +64,7 @@ using ObjectCloner = std::function<SceneObject*(Engine&, const SceneObject&, Tra
 using SceneLoadedHook = std::function<void(Engine&, const SceneInfo&, std::vector<SceneObject*>&)>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -72,6 +73,9 @@ public:
     /// The current engine; there is always one while any game code runs.
     static Engine& Current();
     static bool HasCurrent();
+    /// Runs for every new engine, in registration order: modules above the core (asset
+    /// loading, DI) plug themselves in here from static initialisers.
+    static void AddSetupHook(void (*hook)(Engine&));
 
     // ---- objects --------------------------------------------------------------------
     /// A new, active scene object in the active scene (or under `parent`).
@@ -99,7 +103,8 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_)
             if (o->IsAlive() && !o->held_ && (includeInactive || o->activeInHierarchy()))
-                if (auto* c = o->GetComponent<T>()) return c;
+                if (auto* c = o->GetComponent<T>())
+                    return c;
         return nullptr;
     }
     template <class T>
@@ -107,7 +112,8 @@ public:
         std::vector<T*> out;
         for (auto& o : objects_)
             if (o->IsAlive() && !o->held_ && (includeInactive || o->activeInHierarchy()))
-                for (auto* c : o->GetComponents<T>()) out.push_back(c);
+                for (auto* c : o->GetComponents<T>())
+                    out.push_back(c);
         return out;
     }
 
@@ -127,6 +133,9 @@ public:
     /// Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(SceneObject& object);
     static constexpr int kPersistentScene = -1;
+    /// Keeps every object of scene `handle`, also those made in it later, across loads (the
+    /// boot scene, whose objects live for the run).
+    void KeepSceneAcrossLoads(int handle);
     void SetSceneFileLoader(SceneFileLoader loader) { sceneLoader_ = std::move(loader); }
     void AddSceneLoadedHook(SceneLoadedHook hook) { sceneHooks_.push_back(std::move(hook)); }
     void SetObjectCloner(ObjectCloner cloner) { cloner_ = std::move(cloner); }
@@ -157,7 +166,8 @@ public:
     /// The system of type T, created on first use.
     template <class T>
     T& System() {
-        if (T* s = GetSystem<T>()) return *s;
+        if (T* s = GetSystem<T>())
+            return *s;
         return *AddSystem<T>();
     }
 
@@ -169,7 +179,7 @@ public:
     /// Number of components whose frame hooks run.
     size_t RunningComponentCount() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     struct RoutineEntry {
@@ -207,6 +217,7 @@ private:
     std::vector<std::string> buildList_;
     SceneInfo active_;
     int nextSceneHandle_ = 1;
+    std::set<int> persistentScenes_;
     int pendingScene_ = -1;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::vector<int> asyncTargets_;

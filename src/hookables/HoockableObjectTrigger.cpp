@@ -1,0 +1,36 @@
+#include "hookables/HoockableObjectTrigger.h"
+
+#include <algorithm>
+
+#include "platform/assets/component_registration.h"
+#include "platform/physics/collider.h"
+
+NUTRUN_COMPONENT(HoockableObjectTrigger);
+
+void HoockableObjectTrigger::OnTriggerEnter(platform::Collider& other) {
+    auto* h = other.gameObject().GetComponent<BaseHoockableObject>();
+    if (!h) return;
+    if (std::none_of(objects.begin(), objects.end(), [h](const auto& r) { return r.get() == h; }))
+        objects.emplace_back(h);
+}
+
+void HoockableObjectTrigger::OnTriggerExit(platform::Collider& other) {
+    auto* h = other.gameObject().GetComponent<BaseHoockableObject>();
+    if (!h) return;
+    auto it = std::find_if(objects.begin(), objects.end(), [h](const auto& r) { return r.get() == h; });
+    if (it != objects.end()) objects.erase(it);
+}
+
+BaseHoockableObject* HoockableObjectTrigger::GetGrabbedObject() const {
+    BaseHoockableObject* best = nullptr;
+    int32_t bestPriority = BaseHoockableObject::kNeverGrabbed;
+    for (const auto& ref : objects) {
+        BaseHoockableObject* h = ref.get();
+        // A hookable destroyed while inside is simply no longer a candidate.
+        if (h && h->Priority() > bestPriority) {
+            best = h;
+            bestPriority = h->Priority();
+        }
+    }
+    return best;
+}

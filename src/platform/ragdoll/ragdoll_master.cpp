@@ -1,0 +1,170 @@
+#include "platform/ragdoll/ragdoll_master.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/physics/configurable_joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ragdoll/balance_behaviour.h"
+
+namespace platform {
+
+namespace {
+
+btVector3 B(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 V(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+Quat Q(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+// Rotation vector (axis × angle, radians) taking `from` to `to`, the short way round.
+Vec3 RotationError(Quat to, Quat from) {
+    Quat d = (to * from.Inverse()).Normalized();
+    if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+    float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (s < 1e-7f) return {};
+    float angle = 2.0f * std::atan2(s, d.w);
+    return Vec3{d.x, d.y, d.z} * (angle / s);
+}
+
+// A stable (implicit) PD step: the velocity change that drives `error` to zero without
+// overshooting at any gain, given the step length. Gains are per unit mass or inertia.
+Vec3 PdDelta(Vec3 error, Vec3 relVelocity, float kp, float kd, float dt) {
+    float denom = 1.0f + kd * dt + kp * dt * dt;
+    return (error * (kp * dt) - relVelocity * (kd * dt)) / denom;
+}
+
+Vec3 ClampLength(Vec3 v, float max) {
+    float l2 = v.LengthSquared();
+    return l2 > max * max ? v * (max / std::sqrt(l2)) : v;
+}
+
+float Approach(float from, float to, float step) {
+    return from < to ? std::min(to, from + step) : std::max(to, from - step);
+}
+
+}  // namespace
+
+RagdollMaster::RagdollMaster() = default;
+RagdollMaster::~RagdollMaster() = default;
+
+void RagdollMaster::OnEnable() {
+    auto& world = PhysicsWorld::Get();
+    listener_ = world.AddPreStepListener([this](float dt) { Step(dt); });
+}
+
+void RagdollMaster::OnDisable() {
+    if (listener_ && Engine::HasCurrent()) PhysicsWorld::Get().RemovePreStepListener(listener_);
+    listener_ = 0;
+}
+
+void RagdollMaster::SetMode(RagdollMode m) { mode_ = m; }
+
+void RagdollMaster::SetInternalCollisions(bool on) { internalCollisions_ = on; }
+
+float RagdollMaster::PositionError(size_t i) const {
+    if (i >= muscles_.size()) return 0;
+    const Muscle& m = muscles_[i];
+    Rigidbody* rb = m.rigidbody.get();
+    Transform* t = m.target.get();
+    if (!rb || !t || !setUp_) return 0;
+    return Distance(rb->position(), t->TransformPoint(m.positionOffset));
+}
+
+void RagdollMaster::Setup() {
+    for (Muscle& m : muscles_) {
+        Rigidbody* rb = m.rigidbody.get();
+        Transform* t = m.target.get();
+        if (!rb || !t) continue;
+        Quat tr = t->rotation();
+        m.rotationOffset = (tr.Inverse() * rb->transform().rotation()).Normalized();
+        m.positionOffset = t->InverseTransformPoint(rb->transform().position());
+        m.lastTargetPosition = t->TransformPoint(m.positionOffset);
+        m.lastTargetRotation = (tr * m.rotationOffset).Normalized();
+        m.parent = nullptr;
+        if (auto* j = rb->GetComponent<ConfigurableJoint>()) m.parent = j->connectedBody();
+        rb->SetMaxAngularVelocity(50);
+        if (btRigidBody* b = rb->bulletBody()) b->setActivationState(DISABLE_DEACTIVATION);
+    }
+    setUp_ = true;
+}
+
+void RagdollMaster::ApplyInternalCollisions() {
+    auto& world = PhysicsWorld::Get();
+    for (size_t i = 0; i < muscles_.size(); ++i)
+        for (size_t k = i + 1; k < muscles_.size(); ++k) {
+            Rigidbody* a = muscles_[i].rigidbody.get();
+            Rigidbody* b = muscles_[k].rigidbody.get();
+            if (a && b) world.SetIgnoreCollision(*a, *b, !internalCollisions_);
+        }
+    appliedCollisions_ = internalCollisions_;
+    collisionsApplied_ = true;
+}
+
+void RagdollMaster::Step(float dt) {
+    if (!setUp_) Setup();
+    if (!collisionsApplied_ || appliedCollisions_ != internalCollisions_) ApplyInternalCollisions();
+    if (mode_ != appliedMode_) {
+        bool kinematic = mode_ == RagdollMode::Kinematic;
+        for (Muscle& m : muscles_)
+            if (Rigidbody* rb = m.rigidbody.get()) rb->SetIsKinematic(kinematic);
+        appliedMode_ = mode_;
+    }
+    if (balance_) balance_->Step(*this, dt);
+    if (mode_ == RagdollMode::Disabled || dt <= 0) return;
+
+    const bool alive = state_ == RagdollState::Alive;
+    // Weights blend toward the state's values so a switch never snaps the body.
+    float blendStep = stateBlendTime > 0 ? dt / stateBlendTime : 1.0f;
+    pinBlend_ = Approach(pinBlend_, alive ? pinWeight : 0.0f, blendStep);
+    muscleBlend_ = Approach(muscleBlend_, alive ? muscleWeight : deadMuscleWeight, blendStep);
+    const float pinW = pinBlend_ * pinMultiplier_;
+    const float muscleW = muscleBlend_ * muscleMultiplier_;
+    Vec3 gravity = PhysicsWorld::Get().gravity();
+
+    for (Muscle& m : muscles_) {
+        Rigidbody* rb = m.rigidbody.get();
+        Transform* t = m.target.get();
+        if (!rb || !t) continue;
+        btRigidBody* body = rb->bulletBody();
+        if (!body) continue;
+        Vec3 targetPos = t->TransformPoint(m.positionOffset);
+        Quat targetRot = (t->rotation() * m.rotationOffset).Normalized();
+        Vec3 targetVel = (targetPos - m.lastTargetPosition) / dt;
+        Vec3 targetAngVel = RotationError(targetRot, m.lastTargetRotation) / dt;
+        m.lastTargetPosition = targetPos;
+        m.lastTargetRotation = targetRot;
+
+        if (mode_ == RagdollMode::Kinematic) {
+            rb->transform().SetPositionAndRotation(targetPos, targetRot);
+            continue;
+        }
+        const btTransform& pose = body->getWorldTransform();
+        Vec3 pos = V(pose.getOrigin());
+        Quat rot = Q(pose.getRotation());
+        Vec3 vel = V(body->getLinearVelocity());
+        Vec3 angVel = V(body->getAngularVelocity());
+
+        float kp = muscleSpring_ * muscleW * m.muscleWeight;
+        if (kp > 0) {
+            float kd = 2.0f * std::sqrt(kp) * muscleDamping;
+            Vec3 dw = PdDelta(RotationError(targetRot, rot), angVel - targetAngVel, kp, kd, dt);
+            Vec3 alpha = ClampLength(dw / dt, maxAngularAcceleration);
+            // Torque through the body's own inertia: the same spring moves a head and a leg
+            // alike. The joint's other body takes the reaction, as a real muscle pulls both.
+            btVector3 torque = body->getInvInertiaTensorWorld().inverse() * B(alpha);
+            body->applyTorque(torque);
+            if (m.parent && m.parent->bulletBody() && !m.parent->isKinematic())
+                m.parent->bulletBody()->applyTorque(-torque);
+        }
+        float pw = pinW * m.pinWeight;
+        if (pw > 0) {
+            float kpp = pinSpring, kdp = 2.0f * std::sqrt(pinSpring);
+            Vec3 dv = PdDelta(targetPos - pos, vel - targetVel, kpp, kdp, dt);
+            Vec3 accel = ClampLength(dv / dt, maxPinAcceleration) - gravity;
+            body->applyCentralForce(B(accel * (rb->mass() * pw)));
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#include "player/CollisionBounce.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collision.h"
+#include "player/TagsHolder.h"
+
+NUTRUN_COMPONENT(CollisionBounce);
+
+void CollisionBounce::OnCreate() {
+    // The body the editor adds with the component; code-built objects get one here.
+    auto* body = GetComponent<platform::Rigidbody>();
+    if (!body) body = gameObject().AddComponent<platform::Rigidbody>();
+    rb = body;
+}
+
+void CollisionBounce::OnCollisionEnter(const platform::Collision& collision) {
+    platform::Rigidbody* body = rb.get();
+    if (!body || body->isKinematic()) return;
+    if (collision.gameObject->CompareTag(TagsHolder::RAGDOLL)) return;
+    body->AddForce(platform::Vec3::Up() * force, platform::ForceMode::Force);
+}

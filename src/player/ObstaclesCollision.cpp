@@ -1,0 +1,16 @@
+#include "player/ObstaclesCollision.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/physics/collision.h"
+#include "player/PlayerMovement.h"
+#include "player/TagsHolder.h"
+
+NUTRUN_COMPONENT(ObstaclesCollision);
+
+void ObstaclesCollision::OnFirstFrame() { isDead = false; }
+
+void ObstaclesCollision::OnCollisionEnter(const platform::Collision& collision) {
+    if (!collision.gameObject->CompareTag(TagsHolder::OBSTACLE) || isDead) return;
+    isDead = true;
+    if (PlayerMovement* m = movement.get()) m->Die();
+}

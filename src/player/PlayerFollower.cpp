@@ -1,0 +1,14 @@
+#include "player/PlayerFollower.h"
+
+#include "level/camera_controller.h"
+#include "platform/assets/component_registration.h"
+
+NUTRUN_COMPONENT(PlayerFollower);
+
+void PlayerFollower::InjectFields(platform::Injector& injector) { injector(controller); }
+
+void PlayerFollower::OnFrame() {
+    CameraController* c = controller.get();
+    if (!c || !c->Player()) return;
+    transform().SetPosition(c->Player()->position());
+}

@@ -1,0 +1,5 @@
+#include "player/PlayerInput.h"
+
+#include "platform/assets/component_registration.h"
+
+NUTRUN_COMPONENT(PlayerInput);

@@ -1,0 +1,115 @@
+// The hamster: moves its character capsule forward along +z and back into the lane, turns it,
+// decides every physics step whether the active ragdoll stands (ground) or hangs limp, feeds
+// the animator, grabs hookables while the pointer is held and throws the ragdoll on release.
+// One per level scene; the start button, the finish and the obstacles call into it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/animation/animator.h"
+#include "platform/assets/ref_fields.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/physics/physics.h"
+#include "platform/ragdoll/balance_behaviour.h"
+#include "platform/ragdoll/ragdoll_master.h"
+#include "player/PlayerCharacteristics.h"
+
+class BaseHoockableObject;
+class GameOverListener;
+
+class PlayerMovement : public platform::Component {
+public:
+    static constexpr float RUNNING_HANDS_ANIM_MULTIPLY = 0.1f;
+    static constexpr float RUNNING_SIMPLE_ANIM_MULTIPLY = 0.147f;
+    static constexpr const char* RUNNING_SPEED_KEY = "RunningSpeed";
+    static constexpr const char* RUNNING_STATE_KEY = "RunningState";
+    static constexpr const char* IS_DANCING = "IsDancing";
+    static constexpr const char* IS_RUNNING = "IsRunning";
+
+    /// Starts the run (the start button). There is no way back.
+    void SetRunningState();
+    /// The finish has been reached.
+    void Win();
+    /// An obstacle was hit: the hamster goes limp, this component stops, the level is lost.
+    void Die();
+    /// The pelvis body's transform.
+    platform::Transform* Pelvis() const;
+
+    /// Pointer listeners (subscribed while enabled).
+    void OnPointerDown();
+    void OnPointerUp();
+    /// One hand's probe and, on success, the attachment. Physics step only.
+    bool TryGrabOneHand(bool isLeft);
+    /// Letting go; called from the pointer-up listener.
+    void Release();
+    /// Balance listeners.
+    void Fall();
+    void RegainBalance();
+
+    /// The capsule's velocity by the movement rule (world units per second).
+    platform::Vec3 MovementVelocity() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnDrawGizmos() override;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("data", data);
+        v("gameOverListener", gameOverListener);
+        v("master", master);
+        v("puppet", puppet);
+        v("controller", controller);
+        v("anim", anim);
+        v("pelvis", pelvis);
+        v("leftHand", leftHand);
+        v("rightHand", rightHand);
+        v("grabEffect", grabEffect);
+    }
+
+    // ---- authored references ----------------------------------------------------------
+    platform::AssetRef<PlayerCharacteristics> data;
+    platform::Ref<GameOverListener> gameOverListener;
+    platform::Ref<platform::RagdollMaster> master;
+    platform::Ref<platform::BalanceBehaviour> puppet;
+    platform::Ref<platform::CharacterController> controller;
+    platform::Ref<platform::Animator> anim;
+    platform::Ref<platform::Rigidbody> pelvis;
+    platform::Ref<platform::Rigidbody> leftHand, rightHand;
+    /// The particle effect's object; played on each grab.
+    platform::Ref<platform::SceneObject> grabEffect;
+
+    // ---- state (read by tests and the debug view) --------------------------------------
+    bool IsRunning() const { return isRunning; }
+    bool IsGround() const { return isGround; }
+    bool IsFalling() const { return isFalling; }
+    bool IsGrabbing() const { return isGrabbing; }
+    bool IsTryingGrab() const { return isTryingGrab; }
+    bool IsWin() const { return isWin; }
+    BaseHoockableObject* LastHoockableObject() const;
+    platform::ConfigurableJoint* LeftConnectedJoint() const { return leftConnectedJoint.get(); }
+    platform::ConfigurableJoint* RightConnectedJoint() const { return rightConnectedJoint.get(); }
+    const std::vector<platform::Collider*>& GroundColliders() const { return groundColliders; }
+
+private:
+    void GroundCheck();
+    void PlayGrabEffect();
+    platform::ConfigurableJoint* MakeAnchor(const char* name);
+    platform::Routine RegainBalanceWindow();
+
+    platform::Ref<BaseHoockableObject> lastHoockableObject;
+    platform::Ref<platform::ConfigurableJoint> leftConnectedJoint, rightConnectedJoint;
+    std::vector<platform::Collider*> groundColliders;
+    std::vector<platform::Collider*> grabColliders;  // kept, like the ground list
+    bool isRunning = false;
+    bool isGround = false;
+    bool isFalling = false;
+    bool isGrabbing = false;
+    bool isTryingGrab = false;
+    bool isWin = false;
+};

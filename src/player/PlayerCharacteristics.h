@@ -7,17 +7,20 @@
 
 #include "platform/math/vec.h"
 #include "platform/physics/physics_world.h"
+#include "platform/serialization/required_fields.h"
 
 /// One hand's grab probe.
 struct GrabCheckInfo {
     float CheckRadius = 0.9f;
     platform::Vec3 CheckOffset{0, 0, 0};
 
+    // Every field must be present in the asset file.
     template <class V>
-    void Reflect(V& v) {
+    void Fields(V&& v) {
         v("CheckRadius", CheckRadius);
         v("CheckOffset", CheckOffset);
     }
+    NUTRUN_REQUIRED_FIELDS(GrabCheckInfo)
 };
 
 class PlayerCharacteristics {
@@ -42,8 +45,9 @@ public:
     const GrabCheckInfo& LeftGrabInfo() const { return leftGrabInfo; }
     const GrabCheckInfo& RightGrabInfo() const { return rightGrabInfo; }
 
+    // Every field must be present in the asset file.
     template <class V>
-    void Reflect(V& v) {
+    void Fields(V&& v) {
         v("needResetVelocityBeforeRelease", needResetVelocityBeforeRelease);
         v("dashingForce", dashingForce);
         v("explosionPosition", explosionPosition);
@@ -64,6 +68,7 @@ public:
         v("leftGrabInfo", leftGrabInfo);
         v("rightGrabInfo", rightGrabInfo);
     }
+    NUTRUN_REQUIRED_FIELDS(PlayerCharacteristics)
 
 private:
     bool needResetVelocityBeforeRelease = false;

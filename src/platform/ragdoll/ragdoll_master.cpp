@@ -76,6 +76,10 @@ void RagdollMaster::Setup() {
         Rigidbody* rb = m.rigidbody.get();
         Transform* t = m.target.get();
         if (!rb || !t) continue;
+        // Bodies are simulated in world space: one authored below the moving character would
+        // be dragged along (and teleported) by every move of it, so it leaves for the root.
+        if (Transform* root = targetRoot(); root && rb->transform().IsChildOf(root))
+            rb->transform().SetParent(nullptr, true);
         Quat tr = t->rotation();
         m.rotationOffset = (tr.Inverse() * rb->transform().rotation()).Normalized();
         m.positionOffset = t->InverseTransformPoint(rb->transform().position());

@@ -12,6 +12,8 @@
 #include "platform/core/transform.h"
 #include "platform/math/vec.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/assets/ref_fields.h"
+#include "platform/serialization/required_fields.h"
 
 class btRigidBody;
 
@@ -29,13 +31,15 @@ struct Muscle {
     float pinWeight = 1;
     float muscleWeight = 1;
 
+    // A rig file names every field of every muscle.
     template <class V>
-    void Reflect(V& v) {
+    void Fields(V&& v) {
         v("rigidbody", rigidbody);
         v("target", target);
         v("pinWeight", pinWeight);
         v("muscleWeight", muscleWeight);
     }
+    NUTRUN_REQUIRED_FIELDS(Muscle)
 
     // Run time, filled on the first step.
     Rigidbody* parent = nullptr;  // body of the joint's other end, for the reaction torque

@@ -124,7 +124,21 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
             parent = &it->second->transform();
         }
         SceneObject* obj = nullptr;
-        if (!prefab.empty()) {
+        std::string existing;
+        ReadKey(r, o, "object", existing);
+        if (!r.ok())
+            break;
+        if (!existing.empty()) {
+            // Adds components to an object listed above or inside a prefab instance
+            // ("hamster/Ragdoll/Head Body"); it is not a new object.
+            obj = r.FindObject(existing);
+            if (!obj) {
+                r.Push("object");
+                r.Fail("no object '" + existing + "' listed before this one");
+                r.Pop();
+                break;
+            }
+        } else if (!prefab.empty()) {
             std::string error;
             obj = SceneLoader::InstantiateHeld(engine, PrefabRef{prefab, {}}, parent, error);
             if (!obj) {
@@ -136,7 +150,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
         } else {
             obj = engine.CreateHeldObject(o.value("name", std::string("Object")), parent, handle);
         }
-        if (!parent)
+        if (!parent && existing.empty())
             roots.push_back(obj);
         if (!id.empty()) {
             if (r.ids.count(id)) {

@@ -6,8 +6,12 @@
 //      "layer": 0, "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //      "components": [{"type": "PlayerMovement", "enabled": true, "fields": {...}}]},
 //     {"id": "tile", "prefab": "prefabs/Tile.prefab.json", "parent": "track",
-//      "position": [0, 0, 10]}
+//      "position": [0, 0, 10]},
+//     {"object": "tile/Marker", "components": [...]}
 //   ]}
+//
+// An entry with "object" adds its components to an object listed above, or to an object inside
+// a prefab instance listed above, instead of making a new one.
 //
 // Parents are listed before their children. Field references name objects by "id", by
 // "id/Child/Grandchild", or a template by prefab path. Any error (bad JSON, unknown component,

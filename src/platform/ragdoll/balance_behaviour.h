@@ -27,7 +27,7 @@ public:
     void SetState(BalanceState s);
 
     float maxGetUpVelocity = 0.4f;   ///< pelvis speed below which it may get up, units/s
-    float knockOutDistance = 0.7f;   ///< pelvis error that loses balance, units
+    float knockOutDistance = 1.0f;   ///< pelvis error that loses balance, units
     float minUnpinnedTime = 0.6f;    ///< seconds limp before getting up
     float getUpTime = 0.5f;          ///< seconds of blending pins back in
     float unpinnedMuscleWeight = 0.3f;

@@ -134,8 +134,13 @@ void RagdollMaster::Step(float dt) {
         if (!body) continue;
         Vec3 targetPos = t->TransformPoint(m.positionOffset);
         Quat targetRot = (t->rotation() * m.rotationOffset).Normalized();
-        Vec3 targetVel = (targetPos - m.lastTargetPosition) / dt;
-        Vec3 targetAngVel = RotationError(targetRot, m.lastTargetRotation) / dt;
+        // The skeleton moves once per frame and the steps do not line up with the frames, so
+        // a raw difference alternates between one and two frames of motion: smooth it.
+        m.targetVelocity = Lerp(m.targetVelocity, (targetPos - m.lastTargetPosition) / dt, 0.5f);
+        m.targetAngularVelocity =
+            Lerp(m.targetAngularVelocity, RotationError(targetRot, m.lastTargetRotation) / dt, 0.5f);
+        Vec3 targetVel = m.targetVelocity;
+        Vec3 targetAngVel = m.targetAngularVelocity;
         m.lastTargetPosition = targetPos;
         m.lastTargetRotation = targetRot;
 

@@ -47,6 +47,8 @@ struct Muscle {
     Vec3 positionOffset{};        // body position in the bone's frame
     Vec3 lastTargetPosition{};
     Quat lastTargetRotation{};
+    Vec3 targetVelocity{};
+    Vec3 targetAngularVelocity{};
 };
 
 class RagdollMaster : public Component {
@@ -91,7 +93,7 @@ public:
     float deadMuscleWeight = 0.01f;  ///< muscle weight while dead
     float stateBlendTime = 0.2f;     ///< seconds to blend weights after a state change
     float maxAngularAcceleration = 400;  ///< clamp, rad/s², scaled by inertia into torque
-    float maxPinAcceleration = 120;      ///< clamp, units/s², scaled by mass into force
+    float maxPinAcceleration = 1000;     ///< clamp, units/s², scaled by mass into force
 
     template <class V>
     void Reflect(V& v) {

@@ -1,0 +1,36 @@
+#include "level/tile_trigger.h"
+
+#include "level/winnable_tile.h"
+#include "platform/assets/component_registration.h"
+#include "platform/core/engine.h"
+#include "platform/core/trace.h"
+#include "platform/physics/collider.h"
+#include "player/PlayerMovement.h"
+#include "player/TagsHolder.h"
+
+NUTRUN_COMPONENT(TileTrigger);
+NUTRUN_COMPONENT(WinnableTile);
+
+void TileTrigger::OnTriggerEnter(platform::Collider& other) {
+    if (isWin) return;
+    if (auto* finish = other.gameObject().GetComponent<WinnableTile>()) {
+        if (PlayerMovement* m = movement.get()) m->Win();
+        finish->Trigger();
+        isWin = true;
+        return;
+    }
+    if (other.CompareTag(TagsHolder::RELOAD_LEVEL)) {
+        // Straight back into the same level, past the level manager.
+        platform::Trace::Emit("reload");
+        auto& engine = gameObject().engine();
+        engine.LoadScene(engine.activeScene().buildIndex);
+    }
+}
+
+void WinnableTile::OnFirstFrame() {
+    if (auto* c = cam.get()) c->SetActive(false);
+}
+
+void WinnableTile::Trigger() {
+    if (auto* c = cam.get()) c->SetActive(true);
+}

@@ -1,0 +1,21 @@
+// The finish tile: reaching it switches to its finish camera.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
+
+class WinnableTile : public platform::Component {
+public:
+    /// The finish camera's object; inactive until the finish is reached.
+    platform::Ref<platform::SceneObject> cam;
+
+    void OnFirstFrame() override;
+    /// Starts the finish (called once by the player's TileTrigger).
+    void Trigger();
+
+    template <class V>
+    void Reflect(V& v) {
+        v("cam", cam);
+    }
+};

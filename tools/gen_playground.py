@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Playground.scene.json: a short straight track to try the hamster on.
+
+Layout along +z (the lane is x = 0, tiles are 8 wide and 10 long, their tops at y = 0):
+tiles to z = 40, a gap to z = 48 with a rope over its start, tiles on to z = 100 with an
+obstacle at z = 70 and a second rope before it, a bouncing prop beside the track, a reload
+volume under the gap and the finish volume at the end.
+"""
+import json
+import os
+
+GROUND, PLAYER, RAGDOLL, HOOKABLE = 8, 9, 10, 11
+
+
+def box(size, trigger=False):
+    return {"type": "BoxCollider", "fields": {"size": size, "isTrigger": trigger}}
+
+
+def tile(i, z0):
+    return {"id": f"tile{i}", "name": f"Tile {i}", "layer": GROUND, "position": [0, -0.5, z0 + 5],
+            "components": [box([8, 1, 10]), {"type": "Tile", "fields": {"needDead": False}}]}
+
+
+def swing(amplitude, seconds):
+    # Out to the amplitude and back, easing at both ends.
+    def curve(a, b):
+        return {"keys": [{"time": 0, "value": a, "inTangent": 0, "outTangent": 0},
+                         {"time": seconds, "value": b, "inTangent": 0, "outTangent": 0}]}
+    return curve(0, amplitude), curve(amplitude, 0)
+
+
+def rope(name, z, pivot_y, length, amplitude, seconds):
+    to_end, to_start = swing(amplitude, seconds)
+    pivot = {"id": name, "name": name, "position": [0, pivot_y, z],
+             "components": [{"type": "RopeHoockableObject", "fields": {
+                 "nameForAnalitycs": name, "parentForPlayer": f"{name}_body", "priority": 0,
+                 "moveToEndCurve": to_end, "moveToStartCurve": to_start, "time": seconds}}]}
+    body = {"id": f"{name}_body", "name": f"{name} Body", "parent": name, "layer": HOOKABLE,
+            "position": [0, -length / 2, 0],
+            "components": [{"type": "CapsuleCollider",
+                            "fields": {"radius": 0.12, "height": length, "direction": 1}}]}
+    return [pivot, body]
+
+
+def main():
+    objects = [
+        {"id": "settings", "name": "Physics Settings", "components": [{"type": "PhysicsSettings", "fields": {
+            "gravity": [0, -9.81, 0],
+            "ignoredLayerPairs": [{"a": PLAYER, "b": RAGDOLL}, {"a": PLAYER, "b": HOOKABLE},
+                                  {"a": RAGDOLL, "b": HOOKABLE}]}}]},
+        {"id": "gameover", "name": "Game Over Listener", "components": [{"type": "GameOverListener"}]},
+        {"id": "input", "name": "Play Area", "components": [{"type": "PlayerInput"}]},
+        {"id": "hamster", "prefab": "prefabs/Hamster.prefab.json", "position": [0, 0.08, 2],
+         "components": [
+             {"type": "PlayerMovement", "fields": {
+                 "data": "data/Characteristic Data.asset.json", "gameOverListener": "gameover",
+                 "master": "hamster/Ragdoll", "puppet": "hamster/Ragdoll",
+                 "controller": "hamster", "anim": "hamster",
+                 "pelvis": "hamster/Ragdoll/Pelvis Body", "leftHand": "hamster/Ragdoll/Hand_L Body",
+                 "rightHand": "hamster/Ragdoll/Hand_R Body", "grabEffect": "grabEffect"}},
+             {"type": "TileTrigger", "fields": {"movement": "hamster"}}]},
+        *[{"object": f"hamster/Ragdoll/{part} Body",
+           "components": [{"type": "ObstaclesCollision", "fields": {"movement": "hamster"}}]}
+          for part in ["Pelvis", "Spine", "Head", "Arm_L", "Hand_L", "Arm_R", "Hand_R",
+                       "Leg_L", "Shin_L", "Leg_R", "Shin_R"]],
+        {"id": "grabEffect", "name": "Grab Effect", "active": False},
+        {"id": "camera", "name": "Camera Controller",
+         "components": [{"type": "CameraController", "fields": {"player": "hamster"}}]},
+        {"id": "starter", "name": "Playground Starter",
+         "components": [{"type": "PlaygroundStarter", "fields": {"movement": "hamster"}}]},
+        {"id": "track", "name": "Track"},
+    ]
+    tiles = [tile(i, z) for i, z in enumerate([0, 10, 20, 30, 48, 58, 68, 78, 88])]
+    for t in tiles:
+        t["parent"] = "track"
+    objects += tiles
+    objects += rope("Rope 1", 38.5, 6.5, 5.2, -55, 1.0)
+    objects += rope("Rope 2", 64.5, 6.5, 5.2, -55, 1.0)
+    objects += [
+        {"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
+         "position": [0, 0.75, 72], "components": [box([8, 1.5, 0.6])]},
+        {"id": "prop", "name": "Bouncing Prop", "position": [-6.0, 0.5, 22],
+         "components": [box([1, 1, 1]),
+                        {"type": "Rigidbody", "fields": {"mass": 50}},
+                        {"type": "CollisionBounce", "fields": {"force": 12000}}]},
+        {"id": "propFloor", "name": "Prop Floor", "layer": GROUND, "position": [-6.0, -0.5, 22],
+         "components": [box([2, 1, 2])]},
+        {"id": "reload", "name": "Reload Volume", "tag": "ReloadLevel", "position": [0, -8, 50],
+         "components": [box([30, 2, 200], True)]},
+        {"id": "finish", "name": "Finish", "position": [0, 1, 96],
+         "components": [box([4, 2, 1], True), {"type": "WinnableTile", "fields": {"cam": None}}]},
+    ]
+    root = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "Playground.scene.json")
+    with open(root, "w") as f:
+        json.dump({"objects": objects}, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,6 +1,7 @@
 // A fresh engine with a physics world, a floor and helpers to place bodies and step.
 #pragma once
 
+#include "platform/core/event.h"
 #include "platform/physics/physics.h"
 #include "support/engine_fixture.h"
 
@@ -22,6 +23,10 @@ public:
 
 class PhysicsFixture : public EngineFixture {
 protected:
+    void TearDown() override {
+        EngineFixture::TearDown();
+        platform::EventRegistry::ResetAll();  // static events outlive the engine
+    }
     platform::PhysicsWorld& world() { return platform::PhysicsWorld::Get(); }
 
     platform::SceneObject* Floor(float y = 0, int layer = 0) {

@@ -35,7 +35,7 @@ bool BalanceBehaviour::FollowRagdoll(RagdollMaster& m, float reach) {
     Vec3 p = pelvis->position();
     RaycastHit hit;
     bool ground = PhysicsWorld::Get().Raycast(p, {0, -1, 0}, reach, hit, groundLayers);
-    float y = ground ? hit.point.y : p.y - pelvisHeight;
+    float y = ground ? hit.point.y + groundClearance : p.y - pelvisHeight;
     root->SetPosition({p.x, y, p.z});
     return ground;
 }

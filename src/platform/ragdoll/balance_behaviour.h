@@ -32,6 +32,8 @@ public:
     float getUpTime = 0.5f;          ///< seconds of blending pins back in
     float unpinnedMuscleWeight = 0.3f;
     float pelvisHeight = 0.55f;      ///< pelvis above the character's feet when standing
+    /// Gap left between the ground and the character put under the ragdoll (the capsule's skin).
+    float groundClearance = 0.08f;
     LayerMask groundLayers = kAllLayers;
 
     Ref<RagdollMaster> master;
@@ -49,6 +51,7 @@ public:
         v("getUpTime", getUpTime);
         v("unpinnedMuscleWeight", unpinnedMuscleWeight);
         v("pelvisHeight", pelvisHeight);
+        v("groundClearance", groundClearance);
         v("groundLayers", groundLayers);
     }
 

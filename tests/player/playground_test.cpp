@@ -1,0 +1,134 @@
+#include <cstring>
+
+#include "hookables/RopeHoockableObject.h"
+#include "player/playground_fixture.h"
+
+using namespace platform;
+
+namespace {
+
+class Playground : public testing_support::PlaygroundFixture {
+protected:
+    // Held from before the first rope until the hamster has swung out over the gap.
+    void HoldForTheFirstRope() { Script({{2.0, true}, {3.2, false}}); }
+    int Count(const std::string& event) const {
+        int n = 0;
+        for (const auto& e : TraceEvents()) n += e == event;
+        return n;
+    }
+};
+
+TEST_F(Playground, RunsInItsLaneAtRunningSpeed) {
+    RunUntil(0.5);
+    PlayerMovement* m = movement();
+    ASSERT_NE(m, nullptr);
+    float z0 = m->transform().position().z;
+    for (int i = 0; i < 10; ++i) {
+        RunUntil(0.5 + 0.1 * (i + 1));
+        EXPECT_LE(std::fabs(m->transform().position().x), 0.1f);
+        EXPECT_TRUE(m->IsGround());
+        EXPECT_FALSE(m->IsFalling());
+    }
+    EXPECT_NEAR(m->transform().position().z - z0, 16.0f, 0.05f);
+    // The ragdoll runs along upright, on its legs.
+    Vec3 pelvis = m->Pelvis()->position();
+    EXPECT_NEAR(pelvis.z, m->transform().position().z, 0.5f);
+    EXPECT_GT(pelvis.y, 0.35f);
+    EXPECT_EQ(m->master->state(), RagdollState::Alive);
+}
+
+TEST_F(Playground, HeldAtTheRopeItGrabsAndSwingsWithIt) {
+    HoldForTheFirstRope();
+    RunUntil(2.5);
+    PlayerMovement* m = movement();
+    ASSERT_TRUE(m->IsGrabbing());
+    ASSERT_NE(m->LastHoockableObject(), nullptr);
+    EXPECT_EQ(m->LastHoockableObject()->NameForAnalitycs(), "Rope 1");
+    auto* rope = dynamic_cast<RopeHoockableObject*>(m->LastHoockableObject());
+    ASSERT_NE(rope, nullptr);
+    EXPECT_TRUE(rope->IsStarted());
+    EXPECT_EQ(m->master->state(), RagdollState::Dead);  // hangs limp from the hand
+    Transform* anchor = &m->LeftConnectedJoint()->transform();
+    float z = m->Pelvis()->position().z, y = m->Pelvis()->position().y;
+    RunUntil(3.1);
+    EXPECT_GT(m->Pelvis()->position().z, z + 2);  // carried forward by the swing
+    EXPECT_GT(m->Pelvis()->position().y, y + 1);
+    EXPECT_LT(Distance(m->leftHand->transform().position(), anchor->position()), 0.2f);
+    EXPECT_NE(anchor->parent(), nullptr);
+}
+
+TEST_F(Playground, ReleasedItIsThrownUpAndForwardAndGetsBackUp) {
+    HoldForTheFirstRope();
+    RunUntil(3.25);
+    PlayerMovement* m = movement();
+    EXPECT_FALSE(m->IsGrabbing());
+    EXPECT_TRUE(m->IsFalling());
+    Vec3 v = m->pelvis->velocity();
+    EXPECT_GT(v.y, 2.0f);
+    EXPECT_GT(v.z, 5.0f);
+    EXPECT_EQ(m->LeftConnectedJoint()->transform().parent(), nullptr);
+    bool regained = false;
+    while (Time::unscaledTime() < 8.0 && !regained) {
+        RunUntil(Time::unscaledTime() + 0.05);
+        regained = !m->IsFalling();
+    }
+    ASSERT_TRUE(regained);
+    EXPECT_GT(m->transform().position().z, 50.0f);  // over the gap
+    EXPECT_TRUE(m->IsGround());
+    EXPECT_EQ(m->puppet->state(), BalanceState::Puppet);
+    RunUntil(Time::unscaledTime() + 0.3);
+    EXPECT_GT(m->Pelvis()->position().y, 0.35f);  // standing, running again
+    EXPECT_EQ(Count("reload"), 0);
+}
+
+TEST_F(Playground, TheObstacleKillsOnce) {
+    HoldForTheFirstRope();
+    RunUntil(9.0);
+    EXPECT_EQ(Count("death"), 1);
+    EXPECT_EQ(Count("lose"), 1);
+    EXPECT_FALSE(movement() && movement()->enabled());
+}
+
+TEST_F(Playground, TheGapReloadsAndTheNextLifeDiesAtTheObstacleAgain) {
+    // First life: no press, into the gap, onto the reload volume. Second: over the gap by rope.
+    Script({{5.2, true}, {6.4, false}});
+    RunUntil(3.5);
+    ASSERT_EQ(Count("reload"), 1);
+    EXPECT_EQ(Count("scene_loaded"), 2);
+    PlayerMovement* m = movement();
+    ASSERT_NE(m, nullptr);
+    EXPECT_LT(m->transform().position().z, 10.0f);  // back at the start
+    RunUntil(12.0);
+    EXPECT_EQ(Count("death"), 1) << trace_.str();
+    EXPECT_EQ(Count("reload"), 1);
+}
+
+uint64_t HashTransforms(Engine& engine) {
+    uint64_t h = 1469598103934665603ull;
+    for (SceneObject* o : engine.AllObjects()) {
+        Vec3 p = o->transform().position();
+        Quat q = o->transform().rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+// Same scene, seed and presses: the same world, bit for bit, and the pinned value says it is
+// also the same world as when this was written.
+TEST_F(Playground, FixedRunGivesPinnedTransforms) {
+    HoldForTheFirstRope();
+    RunUntil(4.0);
+    uint64_t first = HashTransforms(engine());
+    TearDown();
+    SetUp();
+    HoldForTheFirstRope();
+    RunUntil(4.0);
+    EXPECT_EQ(HashTransforms(engine()), first);
+    EXPECT_EQ(first, 17099027808686359448ull) << "pinned hash";
+}
+
+}  // namespace

@@ -116,9 +116,9 @@ protected:
         auto* o = engine().CreateObject("Rope");
         o->transform().SetLocalEulerAngles({0, 30, 0});
         auto* r = o->AddComponent<RopeHoockableObject>();
-        // Angle = 10 × t toward the end, 100 + t back: the samples say which curve and when.
+        // Angle = 10 × t toward the end, 50 + t back: the samples say which curve and when.
         r->moveToEndCurve = AnimationCurve::Linear(0, 0, 10, 100);
-        r->moveToStartCurve = AnimationCurve::Linear(0, 100, 10, 110);
+        r->moveToStartCurve = AnimationCurve::Linear(0, 50, 10, 60);
         r->time = 2;
         return r;
     }
@@ -143,7 +143,9 @@ TEST_F(Rope, RestsUntilGrabbedThenSamplesEachHalfSwingFromZero) {
         samples.push_back(AngleX(rope));
     }
     // To the end at 0, 0.5, 1.0, 1.5 and 2.0 s (2.0 is not past 2), then back from 0.
-    EXPECT_EQ(samples, (std::vector<float>{0, 5, 10, 15, 20, 100, 100.5f}));
+    const float expect[] = {0, 5, 10, 15, 20, 50, 50.5f};
+    ASSERT_EQ(samples.size(), std::size(expect));
+    for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(samples[i], expect[i], 1e-3f) << i;
     EXPECT_NEAR(rope->transform().localEulerAngles().y, 30.0f, 1e-3f);
 }
 

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "app/save_command.h"
+
 namespace app {
 
 int RunProgram(int argc, char** argv) {
@@ -9,7 +11,9 @@ int RunProgram(int argc, char** argv) {
     return RunProgram(args, std::cout, std::cerr);
 }
 
-int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "save")
+        return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
     out << "nutrun " << args.size() << "\n";
     return 0;
 }

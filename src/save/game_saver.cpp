@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +14,7 @@ std::shared_ptr<SaveGame> GameSaver::Save() {
     try {
         return Base::Save();
     } catch (const Orvane::GameSaver::SaveFileError& error) {
+        const std::exception_ptr unreadable = std::current_exception();
         std::string kept;
         try {
             kept = KeepDamagedSave(error.path());
@@ -21,7 +23,7 @@ std::shared_ptr<SaveGame> GameSaver::Save() {
             platform::Log::Error("GameSaver: the save file '" + error.path() +
                                  "' could not be read (" + error.reason() +
                                  ") and could not be kept aside (" + moveError.what() + ")");
-            throw;
+            std::rethrow_exception(unreadable);
         }
         platform::Log::Error("GameSaver: the save file '" + error.path() + "' could not be read (" +
                              error.reason() + "); it was kept as '" + kept +

@@ -26,9 +26,9 @@ class GameSaverSettings {
     static constexpr const char* kMenuPath = "Game Saver/Game Saver Settings";
     static constexpr const char* kDefaultFileName = "GameSaverSettings";
     static constexpr int kMenuOrder = 131;
-    /// The construction default of the key. Its high five bits of the low 16 (0x3C17 >> 11
-    /// is 7, not the 0x1B of the surrogates) keep every character below U+0800, which is all
-    /// of a JSON text's syntax and the game's own strings, out of the surrogate range.
+    /// The construction default of the key. The cipher sees its low 16 bits, 0x3C17, whose top
+    /// five bits (00111) differ from the surrogates' (11011): every character below U+0800,
+    /// which covers JSON syntax and the game's own text, enciphers outside 0xD800-0xDFFF.
     static constexpr int32_t kDefaultEncryptionKey = 0x2F5A3C17;
 
     const std::string& SaveName() const { return _saveName; }

@@ -15,16 +15,6 @@ bool IsLow(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-void AppendCodePoint(std::u16string& out, uint32_t cp) {
-    if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    }
-}
-
 /// Plain text for writing: invalid bytes (which the JSON writer never produces) become U+FFFD.
 void DecodeUtf8Lenient(std::string_view bytes, std::u16string& out) {
     size_t offset = 0;
@@ -51,63 +41,73 @@ bool DecodeUtf16(std::string_view bytes, bool bigEndian, std::u16string& out, st
 }  // namespace
 
 bool DecodeUtf8(std::string_view s, std::u16string& out, size_t& errorOffset) {
-    out.reserve(out.size() + s.size());
-    size_t i = 0;
-    const size_t n = s.size();
-    auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    auto cont = [&](size_t k) { return k < n && (at(k) & 0xC0) == 0x80; };
-    while (i < n) {
-        unsigned char b0 = at(i);
+    // Never more units than bytes: write into room made up front, trim at the end.
+    const size_t start = out.size();
+    out.resize(start + s.size());
+    char16_t* o = out.data() + start;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* const end = p + s.size();
+    auto cont = [&](const unsigned char* q) { return q < end && (*q & 0xC0) == 0x80; };
+    bool ok = true;
+    while (p < end) {
+        unsigned char b0 = *p;
         if (b0 < 0x80) {
-            out += static_cast<char16_t>(b0);
-            ++i;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF && cont(i + 1)) {
-            out += static_cast<char16_t>((b0 & 0x1F) << 6 | (at(i + 1) & 0x3F));
-            i += 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF && cont(i + 1) && cont(i + 2) &&
-                   (b0 != 0xE0 || at(i + 1) >= 0xA0)) {
+            *o++ = b0;
+            ++p;
+        } else if (b0 >= 0xC2 && b0 <= 0xDF && cont(p + 1)) {
+            *o++ = static_cast<char16_t>((b0 & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF && cont(p + 1) && cont(p + 2) &&
+                   (b0 != 0xE0 || p[1] >= 0xA0)) {
             // ED A0..BF are the lone surrogates of generalised UTF-8; they are kept.
-            out += static_cast<char16_t>((b0 & 0x0F) << 12 | (at(i + 1) & 0x3F) << 6 |
-                                         (at(i + 2) & 0x3F));
-            i += 3;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3) &&
-                   (b0 != 0xF0 || at(i + 1) >= 0x90) && (b0 != 0xF4 || at(i + 1) < 0x90)) {
-            uint32_t cp = uint32_t(b0 & 0x07) << 18 | uint32_t(at(i + 1) & 0x3F) << 12 |
-                          uint32_t(at(i + 2) & 0x3F) << 6 | uint32_t(at(i + 3) & 0x3F);
-            AppendCodePoint(out, cp);
-            i += 4;
+            *o++ = static_cast<char16_t>((b0 & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4 && cont(p + 1) && cont(p + 2) && cont(p + 3) &&
+                   (b0 != 0xF0 || p[1] >= 0x90) && (b0 != 0xF4 || p[1] < 0x90)) {
+            uint32_t cp = (uint32_t(b0 & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 |
+                           uint32_t(p[2] & 0x3F) << 6 | uint32_t(p[3] & 0x3F)) -
+                          0x10000;
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            p += 4;
         } else {
-            errorOffset = i;
-            return false;
+            errorOffset = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(s.data()));
+            ok = false;
+            break;
         }
     }
-    return true;
+    out.resize(static_cast<size_t>(o - out.data()));
+    return ok;
 }
 
 void EncodeUtf8(std::u16string_view units, std::string& out) {
-    out.reserve(out.size() + units.size() * 3);
-    for (size_t i = 0; i < units.size(); ++i) {
+    // At most three bytes per unit (a pair of units makes four).
+    const size_t start = out.size();
+    out.resize(start + units.size() * 3);
+    char* o = out.data() + start;
+    const size_t n = units.size();
+    for (size_t i = 0; i < n; ++i) {
         uint32_t u = units[i];
         if (u < 0x80) {
-            out += static_cast<char>(u);
+            *o++ = static_cast<char>(u);
         } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | u >> 6);
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (IsHigh(static_cast<char16_t>(u)) && i + 1 < units.size() &&
-                   IsLow(units[i + 1])) {
+            *o++ = static_cast<char>(0xC0 | u >> 6);
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (IsHigh(static_cast<char16_t>(u)) && i + 1 < n && IsLow(units[i + 1])) {
             uint32_t cp = 0x10000 + ((u - 0xD800) << 10) + (uint32_t(units[i + 1]) - 0xDC00);
-            out += static_cast<char>(0xF0 | cp >> 18);
-            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            *o++ = static_cast<char>(0xF0 | cp >> 18);
+            *o++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            *o++ = static_cast<char>(0x80 | (cp & 0x3F));
             ++i;
         } else {
             // Lone surrogates take this branch too, as three bytes of their own.
-            out += static_cast<char>(0xE0 | u >> 12);
-            out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
+            *o++ = static_cast<char>(0xE0 | u >> 12);
+            *o++ = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
 }
 
 void EncryptOrDecrypt(std::u16string& units, int key) {

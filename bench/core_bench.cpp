@@ -18,7 +18,7 @@ using namespace platform;
 namespace {
 
 class Ticker : public Component {
-public:
+  public:
     int ticks = 0;
     float rate = 1;
     void OnFrame() override { ++ticks; }
@@ -35,10 +35,12 @@ constexpr int kComponents = 10000;
 // One engine frame with no physics step: the frame and late hooks of every component.
 void BM_EngineFrameHooks(benchmark::State& state) {
     Engine engine;
-    for (int i = 0; i < kComponents; ++i) engine.CreateObject("t")->AddComponent<Ticker>();
+    for (int i = 0; i < kComponents; ++i)
+        engine.CreateObject("t")->AddComponent<Ticker>();
     engine.Frame(0.001f);  // first-frame hooks
     Time::SetTimeScale(0);
-    for (auto _ : state) engine.Frame(0.001f);
+    for (auto _ : state)
+        engine.Frame(0.001f);
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 BENCHMARK(BM_EngineFrameHooks);
@@ -50,8 +52,10 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     for (int i = 0; i < kComponents; ++i)
         all.push_back(engine.CreateObject("t")->AddComponent<Ticker>());
     for (auto _ : state) {
-        for (Component* c : all) c->OnFrame();
-        for (Component* c : all) c->OnLateFrame();
+        for (Component* c : all)
+            c->OnFrame();
+        for (Component* c : all)
+            c->OnLateFrame();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kComponents);
@@ -67,7 +71,8 @@ struct Handler {
 void BM_EventRaise10(benchmark::State& state) {
     Event<int> e;
     std::vector<Handler> hs(10);
-    for (auto& h : hs) e.Subscribe(&h, &Handler::On);
+    for (auto& h : hs)
+        e.Subscribe(&h, &Handler::On);
     for (auto _ : state) {
         e.Invoke(1);
         benchmark::ClobberMemory();
@@ -78,10 +83,12 @@ BENCHMARK(BM_EventRaise10);
 void BM_DirectCalls10(benchmark::State& state) {
     std::vector<Handler> hs(10);
     std::vector<Handler*> ptrs;
-    for (auto& h : hs) ptrs.push_back(&h);
+    for (auto& h : hs)
+        ptrs.push_back(&h);
     benchmark::DoNotOptimize(ptrs.data());
     for (auto _ : state) {
-        for (Handler* h : ptrs) h->On(1);
+        for (Handler* h : ptrs)
+            h->On(1);
         benchmark::ClobberMemory();
     }
 }
@@ -92,12 +99,14 @@ std::filesystem::path WriteBigScene() {
     std::filesystem::create_directories(dir / "scenes");
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 1000; ++i)
-        objects.push_back({{"id", "o" + std::to_string(i)},
-                           {"name", "Object " + std::to_string(i)},
-                           {"position", {i * 1.0, 0.5, -i * 2.0}},
-                           {"rotation", {0, i % 360, 0}},
-                           {"components", {{{"type", "Ticker"}, {"fields", {{"rate", i * 0.5}}}}}}});
-    std::ofstream(dir / "scenes" / "Big.scene.json") << nlohmann::json{{"objects", objects}}.dump(1);
+        objects.push_back(
+            {{"id", "o" + std::to_string(i)},
+             {"name", "Object " + std::to_string(i)},
+             {"position", {i * 1.0, 0.5, -i * 2.0}},
+             {"rotation", {0, i % 360, 0}},
+             {"components", {{{"type", "Ticker"}, {"fields", {{"rate", i * 0.5}}}}}}});
+    std::ofstream(dir / "scenes" / "Big.scene.json")
+        << nlohmann::json{{"objects", objects}}.dump(1);
     return dir;
 }
 
@@ -106,7 +115,8 @@ void BM_LoadScene1000(benchmark::State& state) {
     Engine engine;
     for (auto _ : state) {
         std::string error;
-        if (!engine.LoadSceneFileNow("scenes/Big.scene.json", error)) state.SkipWithError(error.c_str());
+        if (!engine.LoadSceneFileNow("scenes/Big.scene.json", error))
+            state.SkipWithError(error.c_str());
         state.PauseTiming();
         engine.Frame(0.001f);  // frees the previous copy outside the measured part
         state.ResumeTiming();
@@ -126,15 +136,17 @@ BENCHMARK(BM_ParseScene1000JsonOnly)->Unit(benchmark::kMicrosecond);
 
 /// Prints the ratios the targets are stated in.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto ratio = [&](const char* a, const char* b, double target) {
-            if (!times_.count(a) || !times_.count(b)) return;
+            if (!times_.count(a) || !times_.count(b))
+                return;
             double x = times_[a] / times_[b];
             std::printf("ratio %s / %s = %.2f (target <= %.1f) %s\n", a, b, x, target,
                         x <= target ? "ok" : "OVER");
@@ -144,7 +156,7 @@ public:
         ratio("BM_LoadScene1000", "BM_ParseScene1000JsonOnly", 3.0);
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

@@ -14,7 +14,7 @@ namespace platform {
 
 /// Every event registers here so a test fixture can drop all listeners between cases.
 class EventRegistry {
-public:
+  public:
     using ResetFn = void (*)(void*);
     static void Add(void* event, ResetFn reset);
     static void Remove(void* event);
@@ -24,7 +24,7 @@ public:
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() {
@@ -59,8 +59,10 @@ public:
     void Invoke(Args... args) const {
         ++raising_;
         const List& list = *listeners_;
-        for (size_t i = 0; i < list.size(); ++i) list[i].call(list[i], args...);
-        if (--raising_ == 0) retired_.clear();
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i].call(list[i], args...);
+        if (--raising_ == 0)
+            retired_.clear();
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -72,7 +74,7 @@ public:
         Replace(std::move(list));
     }
 
-private:
+  private:
     using MethodKey = std::array<unsigned char, 16>;
     struct Listener;
     using Thunk = void (*)(const Listener&, Args...);
@@ -108,7 +110,8 @@ private:
     // While a raise runs, a change builds a new list and retires the old one, which the raise
     // keeps iterating until it ends.
     void Replace(std::unique_ptr<List> list) {
-        if (raising_ > 0 && listeners_) retired_.push_back(std::move(listeners_));
+        if (raising_ > 0 && listeners_)
+            retired_.push_back(std::move(listeners_));
         listeners_ = std::move(list);
     }
     void Add(Listener l) {
@@ -124,7 +127,8 @@ private:
         // Index 0 is the do-nothing handler, which is never removed.
         for (size_t i = listeners_->size(); i-- > 1;) {
             const Listener& l = (*listeners_)[i];
-            if (l.object != object || l.method != key) continue;
+            if (l.object != object || l.method != key)
+                continue;
             if (raising_ > 0) {
                 auto copy = std::make_unique<List>(*listeners_);
                 copy->erase(copy->begin() + static_cast<long>(i));

@@ -133,11 +133,12 @@ TEST_F(TimeTest, RoutinesStopWithTheirObject) {
         auto* w = o->AddComponent<Waiter>();
         w->StartRoutine(w->Scaled());
         engine().Frame(0.5f);
+        Ref<Waiter> alive(w);
         c.stop(engine(), *w);
         for (int i = 0; i < 5; ++i)
             engine().Frame(0.5f);
         EXPECT_EQ(engine().RoutineCount(), 0u);
-        if (Ref<Waiter>(w)) {
+        if (alive) {
             // Deactivation does not restart the routine on reactivation.
             o->SetActive(true);
             engine().Frame(0.5f);

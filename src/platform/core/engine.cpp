@@ -144,15 +144,21 @@ void Engine::ComponentBecameLive(Component& c) {
 
 void Engine::EnableComponent(Component& c) {
     c.enableApplied_ = true;
-    if (c.ReceivesFrameHooks()) {
-        c.slot_ = static_cast<int>(running_.size());
-        running_.push_back(&c);
-    }
+    // A component joins the per-frame list once its first-frame hook has run, so the
+    // dispatch loops need no per-component test.
+    if (c.started_) AddRunning(c);
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.enableApplied_) {
         c.startQueued_ = true;
         pendingFirstFrame_.push_back(Ref<Component>(&c));
     }
+}
+
+void Engine::AddRunning(Component& c) {
+    if (!c.ReceivesFrameHooks() || c.slot_ >= 0)
+        return;
+    c.slot_ = static_cast<int>(running_.size());
+    running_.push_back(&c);
 }
 
 void Engine::DisableComponent(Component& c) {
@@ -483,6 +489,7 @@ void Engine::RunPendingFirstFrames() {
             continue;
         c->started_ = true;
         c->OnFirstFrame();
+        if (c->IsAlive() && c->enableApplied_ && c->slot_ < 0) AddRunning(*c);
     }
     pendingFirstFrame_.clear();
 }
@@ -492,8 +499,7 @@ void Engine::ForRunning(Fn&& fn) {
     // Components enabled during this pass wait for the next one; removed ones read null.
     size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = running_[i];
-        if (c && c->started_)
+        if (Component* c = running_[i])
             fn(*c);
     }
 }

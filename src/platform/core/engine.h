@@ -193,6 +193,7 @@ class Engine {
     void Deactivate(SceneObject& object);
     void ComponentBecameLive(Component& c);
     void EnableComponent(Component& c);
+    void AddRunning(Component& c);
     void DisableComponent(Component& c);
     void DestroyComponentNow(Component& c);
     void DestroyObjectNow(SceneObject& o);

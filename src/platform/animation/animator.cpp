@@ -451,7 +451,8 @@ void Animator::Advance(float deltaSeconds) {
     if (isInTransition()) {
         next_.time += dt * StateSpeed(next_.state);
         transitionElapsed_ += dt;
-        if (transitionElapsed_ >= transitionDuration_) {
+        // A little slack so a crossfade of whole frames ends on its last frame despite rounding.
+        if (transitionElapsed_ + 1e-5f >= transitionDuration_) {
             current_ = next_;
             next_ = {};
             transitionElapsed_ = transitionDuration_ = 0;

@@ -5,10 +5,14 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_library.h"
 #include "platform/animation/controllers.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/serialization/json_read.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -372,6 +376,50 @@ TEST_F(AnimatorTest, ControllerLoadsFromData) {
     a->Advance(kDt);
     EXPECT_EQ(a->currentStateName(), "Open");
     EXPECT_EQ(door->transform().localScale().x, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AnimatorSceneTest : public testing_support::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        App::SetAssetsPath(dir.path());
+        AssetCache::Clear();
+        SceneLoader::ClearCache();
+    }
+    void TearDown() override {
+        AssetCache::Clear();
+        EngineFixture::TearDown();
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(AnimatorSceneTest, SceneFileGivesTheAnimatorItsControllerAndUpdateMode) {
+    dir.Write("animation/door.controller.json", R"({"name": "Door",
+        "parameters": [{"name": "IsOpen", "type": 2}],
+        "states": [{"name": "Shut", "clip": "window_closed"}, {"name": "Open", "clip": "window_open"}],
+        "transitions": [{"from": "Shut", "to": "Open", "duration": 0,
+                         "conditions": [{"parameter": "IsOpen"}]}]})");
+    dir.Write("scenes/A.scene.json", R"({"objects": [
+        {"name": "Door", "components": [{"type": "Animator", "fields": {
+            "controller": "animation/door.controller.json", "updateMode": 1}}]},
+        {"id": "h", "name": "Hamster", "components": [{"type": "Animator", "fields": {
+            "builtinController": "Hamster"}}]},
+        {"name": "Pelvis", "parent": "h", "position": [0, 1, 0]}]})");
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneFileNow("scenes/A.scene.json", error)) << error;
+    auto* door = engine().Find("Door")->GetComponent<Animator>();
+    EXPECT_EQ(door->updateMode, AnimatorUpdateMode::UnscaledTime);
+    door->SetBool("IsOpen", true);
+    auto* hamster = engine().Find("Hamster")->GetComponent<Animator>();
+    EXPECT_NE(hamster->bone(Bone::Pelvis), nullptr);
+    Frames(2);
+    EXPECT_EQ(door->currentStateName(), "Open");
+    EXPECT_EQ(hamster->currentStateName(), "Idle");
+    EXPECT_EQ(Log::Count(LogLevel::Warning) + Log::Count(LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include "platform/assets/scene_loader.h"
+#include "platform/core/app.h"
 #include "platform/core/time.h"
 #include "platform/spline/spline.h"
 #include "platform/spline/spline_follower.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -146,6 +149,38 @@ TEST_F(SplineTest, FollowerStartsAtItsStartDistanceAndCanMoveEveryFrame) {
     ExpectNear(f->transform().position(), {4, 0, 0});
     EXPECT_LT(Angle(f->transform().rotation(), authored), 1e-3f) << "orient off keeps rotation";
     EXPECT_NEAR(s->ClosestDistance({7, 3, 0}), 7, 0.2f);
+}
+
+}  // namespace
+
+namespace {
+
+class SplineSceneTest : public testing_support::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        App::SetAssetsPath(dir.path());
+        SceneLoader::ClearCache();
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(SplineSceneTest, RidingPlatformFromASceneFileStartsOnItsSplineAndRidesWhenSwitchedOn) {
+    dir.Write("scenes/A.scene.json", R"({"objects": [
+        {"id": "track", "name": "Track", "position": [0, 2, 0], "components": [{"type": "Spline",
+            "fields": {"points": [[0, 0, 0], [0, 0, 10]]}}]},
+        {"name": "Platform", "components": [{"type": "SplineFollower", "fields": {
+            "spline": "track", "follow": false, "speed": 5, "startDistance": 1,
+            "endBehaviour": 2}}]}]})");
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneFileNow("scenes/A.scene.json", error)) << error;
+    auto* f = engine().Find("Platform")->GetComponent<SplineFollower>();
+    EXPECT_EQ(f->endBehaviour, SplineEndBehaviour::PingPong);
+    Frames(10);
+    EXPECT_LT(Distance(f->transform().position(), {0, 2, 1}), 1e-4f);
+    f->follow = true;
+    Frames(60);
+    EXPECT_NEAR(f->distance(), 6, 1e-3f);
 }
 
 }  // namespace

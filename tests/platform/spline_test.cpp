@@ -4,6 +4,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/app.h"
 #include "platform/core/time.h"
+#include "platform/debug/gizmos.h"
 #include "platform/spline/spline.h"
 #include "platform/spline/spline_follower.h"
 #include "support/engine_fixture.h"
@@ -149,6 +150,22 @@ TEST_F(SplineTest, FollowerStartsAtItsStartDistanceAndCanMoveEveryFrame) {
     ExpectNear(f->transform().position(), {4, 0, 0});
     EXPECT_LT(Angle(f->transform().rotation(), authored), 1e-3f) << "orient off keeps rotation";
     EXPECT_NEAR(s->ClosestDistance({7, 3, 0}), 7, 0.2f);
+}
+
+TEST_F(SplineTest, EditorRunsDrawTheCurveOthersDrawNothing) {
+    MakeSpline({{0, 0, 0}, {0, 0, 10}});
+    Frames(1);
+    EXPECT_TRUE(Gizmos::Shapes().empty());
+    App::SetEditor(true);
+    MakeSpline({{0, 0, 0}, {0, 0, 10}}, false, {5, 0, 0});
+    Frames(1);
+    size_t lines = 0;
+    for (const GizmoShape& g : Gizmos::Shapes())
+        if (g.kind == GizmoShape::Kind::Line) {
+            ++lines;
+            EXPECT_NEAR(g.a.x, 5, 1e-4f);
+        }
+    EXPECT_GT(lines, 8u);
 }
 
 }  // namespace

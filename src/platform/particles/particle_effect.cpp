@@ -20,7 +20,7 @@ uint64_t Next(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-ParticleColor Mix(const ParticleColor& a, const ParticleColor& b, float t) {
+Color Mix(const Color& a, const Color& b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 }  // namespace

@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/debug/gizmos.h"  // Color
 #include "platform/math/vec.h"
 
 namespace platform {
-
-struct ParticleColor {
-    float r = 1, g = 1, b = 1, a = 1;
-
-    template <class V>
-    void Reflect(V& v) {
-        v("r", r);
-        v("g", g);
-        v("b", b);
-        v("a", a);
-    }
-};
 
 struct Particle {
     Vec3 position;  // world
@@ -30,7 +19,7 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float size = 0.1f;  // world units, the billboard's edge
-    ParticleColor color;
+    Color color;
 };
 
 class ParticleEffect : public Component {
@@ -63,8 +52,8 @@ class ParticleEffect : public Component {
     /// Fraction of speed lost per second.
     float drag = 0;
     /// Colour and size at birth and at death, blended over each particle's life.
-    ParticleColor startColor;
-    ParticleColor endColor{1, 1, 1, 0};
+    Color startColor;
+    Color endColor{1, 1, 1, 0};
     float startSize = 0.15f;
     float endSize = 0.05f;
     /// At most this many particles live at once; emission beyond it is dropped.

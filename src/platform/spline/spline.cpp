@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "platform/assets/component_registration.h"
+#include "platform/core/app.h"
 #include "platform/core/transform.h"
+#include "platform/debug/gizmos.h"
 
 namespace platform {
 
@@ -199,6 +201,19 @@ float Spline::ClosestDistance(Vec3 worldPoint) const {
         }
     }
     return best;
+}
+
+bool Spline::ReceivesFrameHooks() const {
+    return App::IsEditor();
+}
+
+void Spline::OnDrawGizmos() {
+    Rebuild();
+    Gizmos::SetColor(Color::Yellow());
+    for (size_t i = 1; i < table_.size(); ++i)
+        Gizmos::DrawLine(table_[i - 1].position, table_[i].position);
+    for (Vec3 p : world_)
+        Gizmos::DrawWireSphere(p, 0.15f);
 }
 
 }  // namespace platform

@@ -44,7 +44,9 @@ class Spline : public Component {
     /// object stands).
     float ClosestDistance(Vec3 worldPoint) const;
 
-    bool ReceivesFrameHooks() const override { return false; }
+    /// Only editor runs draw the curve; elsewhere a spline needs no hooks at all.
+    bool ReceivesFrameHooks() const override;
+    void OnDrawGizmos() override;
 
   private:
     struct Sample {

@@ -206,6 +206,7 @@ TEST_F(CameraTest, PausedGameHoldsTheBlendUnlessTimeScaleIsIgnored) {
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {
+    EXPECT_NE(engine().GetSystem<CameraDirector>(), nullptr) << "made with the output camera";
     auto* other = engine().CreateObject("Other")->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), output);
     output->gameObject().SetActive(false);

@@ -337,6 +337,29 @@ TEST_F(AnimatorTest, WindowOpensAndClosesInRealTimeWhileThePauseHoldsGameTime) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(AnimatorTest, ShownAgainTheStateMachineStartsOverUnlessAskedToKeepIt) {
+    SceneObject* window = engine().CreateObject("Window");
+    auto* a = window->AddComponent<Animator>();
+    a->builtinController = "Window";
+    a->SetBool("IsOpen", true);
+    Frames(30);
+    ASSERT_EQ(a->currentStateName(), "Open");
+    window->SetActive(false);
+    window->SetActive(true);
+    Frames(5);
+    EXPECT_TRUE(a->isInTransition()) << "the opening plays again";
+    EXPECT_LT(window->transform().localScale().x, 0.9f);
+    EXPECT_TRUE(a->GetBool("IsOpen")) << "parameters are kept";
+
+    Frames(30);
+    a->keepStateOnDisable = true;
+    window->SetActive(false);
+    window->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(a->currentStateName(), "Open");
+    EXPECT_FALSE(a->isInTransition());
+}
+
 TEST_F(AnimatorTest, FaultyControllerEntriesAreLoggedAndLeftOut) {
     using M = AnimatorConditionMode;
     AnimatorControllerData c;

@@ -594,6 +594,16 @@ void Animator::OnCreate() {
         Bind();
 }
 
+void Animator::OnEnable() {
+    if (enabledBefore_ && !keepStateOnDisable) {
+        current_ = {};
+        next_ = {};
+        transitionElapsed_ = transitionDuration_ = 0;
+        sourceFrozen_ = false;
+    }
+    enabledBefore_ = true;
+}
+
 void Animator::OnFrame() {
     Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
                                                            : Time::deltaTime());

@@ -42,6 +42,10 @@ class Animator : public Component {
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     /// Multiplies the time of every state.
     float speed = 1;
+    /// Keeps the state playing when the animator is disabled and enabled again; otherwise the
+    /// state machine starts over from its default state (parameters are kept either way), so
+    /// a window shown again plays its opening again.
+    bool keepStateOnDisable = false;
 
     template <class V>
     void Reflect(V& v) {
@@ -49,6 +53,7 @@ class Animator : public Component {
         v("builtinController", builtinController);
         v("updateMode", updateMode);
         v("speed", speed);
+        v("keepStateOnDisable", keepStateOnDisable);
     }
 
     Animator();
@@ -105,6 +110,7 @@ class Animator : public Component {
     void Rebind();
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnFrame() override;
 
   private:
@@ -158,6 +164,7 @@ class Animator : public Component {
 
     std::array<BoneBinding, kBoneCount> bones_{};
     bool bound_ = false;
+    bool enabledBefore_ = false;
 };
 
 }  // namespace platform

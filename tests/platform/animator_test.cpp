@@ -79,6 +79,16 @@ TEST_F(AnimatorTest, BindsBonesByNameAndStartsInTheDefaultState) {
     EXPECT_FALSE(a->isInTransition());
 }
 
+TEST_F(AnimatorTest, RigBuiltAfterTheAnimatorIsFoundByItsFirstUpdate) {
+    SceneObject* root = engine().CreateObject("Hamster");
+    auto* a = root->AddComponent<Animator>();
+    a->SetController(BuiltinController("Hamster"));
+    EXPECT_EQ(a->bone(Bone::Pelvis), nullptr);
+    Transform* pelvis = &engine().CreateObject("Pelvis", &root->transform())->transform();
+    a->Advance(kDt);
+    EXPECT_EQ(a->bone(Bone::Pelvis), pelvis);
+}
+
 TEST_F(AnimatorTest, HamsterStatesFollowTheParametersTheGameWrites) {
     Animator* a = MakeAnimator(MakeRig(), HamsterControllerData());
     a->Advance(kDt);

@@ -106,7 +106,8 @@ class Animator : public Component {
     /// The transform bound to `bone`, or null when the rig has none of that name.
     Transform* bone(Bone b) const;
     /// Puts the bound bones back at rest and finds them again, taking their pose then as the
-    /// new rest. Call it after building or replacing the rig below the animator.
+    /// new rest. Call it after replacing the rig below the animator. (A rig built after the
+    /// animator was added, before its first update, is found by that update.)
     void Rebind();
 
     void OnCreate() override;
@@ -165,6 +166,7 @@ class Animator : public Component {
     std::array<BoneBinding, kBoneCount> bones_{};
     bool bound_ = false;
     bool enabledBefore_ = false;
+    bool lateBindTried_ = false;  // the first update looks again for a rig built after OnCreate
 };
 
 }  // namespace platform

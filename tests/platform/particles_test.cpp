@@ -120,6 +120,14 @@ TEST_F(ParticlesTest, EmissionByRateBurstsPerCycleAndTheCountIsBounded) {
     capped->Play();
     capped->Play();
     EXPECT_EQ(capped->particleCount(), 64);
+
+    ParticleEffect* flood = Make();
+    flood->burstCount = 0;
+    flood->maxParticles = 1 << 30;
+    flood->rate = 1e30f;
+    flood->Play();
+    flood->Simulate(kDt);
+    EXPECT_EQ(flood->particleCount(), ParticleEffect::kParticleLimit);
 }
 
 TEST_F(ParticlesTest, ParticlesLeaveInsideTheConeAndFallUnderGravity) {

@@ -57,7 +57,7 @@ void ParticleEffect::Clear() {
 }
 
 void ParticleEffect::Emit(int count) {
-    int room = std::max(0, maxParticles) - particleCount();
+    int room = std::clamp(maxParticles, 0, kParticleLimit) - particleCount();
     count = std::min(count, room);
     if (count <= 0)
         return;
@@ -122,7 +122,9 @@ void ParticleEffect::Simulate(float dt) {
         // Walk through cycle ends inside this step: each looping cycle starts with its burst.
         while (emitting_ && remaining > 0) {
             float span = std::min(remaining, cycle - cycleTime_);
-            emitDebt_ += std::max(0.0f, rate) * span;
+            // Owed particles beyond the limit are dropped, which also keeps the cast defined.
+            emitDebt_ = std::min(emitDebt_ + std::max(0.0f, rate) * span,
+                                 static_cast<float>(kParticleLimit));
             int n = static_cast<int>(emitDebt_);
             emitDebt_ -= static_cast<float>(n);
             Emit(n);

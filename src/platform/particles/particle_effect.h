@@ -56,8 +56,10 @@ class ParticleEffect : public Component {
     Color endColor{1, 1, 1, 0};
     float startSize = 0.15f;
     float endSize = 0.05f;
-    /// At most this many particles live at once; emission beyond it is dropped.
+    /// At most this many particles live at once (and never more than kParticleLimit);
+    /// emission beyond it is dropped.
     int maxParticles = 256;
+    static constexpr int kParticleLimit = 100000;
     /// Seed of this effect's generator; 0 takes one from the object's instance id.
     uint32_t seed = 0;
     /// Simulates on real time (UI effects while the game is paused).

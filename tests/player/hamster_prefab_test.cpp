@@ -40,7 +40,7 @@ TEST_F(HamsterPrefab, FileMirrorsTheRigBuiltInCode) {
     if (std::getenv("NUTRUN_WRITE_ASSETS")) {
         std::ofstream(AssetPath(kPrefab)) << built.dump(1) << "\n";
     }
-    EXPECT_EQ(FileJson(), built);
+    EXPECT_TRUE(FileJson() == built) << kPrefab << " differs from BuildHamsterRig; rewrite it with NUTRUN_WRITE_ASSETS=1";
 }
 
 TEST_F(HamsterPrefab, LoadedRigStandsOnTheFloor) {

@@ -63,7 +63,10 @@ def main():
            "components": [{"type": "ObstaclesCollision", "fields": {"movement": "hamster"}}]}
           for part in ["Pelvis", "Spine", "Head", "Arm_L", "Hand_L", "Arm_R", "Hand_R",
                        "Leg_L", "Shin_L", "Leg_R", "Shin_R"]],
-        {"id": "grabEffect", "name": "Grab Effect", "active": False},
+        {"id": "grabEffect", "name": "Grab Effect", "parent": "hamster",
+         "position": [0, 1.0, 0],
+         "components": [{"type": "ParticleEffect", "fields": {"burstCount": 12, "lifetime": 0.4,
+                                                              "startSpeed": 3, "spread": 60}}]},
         {"id": "camera", "name": "Camera Controller",
          "components": [{"type": "CameraController", "fields": {"player": "hamster"}}]},
         {"id": "starter", "name": "Playground Starter",

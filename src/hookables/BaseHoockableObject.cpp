@@ -6,7 +6,7 @@
 #include "platform/sdk/haptics.h"
 
 void BaseHoockableObject::FirstFrameSetup() {
-    if (auto* c = cam.get()) c->SetActive(false);
+    if (auto* c = cam.get()) c->gameObject().SetActive(false);
 }
 
 void BaseHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
@@ -18,7 +18,7 @@ void BaseHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
         objects.emplace_back(t);
         t->SetParent(parentForPlayer.get(), true);
     }
-    if (auto* c = cam.get()) c->SetActive(true);
+    if (auto* c = cam.get()) c->gameObject().SetActive(true);
     platform::Haptics::Feedback(platform::HapticType::LightImpact, false);
     platform::Trace::Emit("grab", {{"name", nameForAnalitycs}});
     onGrab.Invoke(nameForAnalitycs);
@@ -28,5 +28,5 @@ void BaseHoockableObject::Release() {
     for (auto& ref : objects)
         if (platform::Transform* t = ref.get()) t->SetParent(nullptr, true);
     objects.clear();
-    if (auto* c = cam.get()) c->SetActive(false);
+    if (auto* c = cam.get()) c->gameObject().SetActive(false);
 }

@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/camera/virtual_camera.h"
 
 class BaseHoockableObject : public platform::Component {
 public:
@@ -44,8 +45,8 @@ public:
     void SetNameForAnalitycs(std::string n) { nameForAnalitycs = std::move(n); }
     void SetParentForPlayer(platform::Transform* t) { parentForPlayer = t; }
     void SetPriority(int32_t p) { priority = p; }
-    /// The scene object of this hookable's own virtual camera.
-    void SetCam(platform::SceneObject* c) { cam = c; }
+    /// This hookable's own virtual camera.
+    void SetCam(platform::VirtualCamera* c) { cam = c; }
     const std::vector<platform::Ref<platform::Transform>>& Objects() const { return objects; }
 
 protected:
@@ -54,7 +55,7 @@ protected:
 
     platform::Ref<platform::Transform> parentForPlayer;
     int32_t priority = 0;
-    platform::Ref<platform::SceneObject> cam;
+    platform::Ref<platform::VirtualCamera> cam;
     std::vector<platform::Ref<platform::Transform>> objects;
 
 private:

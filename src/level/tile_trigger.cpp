@@ -28,9 +28,9 @@ void TileTrigger::OnTriggerEnter(platform::Collider& other) {
 }
 
 void WinnableTile::OnFirstFrame() {
-    if (auto* c = cam.get()) c->SetActive(false);
+    if (auto* c = cam.get()) c->gameObject().SetActive(false);
 }
 
 void WinnableTile::Trigger() {
-    if (auto* c = cam.get()) c->SetActive(true);
+    if (auto* c = cam.get()) c->gameObject().SetActive(true);
 }

@@ -3,12 +3,13 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/scene_object.h"
 
 class WinnableTile : public platform::Component {
 public:
-    /// The finish camera's object; inactive until the finish is reached.
-    platform::Ref<platform::SceneObject> cam;
+    /// The finish camera; its object is inactive until the finish is reached.
+    platform::Ref<platform::VirtualCamera> cam;
 
     void OnFirstFrame() override;
     /// Starts the finish (called once by the player's TileTrigger).

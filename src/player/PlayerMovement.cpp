@@ -111,7 +111,7 @@ void PlayerMovement::OnPhysicsStep() {
     if (isTryingGrab && !isGrabbing) {
         if (TryGrabOneHand(true) || TryGrabOneHand(false)) {
             isGrabbing = true;
-            PlayGrabEffect();
+            if (auto* e = grabEffect.get()) e->Play();
         }
     }
 
@@ -243,14 +243,6 @@ void PlayerMovement::Release() {
     if (auto* p = pelvis.get())
         p->AddExplosionForce(d.DashingForce(), p->transform().position() + d.ExplosionPosition(),
                              d.ExplosionRadius(), 0, ForceMode::Force);
-}
-
-void PlayerMovement::PlayGrabEffect() {
-    // The particle effect's object is played by switching it on afresh.
-    if (auto* e = grabEffect.get()) {
-        e->SetActive(false);
-        e->SetActive(true);
-    }
 }
 
 void PlayerMovement::OnDrawGizmos() {

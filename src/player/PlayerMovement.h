@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/physics/physics.h"
 #include "platform/ragdoll/balance_behaviour.h"
 #include "platform/ragdoll/ragdoll_master.h"
@@ -81,8 +82,8 @@ public:
     platform::Ref<platform::Animator> anim;
     platform::Ref<platform::Rigidbody> pelvis;
     platform::Ref<platform::Rigidbody> leftHand, rightHand;
-    /// The particle effect's object; played on each grab.
-    platform::Ref<platform::SceneObject> grabEffect;
+    /// Played on each grab.
+    platform::Ref<platform::ParticleEffect> grabEffect;
 
     // ---- state (read by tests and the debug view) --------------------------------------
     bool IsRunning() const { return isRunning; }
@@ -98,7 +99,6 @@ public:
 
 private:
     void GroundCheck();
-    void PlayGrabEffect();
     platform::ConfigurableJoint* MakeAnchor(const char* name);
     platform::Routine RegainBalanceWindow();
 

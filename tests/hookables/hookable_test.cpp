@@ -19,7 +19,7 @@ protected:
         if (withCarrier) h->SetParentForPlayer(&engine().CreateObject("Carrier", &o->transform())->transform());
         if (withCam) {
             cam_ = engine().CreateObject("Cam");
-            h->SetCam(cam_);
+            h->SetCam(cam_->AddComponent<VirtualCamera>());
         }
         return h;
     }

@@ -2,8 +2,8 @@
 """Writes assets/scenes/Playground.scene.json: a short straight track to try the hamster on.
 
 Layout along +z (the lane is x = 0, tiles are 8 wide and 10 long, their tops at y = 0):
-tiles to z = 40, a gap to z = 48 with a rope over its start, tiles on to z = 100 with an
-obstacle at z = 70 and a second rope before it, a bouncing prop beside the track, a reload
+tiles to z = 40, a gap to z = 48 with a rope over its start, tiles on to z = 108 with an
+obstacle at z = 84 and a second rope before it, a bouncing prop beside the track, a reload
 volume under the gap and the finish volume at the end.
 """
 import json
@@ -73,15 +73,15 @@ def main():
          "components": [{"type": "PlaygroundStarter", "fields": {"movement": "hamster"}}]},
         {"id": "track", "name": "Track"},
     ]
-    tiles = [tile(i, z) for i, z in enumerate([0, 10, 20, 30, 48, 58, 68, 78, 88])]
+    tiles = [tile(i, z) for i, z in enumerate([0, 10, 20, 30, 48, 58, 68, 78, 88, 98])]
     for t in tiles:
         t["parent"] = "track"
     objects += tiles
     objects += rope("Rope 1", 38.5, 6.5, 5.2, -55, 1.0)
-    objects += rope("Rope 2", 64.5, 6.5, 5.2, -55, 1.0)
+    objects += rope("Rope 2", 76.5, 6.5, 5.2, -55, 1.0)
     objects += [
         {"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
-         "position": [0, 0.75, 72], "components": [box([8, 1.5, 0.6])]},
+         "position": [0, 0.75, 84], "components": [box([8, 1.5, 0.6])]},
         {"id": "prop", "name": "Bouncing Prop", "position": [-6.0, 0.5, 22],
          "components": [box([1, 1, 1]),
                         {"type": "Rigidbody", "fields": {"mass": 50}},
@@ -90,7 +90,7 @@ def main():
          "components": [box([2, 1, 2])]},
         {"id": "reload", "name": "Reload Volume", "tag": "ReloadLevel", "position": [0, -8, 50],
          "components": [box([30, 2, 200], True)]},
-        {"id": "finish", "name": "Finish", "position": [0, 1, 96],
+        {"id": "finish", "name": "Finish", "position": [0, 1, 104],
          "components": [box([4, 2, 1], True), {"type": "WinnableTile", "fields": {"cam": None}}]},
     ]
     root = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "Playground.scene.json")

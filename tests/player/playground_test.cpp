@@ -128,7 +128,7 @@ TEST_F(Playground, FixedRunGivesPinnedTransforms) {
     HoldForTheFirstRope();
     RunUntil(4.0);
     EXPECT_EQ(HashTransforms(engine()), first);
-    EXPECT_EQ(first, 11289011165065273461ull) << "pinned hash";
+    EXPECT_EQ(first, 16698483818935274465ull) << "pinned hash";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_convert.h"
@@ -522,7 +523,9 @@ void PhysicsWorld::OnSimulationStep(float dt) {
         float max = b->maxAngularVelocity();
         if (w.length2() > max * max) b->body_->setAngularVelocity(w * (max / w.length()));
     }
+    auto start = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0, dt);
+    bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++steps_;
     PullTransforms();
     CollectContacts();

@@ -93,6 +93,9 @@ public:
 
     /// Number of simulation steps taken.
     int64_t stepCount() const { return steps_; }
+    /// Wall-clock seconds spent inside Bullet's own stepping so far (benchmarks read it to
+    /// tell the game's share of a step from Bullet's).
+    double bulletSeconds() const { return bulletSeconds_; }
     btDiscreteDynamicsWorld& bullet() { return *world_; }
 
     // ---- component side -----------------------------------------------------------
@@ -152,6 +155,7 @@ private:
     std::unordered_map<PairKey, Touch, PairHash> touching_;
     uint64_t stamp_ = 0;
     int64_t steps_ = 0;
+    double bulletSeconds_ = 0;
     std::vector<Collider*> scratch_;
 };
 

@@ -32,7 +32,8 @@ double PeakMegabytes() {
 }
 
 // The scripted presses that carry the hamster over both ropes to the finish.
-const std::pair<double, bool> kFinishScript[] = {{2.0, true}, {3.2, false}, {6.7, true}, {7.9, false}};
+const std::pair<double, bool> kFinishScript[] = {
+    {2.0, true}, {3.2, false}, {6.7, true}, {7.9, false}};
 
 void BM_Playground60s(benchmark::State& state) {
     double simulated = 0, wall = 0;
@@ -41,7 +42,8 @@ void BM_Playground60s(benchmark::State& state) {
         Random::InitState(1);
         Engine engine;
         std::string error;
-        if (!engine.LoadBuildList(error) || !engine.LoadSceneNow(engine.BuildIndexOf("Playground"), error)) {
+        if (!engine.LoadBuildList(error) ||
+            !engine.LoadSceneNow(engine.BuildIndexOf("Playground"), error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -85,8 +87,9 @@ struct Track {
         HamsterRig rig = BuildHamsterRig(*engine, {0, 0, 1});
         rig.root->SetActive(false);
         movement = rig.root->AddComponent<PlayerMovement>();
-        movement->data = {"data/Characteristic Data.asset.json",
-                          AssetCache::Load<PlayerCharacteristics>("data/Characteristic Data.asset.json")};
+        movement->data = {
+            "data/Characteristic Data.asset.json",
+            AssetCache::Load<PlayerCharacteristics>("data/Characteristic Data.asset.json")};
         movement->gameOverListener = listener;
         movement->master = rig.master;
         movement->puppet = rig.puppet;
@@ -98,7 +101,8 @@ struct Track {
         rig.root->SetActive(true);
         movement->SetRunningState();
         // Past the start: running steadily, one physics step per frame from here on.
-        for (int i = 0; i < 25; ++i) engine->Frame(0.02f);
+        for (int i = 0; i < 25; ++i)
+            engine->Frame(0.02f);
     }
     ~Track() { EventRegistry::ResetAll(); }
 };
@@ -129,7 +133,8 @@ BENCHMARK(BM_GameStepOnTrack)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 void BM_RawBulletStepOnTrack(benchmark::State& state) {
     Track track;
     btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
-    for (auto _ : state) world.stepSimulation(0.02f, 0, 0.02f);
+    for (auto _ : state)
+        world.stepSimulation(0.02f, 0, 0.02f);
     state.counters["bodies"] = world.getNumCollisionObjects();
     state.counters["joints"] = world.getNumConstraints();
 }

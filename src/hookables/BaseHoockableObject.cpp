@@ -6,19 +6,23 @@
 #include "platform/sdk/haptics.h"
 
 void BaseHoockableObject::FirstFrameSetup() {
-    if (auto* c = cam.get()) c->gameObject().SetActive(false);
+    if (auto* c = cam.get())
+        c->gameObject().SetActive(false);
 }
 
 void BaseHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
     for (platform::Transform* t : objs) {
-        if (!t) continue;
+        if (!t)
+            continue;
         bool held = std::any_of(objects.begin(), objects.end(),
                                 [t](const auto& r) { return r.get() == t; });
-        if (held) continue;
+        if (held)
+            continue;
         objects.emplace_back(t);
         t->SetParent(parentForPlayer.get(), true);
     }
-    if (auto* c = cam.get()) c->gameObject().SetActive(true);
+    if (auto* c = cam.get())
+        c->gameObject().SetActive(true);
     platform::Haptics::Feedback(platform::HapticType::LightImpact, false);
     platform::Trace::Emit("grab", {{"name", nameForAnalitycs}});
     onGrab.Invoke(nameForAnalitycs);
@@ -26,7 +30,9 @@ void BaseHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
 
 void BaseHoockableObject::Release() {
     for (auto& ref : objects)
-        if (platform::Transform* t = ref.get()) t->SetParent(nullptr, true);
+        if (platform::Transform* t = ref.get())
+            t->SetParent(nullptr, true);
     objects.clear();
-    if (auto* c = cam.get()) c->gameObject().SetActive(false);
+    if (auto* c = cam.get())
+        c->gameObject().SetActive(false);
 }

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-#include "platform/camera/virtual_camera.h"
 
 class BaseHoockableObject : public platform::Component {
-public:
+  public:
     /// Raised on every grab with the hookable's analytics name.
     static inline platform::Event<std::string> onGrab;
     /// The priority that hands never take.
@@ -49,7 +49,7 @@ public:
     void SetCam(platform::VirtualCamera* c) { cam = c; }
     const std::vector<platform::Ref<platform::Transform>>& Objects() const { return objects; }
 
-protected:
+  protected:
     /// Run on the first frame: the hookable's own view starts off.
     virtual void FirstFrameSetup();
 
@@ -58,6 +58,6 @@ protected:
     platform::Ref<platform::VirtualCamera> cam;
     std::vector<platform::Ref<platform::Transform>> objects;
 
-private:
+  private:
     std::string nameForAnalitycs;
 };

@@ -9,16 +9,20 @@ NUTRUN_COMPONENT(HoockableObjectTrigger);
 
 void HoockableObjectTrigger::OnTriggerEnter(platform::Collider& other) {
     auto* h = other.gameObject().GetComponent<BaseHoockableObject>();
-    if (!h) return;
+    if (!h)
+        return;
     if (std::none_of(objects.begin(), objects.end(), [h](const auto& r) { return r.get() == h; }))
         objects.emplace_back(h);
 }
 
 void HoockableObjectTrigger::OnTriggerExit(platform::Collider& other) {
     auto* h = other.gameObject().GetComponent<BaseHoockableObject>();
-    if (!h) return;
-    auto it = std::find_if(objects.begin(), objects.end(), [h](const auto& r) { return r.get() == h; });
-    if (it != objects.end()) objects.erase(it);
+    if (!h)
+        return;
+    auto it =
+        std::find_if(objects.begin(), objects.end(), [h](const auto& r) { return r.get() == h; });
+    if (it != objects.end())
+        objects.erase(it);
 }
 
 BaseHoockableObject* HoockableObjectTrigger::GetGrabbedObject() const {

@@ -7,7 +7,7 @@
 #include "hookables/BaseHoockableObject.h"
 
 class HoockableObjectTrigger : public platform::Component {
-public:
+  public:
     /// The highest-priority hookable inside, earliest entered among equals; null when none
     /// (or when every one listed is never to be grabbed).
     BaseHoockableObject* GetGrabbedObject() const;
@@ -17,6 +17,6 @@ public:
     void OnTriggerExit(platform::Collider& other) override;
     bool ReceivesFrameHooks() const override { return false; }
 
-private:
+  private:
     std::vector<platform::Ref<BaseHoockableObject>> objects;
 };

@@ -14,13 +14,15 @@ void RopeHoockableObject::FirstFrameSetup() {
 
 void RopeHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
     BaseHoockableObject::Grab(objs);
-    if (!isStarted) StartRoutine(Swing());
+    if (!isStarted)
+        StartRoutine(Swing());
     isStarted = true;
 }
 
 platform::Routine RopeHoockableObject::Swing() {
     float elapsed = 0;
-    if (!enabled()) co_return;
+    if (!enabled())
+        co_return;
     co_await platform::NextFrame();
     while (true) {
         const platform::AnimationCurve& curve = moveToEnd ? moveToEndCurve : moveToStartCurve;
@@ -31,7 +33,8 @@ platform::Routine RopeHoockableObject::Swing() {
             moveToEnd = !moveToEnd;
             elapsed = 0;
         }
-        if (!enabled()) co_return;
+        if (!enabled())
+            co_return;
         co_await platform::NextFrame();
     }
 }

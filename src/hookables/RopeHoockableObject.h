@@ -8,7 +8,7 @@
 #include "platform/core/routine.h"
 
 class RopeHoockableObject : public BaseHoockableObject {
-public:
+  public:
     void Grab(const std::vector<platform::Transform*>& objs) override;
 
     template <class V>
@@ -27,10 +27,10 @@ public:
     bool MoveToEnd() const { return moveToEnd; }
     platform::Vec3 LocalRot() const { return localRot; }
 
-protected:
+  protected:
     void FirstFrameSetup() override;
 
-private:
+  private:
     platform::Routine Swing();
 
     bool isStarted = false;

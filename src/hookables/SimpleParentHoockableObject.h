@@ -4,7 +4,7 @@
 #include "hookables/BaseHoockableObject.h"
 
 class SimpleParentHoockableObject : public BaseHoockableObject {
-public:
+  public:
     template <class V>
     void Reflect(V& v) {
         BaseHoockableObject::Reflect(v);

@@ -6,7 +6,7 @@
 #include "platform/core/transform.h"
 
 class CameraController : public platform::Component {
-public:
+  public:
     /// The player character's transform.
     platform::Transform* Player() const { return player.get(); }
     void SetPlayer(platform::Transform* t) { player = t; }
@@ -16,6 +16,6 @@ public:
         v("player", player);
     }
 
-private:
+  private:
     platform::Ref<platform::Transform> player;
 };

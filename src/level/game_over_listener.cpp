@@ -6,14 +6,16 @@
 NUTRUN_COMPONENT(GameOverListener);
 
 void GameOverListener::WinGame() {
-    if (isGameOver) return;
+    if (isGameOver)
+        return;
     isGameOver = true;
     platform::Trace::Emit("finish");
     onWin.Invoke();
 }
 
 void GameOverListener::LoseGame() {
-    if (isGameOver) return;
+    if (isGameOver)
+        return;
     isGameOver = true;
     platform::Trace::Emit("lose");
     onLose.Invoke();

@@ -6,7 +6,7 @@
 #include "platform/core/event.h"
 
 class GameOverListener : public platform::Component {
-public:
+  public:
     static inline platform::Event<> onLose;
     static inline platform::Event<> onWin;
 
@@ -16,6 +16,6 @@ public:
 
     bool ReceivesFrameHooks() const override { return false; }
 
-private:
+  private:
     bool isGameOver = false;
 };

@@ -7,7 +7,7 @@
 #include "platform/core/transform.h"
 
 class Tile : public platform::Component {
-public:
+  public:
     bool NeedDead() const { return needDead; }
     platform::Transform* StartPosition() const { return startPosition.get(); }
     platform::Transform* EndPosition() const { return endPosition.get(); }
@@ -23,7 +23,7 @@ public:
         v("endPosition", endPosition);
     }
 
-private:
+  private:
     bool needDead = false;
     platform::Ref<platform::Transform> startPosition;
     platform::Ref<platform::Transform> endPosition;

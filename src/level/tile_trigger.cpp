@@ -12,9 +12,11 @@ NUTRUN_COMPONENT(TileTrigger);
 NUTRUN_COMPONENT(WinnableTile);
 
 void TileTrigger::OnTriggerEnter(platform::Collider& other) {
-    if (isWin) return;
+    if (isWin)
+        return;
     if (auto* finish = other.gameObject().GetComponent<WinnableTile>()) {
-        if (PlayerMovement* m = movement.get()) m->Win();
+        if (PlayerMovement* m = movement.get())
+            m->Win();
         finish->Trigger();
         isWin = true;
         return;
@@ -28,9 +30,11 @@ void TileTrigger::OnTriggerEnter(platform::Collider& other) {
 }
 
 void WinnableTile::OnFirstFrame() {
-    if (auto* c = cam.get()) c->gameObject().SetActive(false);
+    if (auto* c = cam.get())
+        c->gameObject().SetActive(false);
 }
 
 void WinnableTile::Trigger() {
-    if (auto* c = cam.get()) c->gameObject().SetActive(true);
+    if (auto* c = cam.get())
+        c->gameObject().SetActive(true);
 }

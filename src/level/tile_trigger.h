@@ -8,7 +8,7 @@
 class PlayerMovement;
 
 class TileTrigger : public platform::Component {
-public:
+  public:
     platform::Ref<PlayerMovement> movement;
 
     void OnTriggerEnter(platform::Collider& other) override;
@@ -19,6 +19,6 @@ public:
         v("movement", movement);
     }
 
-private:
+  private:
     bool isWin = false;
 };

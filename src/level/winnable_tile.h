@@ -1,13 +1,13 @@
 // The finish tile: reaching it switches to its finish camera.
 #pragma once
 
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/camera/virtual_camera.h"
 #include "platform/core/scene_object.h"
 
 class WinnableTile : public platform::Component {
-public:
+  public:
     /// The finish camera; its object is inactive until the finish is reached.
     platform::Ref<platform::VirtualCamera> cam;
 

@@ -10,13 +10,16 @@ NUTRUN_COMPONENT(CollisionBounce);
 void CollisionBounce::OnCreate() {
     // The body the editor adds with the component; code-built objects get one here.
     auto* body = GetComponent<platform::Rigidbody>();
-    if (!body) body = gameObject().AddComponent<platform::Rigidbody>();
+    if (!body)
+        body = gameObject().AddComponent<platform::Rigidbody>();
     rb = body;
 }
 
 void CollisionBounce::OnCollisionEnter(const platform::Collision& collision) {
     platform::Rigidbody* body = rb.get();
-    if (!body || body->isKinematic()) return;
-    if (collision.gameObject->CompareTag(TagsHolder::RAGDOLL)) return;
+    if (!body || body->isKinematic())
+        return;
+    if (collision.gameObject->CompareTag(TagsHolder::RAGDOLL))
+        return;
     body->AddForce(platform::Vec3::Up() * force, platform::ForceMode::Force);
 }

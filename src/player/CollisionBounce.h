@@ -6,7 +6,7 @@
 #include "platform/physics/rigidbody.h"
 
 class CollisionBounce : public platform::Component {
-public:
+  public:
     float force = 12000;
 
     void OnCreate() override;
@@ -17,6 +17,6 @@ public:
         v("force", force);
     }
 
-private:
+  private:
     platform::Ref<platform::Rigidbody> rb;
 };

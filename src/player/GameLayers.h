@@ -6,7 +6,7 @@
 struct GameLayers {
     static constexpr int Default = 0;
     static constexpr int Ground = 8;
-    static constexpr int Player = 9;   // the character capsule and its trigger volume
+    static constexpr int Player = 9;  // the character capsule and its trigger volume
     static constexpr int Ragdoll = 10;
     static constexpr int Hookable = 11;
 

@@ -36,29 +36,172 @@ enum class Shape { Sphere, Capsule };
 
 struct PartSpec {
     const char* name;
-    const char* bone;     // the muscle's target
-    const char* parent;   // the jointed body (null for the pelvis)
-    Vec3 center;          // body position at rest, relative to the feet
+    const char* bone;    // the muscle's target
+    const char* parent;  // the jointed body (null for the pelvis)
+    Vec3 center;         // body position at rest, relative to the feet
     Shape shape;
     float radius, height, mass;
-    Vec3 anchor;          // joint pivot in the body's frame
+    Vec3 anchor;  // joint pivot in the body's frame
     float lowX, highX, limitY, limitZ;
     bool freeX;
 };
 
 // Pelvis first: the balance behaviour reads muscle 0 as the pelvis.
 const PartSpec kParts[] = {
-    {"Pelvis", "Pelvis", nullptr, {0, 0.50f, 0}, Shape::Sphere, 0.20f, 0, 3.0f, {}, 0, 0, 0, 0, false},
-    {"Spine", "Spine", "Pelvis", {0, 0.80f, 0}, Shape::Sphere, 0.21f, 0, 2.5f, {0, -0.18f, 0}, -30, 30, 25, 25, false},
-    {"Head", "Head", "Spine", {0, 1.12f, 0}, Shape::Sphere, 0.17f, 0, 1.2f, {0, -0.14f, 0}, -40, 40, 45, 30, false},
-    {"Arm_L", "UpperArm_L", "Spine", {-0.23f, 0.80f, 0}, Shape::Capsule, 0.055f, 0.26f, 0.4f, {0.01f, 0.10f, 0}, 0, 0, 70, 90, true},
-    {"Hand_L", "LowerArm_L", "Arm_L", {-0.24f, 0.50f, 0}, Shape::Sphere, 0.07f, 0, 0.25f, {0, 0.20f, 0}, -140, 10, 20, 20, false},
-    {"Arm_R", "UpperArm_R", "Spine", {0.23f, 0.80f, 0}, Shape::Capsule, 0.055f, 0.26f, 0.4f, {-0.01f, 0.10f, 0}, 0, 0, 70, 90, true},
-    {"Hand_R", "LowerArm_R", "Arm_R", {0.24f, 0.50f, 0}, Shape::Sphere, 0.07f, 0, 0.25f, {0, 0.20f, 0}, -140, 10, 20, 20, false},
-    {"Leg_L", "UpperLeg_L", "Pelvis", {-0.11f, 0.30f, 0}, Shape::Capsule, 0.075f, 0.26f, 0.6f, {0, 0.12f, 0}, -100, 40, 25, 35, false},
-    {"Shin_L", "LowerLeg_L", "Leg_L", {-0.11f, 0.09f, 0}, Shape::Capsule, 0.065f, 0.26f, 0.45f, {0, 0.09f, 0}, -5, 140, 5, 5, false},
-    {"Leg_R", "UpperLeg_R", "Pelvis", {0.11f, 0.30f, 0}, Shape::Capsule, 0.075f, 0.26f, 0.6f, {0, 0.12f, 0}, -100, 40, 25, 35, false},
-    {"Shin_R", "LowerLeg_R", "Leg_R", {0.11f, 0.09f, 0}, Shape::Capsule, 0.065f, 0.26f, 0.45f, {0, 0.09f, 0}, -5, 140, 5, 5, false},
+    {"Pelvis",
+     "Pelvis",
+     nullptr,
+     {0, 0.50f, 0},
+     Shape::Sphere,
+     0.20f,
+     0,
+     3.0f,
+     {},
+     0,
+     0,
+     0,
+     0,
+     false},
+    {"Spine",
+     "Spine",
+     "Pelvis",
+     {0, 0.80f, 0},
+     Shape::Sphere,
+     0.21f,
+     0,
+     2.5f,
+     {0, -0.18f, 0},
+     -30,
+     30,
+     25,
+     25,
+     false},
+    {"Head",
+     "Head",
+     "Spine",
+     {0, 1.12f, 0},
+     Shape::Sphere,
+     0.17f,
+     0,
+     1.2f,
+     {0, -0.14f, 0},
+     -40,
+     40,
+     45,
+     30,
+     false},
+    {"Arm_L",
+     "UpperArm_L",
+     "Spine",
+     {-0.23f, 0.80f, 0},
+     Shape::Capsule,
+     0.055f,
+     0.26f,
+     0.4f,
+     {0.01f, 0.10f, 0},
+     0,
+     0,
+     70,
+     90,
+     true},
+    {"Hand_L",
+     "LowerArm_L",
+     "Arm_L",
+     {-0.24f, 0.50f, 0},
+     Shape::Sphere,
+     0.07f,
+     0,
+     0.25f,
+     {0, 0.20f, 0},
+     -140,
+     10,
+     20,
+     20,
+     false},
+    {"Arm_R",
+     "UpperArm_R",
+     "Spine",
+     {0.23f, 0.80f, 0},
+     Shape::Capsule,
+     0.055f,
+     0.26f,
+     0.4f,
+     {-0.01f, 0.10f, 0},
+     0,
+     0,
+     70,
+     90,
+     true},
+    {"Hand_R",
+     "LowerArm_R",
+     "Arm_R",
+     {0.24f, 0.50f, 0},
+     Shape::Sphere,
+     0.07f,
+     0,
+     0.25f,
+     {0, 0.20f, 0},
+     -140,
+     10,
+     20,
+     20,
+     false},
+    {"Leg_L",
+     "UpperLeg_L",
+     "Pelvis",
+     {-0.11f, 0.30f, 0},
+     Shape::Capsule,
+     0.075f,
+     0.26f,
+     0.6f,
+     {0, 0.12f, 0},
+     -100,
+     40,
+     25,
+     35,
+     false},
+    {"Shin_L",
+     "LowerLeg_L",
+     "Leg_L",
+     {-0.11f, 0.09f, 0},
+     Shape::Capsule,
+     0.065f,
+     0.26f,
+     0.45f,
+     {0, 0.09f, 0},
+     -5,
+     140,
+     5,
+     5,
+     false},
+    {"Leg_R",
+     "UpperLeg_R",
+     "Pelvis",
+     {0.11f, 0.30f, 0},
+     Shape::Capsule,
+     0.075f,
+     0.26f,
+     0.6f,
+     {0, 0.12f, 0},
+     -100,
+     40,
+     25,
+     35,
+     false},
+    {"Shin_R",
+     "LowerLeg_R",
+     "Leg_R",
+     {0.11f, 0.09f, 0},
+     Shape::Capsule,
+     0.065f,
+     0.26f,
+     0.45f,
+     {0, 0.09f, 0},
+     -5,
+     140,
+     5,
+     5,
+     false},
 };
 
 }  // namespace
@@ -78,7 +221,8 @@ HamsterRig BuildHamsterRig(Engine& engine, Vec3 feet) {
     std::vector<std::pair<const char*, Transform*>> bones;
     auto boneNamed = [&](const char* name) -> Transform* {
         for (auto& [n, t] : bones)
-            if (std::string_view(n) == name) return t;
+            if (std::string_view(n) == name)
+                return t;
         return nullptr;
     };
     for (const BoneSpec& b : kBones) {
@@ -95,7 +239,8 @@ HamsterRig BuildHamsterRig(Engine& engine, Vec3 feet) {
     std::vector<std::pair<const char*, Rigidbody*>> bodies;
     auto bodyNamed = [&](const char* name) -> Rigidbody* {
         for (auto& [n, b] : bodies)
-            if (std::string_view(n) == name) return b;
+            if (std::string_view(n) == name)
+                return b;
         return nullptr;
     };
     rig.master = ragdoll->AddComponent<RagdollMaster>();
@@ -137,7 +282,8 @@ HamsterRig BuildHamsterRig(Engine& engine, Vec3 feet) {
     }
     rig.puppet = ragdoll->AddComponent<BalanceBehaviour>();
     rig.puppet->master = rig.master;
-    rig.puppet->groundLayers = GameLayers::Mask(GameLayers::Ground) | GameLayers::Mask(GameLayers::Default);
+    rig.puppet->groundLayers =
+        GameLayers::Mask(GameLayers::Ground) | GameLayers::Mask(GameLayers::Default);
     // Enabled before the master was known: attach again now that it is.
     rig.puppet->SetEnabled(false);
     rig.puppet->SetEnabled(true);

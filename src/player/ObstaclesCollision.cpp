@@ -7,10 +7,14 @@
 
 NUTRUN_COMPONENT(ObstaclesCollision);
 
-void ObstaclesCollision::OnFirstFrame() { isDead = false; }
+void ObstaclesCollision::OnFirstFrame() {
+    isDead = false;
+}
 
 void ObstaclesCollision::OnCollisionEnter(const platform::Collision& collision) {
-    if (!collision.gameObject->CompareTag(TagsHolder::OBSTACLE) || isDead) return;
+    if (!collision.gameObject->CompareTag(TagsHolder::OBSTACLE) || isDead)
+        return;
     isDead = true;
-    if (PlayerMovement* m = movement.get()) m->Die();
+    if (PlayerMovement* m = movement.get())
+        m->Die();
 }

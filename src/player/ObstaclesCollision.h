@@ -8,7 +8,7 @@
 class PlayerMovement;
 
 class ObstaclesCollision : public platform::Component {
-public:
+  public:
     /// An obstacle has already been hit in this level (shared by every instance).
     static inline bool isDead = false;
 

@@ -24,7 +24,7 @@ struct GrabCheckInfo {
 };
 
 class PlayerCharacteristics {
-public:
+  public:
     bool NeedResetVelocityBeforeRelease() const { return needResetVelocityBeforeRelease; }
     float DashingForce() const { return dashingForce; }
     platform::Vec3 ExplosionPosition() const { return explosionPosition; }
@@ -70,7 +70,7 @@ public:
     }
     NUTRUN_REQUIRED_FIELDS(PlayerCharacteristics)
 
-private:
+  private:
     bool needResetVelocityBeforeRelease = false;
     float dashingForce = 10000;
     platform::Vec3 explosionPosition{0, -1, -1};

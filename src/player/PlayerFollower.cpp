@@ -5,10 +5,13 @@
 
 NUTRUN_COMPONENT(PlayerFollower);
 
-void PlayerFollower::InjectFields(platform::Injector& injector) { injector(controller); }
+void PlayerFollower::InjectFields(platform::Injector& injector) {
+    injector(controller);
+}
 
 void PlayerFollower::OnFrame() {
     CameraController* c = controller.get();
-    if (!c || !c->Player()) return;
+    if (!c || !c->Player())
+        return;
     transform().SetPosition(c->Player()->position());
 }

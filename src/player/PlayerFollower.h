@@ -8,7 +8,7 @@
 class CameraController;
 
 class PlayerFollower : public platform::Component {
-public:
+  public:
     platform::Ref<CameraController> controller;
 
     void OnFrame() override;

@@ -6,7 +6,7 @@
 #include "platform/core/event.h"
 
 class PlayerInput : public platform::Component {
-public:
+  public:
     static inline platform::Event<> onPointerDown;
     static inline platform::Event<> onPointerUp;
 

@@ -20,7 +20,8 @@ namespace {
 
 // Normalised linear blend of two rotations, the short way round.
 Quat NLerp(Quat a, Quat b, float t) {
-    if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    if (Dot(a, b) < 0)
+        b = {-b.x, -b.y, -b.z, -b.w};
     return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                 a.w + (b.w - a.w) * t}
         .Normalized();
@@ -30,24 +31,33 @@ Quat NLerp(Quat a, Quat b, float t) {
 
 void PlayerMovement::SetRunningState() {
     isRunning = true;
-    if (auto* a = anim.get()) a->SetBool(IS_RUNNING, true);
+    if (auto* a = anim.get())
+        a->SetBool(IS_RUNNING, true);
 }
 
 void PlayerMovement::Win() {
     isWin = true;
-    if (auto* c = controller.get()) c->SetEnabled(false);
-    if (auto* a = anim.get()) a->SetTrigger(IS_DANCING);
-    if (auto* m = master.get()) m->SetMode(RagdollMode::Active);
-    if (auto* g = gameOverListener.get()) g->WinGame();
+    if (auto* c = controller.get())
+        c->SetEnabled(false);
+    if (auto* a = anim.get())
+        a->SetTrigger(IS_DANCING);
+    if (auto* m = master.get())
+        m->SetMode(RagdollMode::Active);
+    if (auto* g = gameOverListener.get())
+        g->WinGame();
 }
 
 void PlayerMovement::Die() {
     Trace::Emit("death");
-    if (auto* c = controller.get()) c->SetEnabled(false);
-    if (auto* a = anim.get()) a->SetEnabled(false);
+    if (auto* c = controller.get())
+        c->SetEnabled(false);
+    if (auto* a = anim.get())
+        a->SetEnabled(false);
     SetEnabled(false);
-    if (auto* m = master.get()) m->SetState(RagdollState::Dead);
-    if (auto* g = gameOverListener.get()) g->LoseGame();
+    if (auto* m = master.get())
+        m->SetState(RagdollState::Dead);
+    if (auto* g = gameOverListener.get())
+        g->LoseGame();
 }
 
 Transform* PlayerMovement::Pelvis() const {
@@ -81,37 +91,45 @@ void PlayerMovement::OnDisable() {
 Vec3 PlayerMovement::MovementVelocity() const {
     const PlayerCharacteristics& d = *data;
     float y = d.Gravity() * -0.5f;
-    if (isFalling || !isRunning) return {0, y, 0};
+    if (isFalling || !isRunning)
+        return {0, y, 0};
     float px = controller ? controller->transform().position().x : transform().position().x;
     float dir = px > d.MoveXExp() ? -1.0f : (px < -d.MoveXExp() ? 1.0f : 0.0f);
     return {dir * d.MoveXSpeedDefault(), y, d.RunningSpeed()};
 }
 
 void PlayerMovement::OnFrame() {
-    if (!data) return;
+    if (!data)
+        return;
     const PlayerCharacteristics& d = *data;
     if (auto* a = anim.get()) {
-        a->SetFloat(RUNNING_SPEED_KEY, d.RunningSpeed() * (isTryingGrab ? RUNNING_HANDS_ANIM_MULTIPLY
-                                                                         : RUNNING_SIMPLE_ANIM_MULTIPLY));
+        a->SetFloat(RUNNING_SPEED_KEY,
+                    d.RunningSpeed() * (isTryingGrab ? RUNNING_HANDS_ANIM_MULTIPLY
+                                                     : RUNNING_SIMPLE_ANIM_MULTIPLY));
         a->SetFloat(RUNNING_STATE_KEY, isTryingGrab ? 1.0f : 0.0f);
     }
-    if (isGrabbing) return;
+    if (isGrabbing)
+        return;
     float dt = Time::deltaTime();
-    if (auto* c = controller.get(); c && c->enabled()) c->Move(MovementVelocity() * dt);
+    if (auto* c = controller.get(); c && c->enabled())
+        c->Move(MovementVelocity() * dt);
     Quat target = isWin ? Quat::AngleAxis(90, Vec3::Up()) : Quat::Identity();
     transform().SetRotation(NLerp(transform().rotation(), target, Clamp01(dt * d.RotationSpeed())));
 }
 
 void PlayerMovement::OnPhysicsStep() {
-    if (!data) return;
+    if (!data)
+        return;
     const PlayerCharacteristics& d = *data;
     GroundCheck();
-    if (auto* p = puppet.get()) p->maxGetUpVelocity = isGround ? 5.0f : 0.4f;
+    if (auto* p = puppet.get())
+        p->maxGetUpVelocity = isGround ? 5.0f : 0.4f;
 
     if (isTryingGrab && !isGrabbing) {
         if (TryGrabOneHand(true) || TryGrabOneHand(false)) {
             isGrabbing = true;
-            if (auto* e = grabEffect.get()) e->Play();
+            if (auto* e = grabEffect.get())
+                e->Play();
         }
     }
 
@@ -120,24 +138,29 @@ void PlayerMovement::OnPhysicsStep() {
         if (isGrabbing || isGround || !isTryingGrab) {
             m->SetMuscleSpring(100);
             m->SetInternalCollisions(true);
-            if (auto* a = anim.get()) a->SetBool(IS_RUNNING, !isGrabbing && isGround);
+            if (auto* a = anim.get())
+                a->SetBool(IS_RUNNING, !isGrabbing && isGround);
         } else {
             m->SetMuscleSpring(100000);
             m->SetInternalCollisions(false);
-            if (auto* a = anim.get()) a->SetBool(IS_RUNNING, false);
+            if (auto* a = anim.get())
+                a->SetBool(IS_RUNNING, false);
         }
     }
     if (isGrabbing) {
-        if (m) m->SetState(RagdollState::Dead);
+        if (m)
+            m->SetState(RagdollState::Dead);
         return;
     }
-    if (m) m->SetState(isGround ? RagdollState::Alive : RagdollState::Dead);
+    if (m)
+        m->SetState(isGround ? RagdollState::Alive : RagdollState::Dead);
 
     if (isFalling && pelvis) {
         float x = pelvis->transform().position().x;
         if (x < -d.RagdollOffsetX() || x > d.RagdollOffsetX()) {
             Vec3 v = pelvis->velocity();
-            pelvis->SetVelocity({x < 0 ? d.RagdollVelocityOffsetX() : -d.RagdollVelocityOffsetX(), v.y, v.z});
+            pelvis->SetVelocity(
+                {x < 0 ? d.RagdollVelocityOffsetX() : -d.RagdollVelocityOffsetX(), v.y, v.z});
         }
     }
 }
@@ -150,7 +173,8 @@ void PlayerMovement::GroundCheck() {
                                       groundColliders);
     isGround = !groundColliders.empty();
     for (Collider* c : groundColliders) {
-        if (c->isTrigger()) continue;
+        if (c->isTrigger())
+            continue;
         if (Tile* tile = c->GetComponentInParent<Tile>(); tile && tile->NeedDead()) {
             isGround = false;
             break;
@@ -160,7 +184,9 @@ void PlayerMovement::GroundCheck() {
 
 // ---- balance -----------------------------------------------------------------------
 
-void PlayerMovement::Fall() { isFalling = true; }
+void PlayerMovement::Fall() {
+    isFalling = true;
+}
 
 void PlayerMovement::RegainBalance() {
     isFalling = false;
@@ -176,11 +202,14 @@ Routine PlayerMovement::RegainBalanceWindow() {
 
 // ---- grabbing ----------------------------------------------------------------------
 
-void PlayerMovement::OnPointerDown() { isTryingGrab = true; }
+void PlayerMovement::OnPointerDown() {
+    isTryingGrab = true;
+}
 
 void PlayerMovement::OnPointerUp() {
     isTryingGrab = false;
-    if (isGrabbing) Release();
+    if (isGrabbing)
+        Release();
 }
 
 ConfigurableJoint* PlayerMovement::MakeAnchor(const char* name) {
@@ -196,24 +225,31 @@ bool PlayerMovement::TryGrabOneHand(bool isLeft) {
     Rigidbody* hand = isLeft ? leftHand.get() : rightHand.get();
     const GrabCheckInfo& info = isLeft ? d.LeftGrabInfo() : d.RightGrabInfo();
     lastHoockableObject.reset();
-    if (!hand) return false;
+    if (!hand)
+        return false;
     Vec3 c = hand->transform().position() + info.CheckOffset;
     Vec3 grabPoint{0, 0, 0};
     grabColliders.clear();
     PhysicsWorld::Get().OverlapSphere(c, info.CheckRadius, d.GrabCheckMask(), grabColliders);
     for (Collider* col : grabColliders) {
-        if (col->isTrigger()) continue;
+        if (col->isTrigger())
+            continue;
         auto* h = col->GetComponentInParent<BaseHoockableObject>();
-        if (!h || h->Priority() == BaseHoockableObject::kNeverGrabbed) continue;
+        if (!h || h->Priority() == BaseHoockableObject::kNeverGrabbed)
+            continue;
         grabPoint = col->ClosestPoint(c);
         lastHoockableObject = h;
     }
     BaseHoockableObject* found = lastHoockableObject.get();
-    if (!found) return false;
+    if (!found)
+        return false;
 
-    if (auto* a = anim.get()) a->SetBool(IS_RUNNING, false);
-    if (!leftConnectedJoint) leftConnectedJoint = MakeAnchor("Left Connected Joint");
-    if (!rightConnectedJoint) rightConnectedJoint = MakeAnchor("Right Connected Joint");
+    if (auto* a = anim.get())
+        a->SetBool(IS_RUNNING, false);
+    if (!leftConnectedJoint)
+        leftConnectedJoint = MakeAnchor("Left Connected Joint");
+    if (!rightConnectedJoint)
+        rightConnectedJoint = MakeAnchor("Right Connected Joint");
     ConfigurableJoint* anchor = isLeft ? leftConnectedJoint.get() : rightConnectedJoint.get();
     anchor->transform().SetPosition(grabPoint);
     hand->transform().SetPosition(grabPoint);
@@ -226,19 +262,25 @@ void PlayerMovement::Release() {
     const PlayerCharacteristics& d = *data;
     isGrabbing = false;
     // The held hookable may have gone with its object; the hand is let go all the same.
-    if (auto* h = lastHoockableObject.get()) h->Release();
-    if (auto* j = leftConnectedJoint.get()) j->SetConnectedBody(nullptr);
-    if (auto* j = rightConnectedJoint.get()) j->SetConnectedBody(nullptr);
-    if (auto* a = anim.get()) a->SetBool(IS_RUNNING, false);
+    if (auto* h = lastHoockableObject.get())
+        h->Release();
+    if (auto* j = leftConnectedJoint.get())
+        j->SetConnectedBody(nullptr);
+    if (auto* j = rightConnectedJoint.get())
+        j->SetConnectedBody(nullptr);
+    if (auto* a = anim.get())
+        a->SetBool(IS_RUNNING, false);
     if (auto* m = master.get()) {
         m->SetState(RagdollState::Dead);
         m->SetMode(RagdollMode::Active);
     }
-    if (auto* p = puppet.get()) p->SetState(BalanceState::Unpinned);
+    if (auto* p = puppet.get())
+        p->SetState(BalanceState::Unpinned);
     if (d.NeedResetVelocityBeforeRelease())
         if (auto* m = master.get())
             for (auto& muscle : m->muscles())
-                if (auto* rb = muscle.rigidbody.get()) rb->SetVelocity({0, 0, 0});
+                if (auto* rb = muscle.rigidbody.get())
+                    rb->SetVelocity({0, 0, 0});
     Trace::Emit("release");
     if (auto* p = pelvis.get())
         p->AddExplosionForce(d.DashingForce(), p->transform().position() + d.ExplosionPosition(),
@@ -246,7 +288,8 @@ void PlayerMovement::Release() {
 }
 
 void PlayerMovement::OnDrawGizmos() {
-    if (!data) return;
+    if (!data)
+        return;
     const PlayerCharacteristics& d = *data;
     Gizmos::SetColor(Color::Yellow());
     Gizmos::DrawWireSphere(transform().position() + transform().up() * d.GroundCheckLength(),

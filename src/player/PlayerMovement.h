@@ -22,7 +22,7 @@ class BaseHoockableObject;
 class GameOverListener;
 
 class PlayerMovement : public platform::Component {
-public:
+  public:
     static constexpr float RUNNING_HANDS_ANIM_MULTIPLY = 0.1f;
     static constexpr float RUNNING_SIMPLE_ANIM_MULTIPLY = 0.147f;
     static constexpr const char* RUNNING_SPEED_KEY = "RunningSpeed";
@@ -97,7 +97,7 @@ public:
     platform::ConfigurableJoint* RightConnectedJoint() const { return rightConnectedJoint.get(); }
     const std::vector<platform::Collider*>& GroundColliders() const { return groundColliders; }
 
-private:
+  private:
     void GroundCheck();
     platform::ConfigurableJoint* MakeAnchor(const char* name);
     platform::Routine RegainBalanceWindow();

@@ -6,5 +6,6 @@
 NUTRUN_COMPONENT(PlaygroundStarter);
 
 void PlaygroundStarter::OnFirstFrame() {
-    if (PlayerMovement* m = movement.get()) m->SetRunningState();
+    if (PlayerMovement* m = movement.get())
+        m->SetRunningState();
 }

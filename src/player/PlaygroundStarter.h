@@ -7,7 +7,7 @@
 class PlayerMovement;
 
 class PlaygroundStarter : public platform::Component {
-public:
+  public:
     platform::Ref<PlayerMovement> movement;
 
     void OnFirstFrame() override;

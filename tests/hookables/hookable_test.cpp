@@ -11,12 +11,13 @@ using namespace platform;
 namespace {
 
 class Hookable : public testing_support::PhysicsFixture {
-protected:
+  protected:
     SimpleParentHoockableObject* Make(const char* name, bool withCam, bool withCarrier) {
         auto* o = engine().CreateObject(name);
         auto* h = o->AddComponent<SimpleParentHoockableObject>();
         h->SetNameForAnalitycs(name);
-        if (withCarrier) h->SetParentForPlayer(&engine().CreateObject("Carrier", &o->transform())->transform());
+        if (withCarrier)
+            h->SetParentForPlayer(&engine().CreateObject("Carrier", &o->transform())->transform());
         if (withCam) {
             cam_ = engine().CreateObject("Cam");
             h->SetCam(cam_->AddComponent<VirtualCamera>());
@@ -110,7 +111,7 @@ TEST_F(Hookable, TriggerNamesTheFirstOfTheHighestPriority) {
 }
 
 class Rope : public testing_support::PhysicsFixture {
-protected:
+  protected:
     RopeHoockableObject* MakeRope() {
         Time::SetMaximumDeltaTime(1.0f);  // steady half-second frames, uncapped
         auto* o = engine().CreateObject("Rope");
@@ -145,7 +146,8 @@ TEST_F(Rope, RestsUntilGrabbedThenSamplesEachHalfSwingFromZero) {
     // To the end at 0, 0.5, 1.0, 1.5 and 2.0 s (2.0 is not past 2), then back from 0.
     const float expect[] = {0, 5, 10, 15, 20, 50, 50.5f};
     ASSERT_EQ(samples.size(), std::size(expect));
-    for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(samples[i], expect[i], 1e-3f) << i;
+    for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(samples[i], expect[i], 1e-3f) << i;
     EXPECT_NEAR(rope->transform().localEulerAngles().y, 30.0f, 1e-3f);
 }
 

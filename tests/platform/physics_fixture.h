@@ -9,7 +9,7 @@ namespace testing_support {
 
 /// Records every contact callback it receives, in order.
 class ContactRecorder : public platform::Component {
-public:
+  public:
     std::vector<std::string> log;
     void OnTriggerEnter(platform::Collider& c) override { log.push_back("trigger+" + c.name()); }
     void OnTriggerExit(platform::Collider& c) override { log.push_back("trigger-" + c.name()); }
@@ -22,7 +22,7 @@ public:
 };
 
 class PhysicsFixture : public EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         EngineFixture::TearDown();
         platform::EventRegistry::ResetAll();  // static events outlive the engine
@@ -44,7 +44,8 @@ protected:
     }
     /// Physics steps of 0.02 s, one per frame.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine().Frame(0.02f);
+        for (int i = 0; i < n; ++i)
+            engine().Frame(0.02f);
     }
 };
 

@@ -106,9 +106,12 @@ TEST_F(Physics, ClosestPointOnEachShape) {
         Vec3 query, expect;
     };
     const Case cases[] = {
-        {box, {20, 0, 0}, {12, 0, 0}},       {box, {10.5f, 0.2f, 0}, {10.5f, 0.2f, 0}},
-        {box, {10, 5, 5}, {10, 1, 1}},       {sphere, {0, 3, 0}, {0, 0.5f, 0}},
-        {sphere, {0.1f, 0, 0}, {0.1f, 0, 0}}, {capsule, {0, 0, 4}, {0, 0, 1}},
+        {box, {20, 0, 0}, {12, 0, 0}},
+        {box, {10.5f, 0.2f, 0}, {10.5f, 0.2f, 0}},
+        {box, {10, 5, 5}, {10, 1, 1}},
+        {sphere, {0, 3, 0}, {0, 0.5f, 0}},
+        {sphere, {0.1f, 0, 0}, {0.1f, 0, 0}},
+        {capsule, {0, 0, 4}, {0, 0, 1}},
         {capsule, {2, 0, 0.2f}, {0.5f, 0, 0.2f}},
     };
     for (const Case& k : cases) {
@@ -133,7 +136,8 @@ TEST_F(Physics, LockedJointHoldsBodyAtKinematicAnchorAndIsCarried) {
         anchor->transform().SetPosition({0.02f * static_cast<float>(i + 1), 5, 0});
         Steps(1);
     }
-    EXPECT_NEAR(Distance(ball->transform().position(), anchor->transform().position()), 0.0f, 0.05f);
+    EXPECT_NEAR(Distance(ball->transform().position(), anchor->transform().position()), 0.0f,
+                0.05f);
     joint->SetConnectedBody(nullptr);
     Steps(25);
     EXPECT_LT(ball->transform().position().y, 4.0f);
@@ -147,8 +151,10 @@ TEST_F(Physics, ExplosionFallsOffLinearlyToItsRadius) {
         float expectSpeed;
     };
     // Mass 2; force 100 at the centre → Δv = 100 / 2 × 0.02 = 1 in force mode, 50 as impulse.
-    const Case cases[] = {{0.0f, ForceMode::Force, 1.0f},    {2.0f, ForceMode::Force, 0.5f},
-                          {4.0f, ForceMode::Force, 0.0f},    {5.0f, ForceMode::Force, 0.0f},
+    const Case cases[] = {{0.0f, ForceMode::Force, 1.0f},
+                          {2.0f, ForceMode::Force, 0.5f},
+                          {4.0f, ForceMode::Force, 0.0f},
+                          {5.0f, ForceMode::Force, 0.0f},
                           {2.0f, ForceMode::Impulse, 25.0f}};
     for (const Case& k : cases) {
         Rigidbody* b = Ball("B", {k.distance, 0, 100}, 0.1f);
@@ -194,7 +200,8 @@ TEST_F(Physics, CharacterCapsuleSlidesGroundsAndStopsWhenOff) {
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(o->transform().position().y, 0.08f, 0.02f);
     // Diagonally into the wall: z stops at the wall, x goes on.
-    for (int i = 0; i < 30; ++i) cc->Move({0.2f, -0.1f, 0.2f});
+    for (int i = 0; i < 30; ++i)
+        cc->Move({0.2f, -0.1f, 0.2f});
     Vec3 p = o->transform().position();
     EXPECT_NEAR(p.z, 2.5f - 0.5f - 0.08f, 0.03f);
     EXPECT_NEAR(p.y, 0.08f, 0.02f);
@@ -214,7 +221,9 @@ TEST_F(Physics, SameSceneGivesSameTransformsEveryRun) {
         Floor();
         std::vector<Rigidbody*> balls;
         for (int i = 0; i < 8; ++i)
-            balls.push_back(Ball("B", {0.3f * static_cast<float>(i % 3), 1.0f + static_cast<float>(i), 0.1f * static_cast<float>(i)}));
+            balls.push_back(
+                Ball("B", {0.3f * static_cast<float>(i % 3), 1.0f + static_cast<float>(i),
+                           0.1f * static_cast<float>(i)}));
         Steps(200);
         uint64_t h = 1469598103934665603ull;
         for (Rigidbody* b : balls) {

@@ -14,7 +14,7 @@ using namespace platform;
 namespace {
 
 class Responses : public testing_support::MovementFixture {
-protected:
+  protected:
     /// A falling body part carrying ObstaclesCollision, above `at`.
     Rigidbody* Part(const char* name, Vec3 at) {
         auto* o = engine().CreateObject(name);
@@ -51,7 +51,8 @@ TEST_F(Responses, ObstacleKillsOnceHoweverManyPartsTouch) {
     Trace::SetStream(nullptr);
     std::string log = trace.str();
     size_t deaths = 0;
-    for (size_t at = log.find("\"death\""); at != std::string::npos; at = log.find("\"death\"", at + 1))
+    for (size_t at = log.find("\"death\""); at != std::string::npos;
+         at = log.find("\"death\"", at + 1))
         ++deaths;
     EXPECT_EQ(deaths, 1u) << log;
     EXPECT_LT(foot->transform().position().y, 0.65f);  // landed on the untagged block: ignored
@@ -95,8 +96,10 @@ TEST_F(Responses, BounceKicksDynamicPropsExceptForTheRagdoll) {
         hitter->AddComponent<Rigidbody>()->SetVelocity({0, 0, 5});
         Steps(40);
         // Force 12000 for one 0.02 s step on 100 kg: 2.4 units per second upward.
-        if (k.bounces) EXPECT_GT(rb->velocity().y, 2.0f) << k.what;
-        else EXPECT_LT(rb->velocity().y, 0.1f) << k.what;
+        if (k.bounces)
+            EXPECT_GT(rb->velocity().y, 2.0f) << k.what;
+        else
+            EXPECT_LT(rb->velocity().y, 0.1f) << k.what;
     }
 }
 

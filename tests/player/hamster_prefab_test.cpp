@@ -14,14 +14,16 @@ namespace {
 
 const char* kPrefab = "prefabs/Hamster.prefab.json";
 
-std::string AssetPath(const std::string& rel) { return std::string(NUTRUN_ASSETS_DIR) + "/" + rel; }
+std::string AssetPath(const std::string& rel) {
+    return std::string(NUTRUN_ASSETS_DIR) + "/" + rel;
+}
 
 class HamsterPrefab : public testing_support::PhysicsFixture {
-protected:
+  protected:
     SceneObject* Instantiate(const nlohmann::json& file, std::string& error) {
         std::vector<SceneObject*> roots;
-        if (!SceneLoader::LoadObjects(engine(), file, kPrefab, engine().activeScene().handle, nullptr,
-                                      roots, error))
+        if (!SceneLoader::LoadObjects(engine(), file, kPrefab, engine().activeScene().handle,
+                                      nullptr, roots, error))
             return nullptr;
         engine().MakeLive(roots);
         return roots.empty() ? nullptr : roots[0];
@@ -40,7 +42,8 @@ TEST_F(HamsterPrefab, FileMirrorsTheRigBuiltInCode) {
     if (std::getenv("NUTRUN_WRITE_ASSETS")) {
         std::ofstream(AssetPath(kPrefab)) << built.dump(1) << "\n";
     }
-    EXPECT_TRUE(FileJson() == built) << kPrefab << " differs from BuildHamsterRig; rewrite it with NUTRUN_WRITE_ASSETS=1";
+    EXPECT_TRUE(FileJson() == built)
+        << kPrefab << " differs from BuildHamsterRig; rewrite it with NUTRUN_WRITE_ASSETS=1";
 }
 
 TEST_F(HamsterPrefab, LoadedRigStandsOnTheFloor) {
@@ -65,21 +68,28 @@ TEST_F(HamsterPrefab, BadFieldsAreErrorsNamingFileAndField) {
         std::function<void(nlohmann::json&)> spoil;
         const char* expect;
     };
-    auto component = [](nlohmann::json& f, const char* object, const char* type) -> nlohmann::json& {
+    auto component = [](nlohmann::json& f, const char* object,
+                        const char* type) -> nlohmann::json& {
         for (auto& o : f["objects"])
             if (o["id"] == object)
                 for (auto& c : o["components"])
-                    if (c["type"] == type) return c["fields"];
+                    if (c["type"] == type)
+                        return c["fields"];
         throw std::runtime_error("no such component in the prefab");
     };
     const Case cases[] = {
         {"muscle without its body",
-         [&](nlohmann::json& f) { component(f, "Ragdoll", "RagdollMaster")["muscles"][2].erase("rigidbody"); },
+         [&](nlohmann::json& f) {
+             component(f, "Ragdoll", "RagdollMaster")["muscles"][2].erase("rigidbody");
+         },
          "muscles[2].rigidbody': missing field"},
-        {"mass as text", [&](nlohmann::json& f) { component(f, "Head_Body", "Rigidbody")["mass"] = "heavy"; },
+        {"mass as text",
+         [&](nlohmann::json& f) { component(f, "Head_Body", "Rigidbody")["mass"] = "heavy"; },
          "mass"},
         {"target naming no object",
-         [&](nlohmann::json& f) { component(f, "Ragdoll", "RagdollMaster")["muscles"][0]["target"] = "Tail"; },
+         [&](nlohmann::json& f) {
+             component(f, "Ragdoll", "RagdollMaster")["muscles"][0]["target"] = "Tail";
+         },
          "no object 'Tail'"},
     };
     for (const Case& k : cases) {

@@ -15,7 +15,7 @@
 namespace testing_support {
 
 class MovementFixture : public PhysicsFixture {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         GameLayers::Configure(world());
@@ -86,7 +86,8 @@ protected:
         auto* box = o->AddComponent<platform::BoxCollider>();
         box->SetSize({4, 1, 4});
         box->SetIsTrigger(trigger);
-        if (deadly) o->AddComponent<Tile>()->SetNeedDead(true);
+        if (deadly)
+            o->AddComponent<Tile>()->SetNeedDead(true);
         return o;
     }
 

@@ -56,11 +56,17 @@ TEST_F(Characteristics, BadFieldsAreLoadErrorsNamingTheField) {
     const Case cases[] = {
         {"missing speed", [](nlohmann::json& j) { j.erase("runningSpeed"); }, "runningSpeed"},
         {"speed as text", [](nlohmann::json& j) { j["runningSpeed"] = "fast"; }, "runningSpeed"},
-        {"mask as float", [](nlohmann::json& j) { j["groundCheckMask"] = true; }, "groundCheckMask"},
+        {"mask as float", [](nlohmann::json& j) { j["groundCheckMask"] = true; },
+         "groundCheckMask"},
         {"missing hand radius", [](nlohmann::json& j) { j["leftGrabInfo"].erase("CheckRadius"); },
          "leftGrabInfo.CheckRadius"},
-        {"hand record as number", [](nlohmann::json& j) { j["rightGrabInfo"] = 3; }, "rightGrabInfo"},
-        {"offset too short", [](nlohmann::json& j) { j["explosionPosition"] = {0, 1}; }, "explosionPosition"},
+        {"hand record as number", [](nlohmann::json& j) { j["rightGrabInfo"] = 3; },
+         "rightGrabInfo"},
+        {"offset too short",
+         [](nlohmann::json& j) {
+             j["explosionPosition"] = {0, 1};
+         },
+         "explosionPosition"},
     };
     for (const Case& k : cases) {
         nlohmann::json j = shipped;

@@ -5,7 +5,7 @@
 namespace {
 
 class Input : public testing_support::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         platform::EventRegistry::ResetAll();
         EngineFixture::TearDown();

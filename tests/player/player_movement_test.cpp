@@ -8,7 +8,7 @@ using namespace platform;
 namespace {
 
 class Movement : public testing_support::MovementFixture {
-protected:
+  protected:
     /// A new engine and hamster for the next case of a table.
     void Fresh() {
         TearDown();
@@ -25,14 +25,16 @@ TEST_F(Movement, VelocityRule) {
     // Gravity 20 → -10 down; lane half-width 0.1; sideways speed 5; forward 16.
     const Case cases[] = {
         {false, false, 0.5f, {0, -10, 0}},  // before the start: vertical only
-        {true, false, 0.0f, {0, -10, 16}},   {true, false, 0.1f, {0, -10, 16}},
-        {true, false, -0.1f, {0, -10, 16}},  {true, false, 0.11f, {-5, -10, 16}},
-        {true, false, -2.0f, {5, -10, 16}},  {true, true, 2.0f, {0, -10, 0}},
+        {true, false, 0.0f, {0, -10, 16}},  {true, false, 0.1f, {0, -10, 16}},
+        {true, false, -0.1f, {0, -10, 16}}, {true, false, 0.11f, {-5, -10, 16}},
+        {true, false, -2.0f, {5, -10, 16}}, {true, true, 2.0f, {0, -10, 0}},
     };
     for (const Case& k : cases) {
         Fresh();
-        if (k.running) movement_->SetRunningState();
-        if (k.falling) movement_->Fall();
+        if (k.running)
+            movement_->SetRunningState();
+        if (k.falling)
+            movement_->Fall();
         character_->transform().SetPosition({k.x, 0.08f, 0});
         EXPECT_EQ(movement_->MovementVelocity(), k.expect) << k.running << k.falling << k.x;
     }
@@ -65,13 +67,17 @@ TEST_F(Movement, GroundCheck) {
     };
     for (const Case& k : cases) {
         Fresh();
-        if (k.solid) Ground({0, -0.5f, 0});
-        if (k.trigger) Ground({0, -0.4f, 0}, true);
-        if (k.deadly) Ground({1, -0.45f, 1}, false, true);
+        if (k.solid)
+            Ground({0, -0.5f, 0});
+        if (k.trigger)
+            Ground({0, -0.4f, 0}, true);
+        if (k.deadly)
+            Ground({1, -0.45f, 1}, false, true);
         movement_->OnPhysicsStep();
         EXPECT_EQ(movement_->IsGround(), k.expect) << k.what;
         EXPECT_EQ(movement_->GroundColliders().size(),
-                  static_cast<size_t>(k.solid + k.trigger + k.deadly)) << k.what;
+                  static_cast<size_t>(k.solid + k.trigger + k.deadly))
+            << k.what;
     }
 }
 
@@ -80,7 +86,8 @@ TEST_F(Movement, PullBackWhileFalling) {
         float x;
         Vec3 expect;
     };
-    const Case cases[] = {{-3.5f, {4, 2, 3}}, {3.5f, {-4, 2, 3}}, {3.0f, {7, 2, 3}}, {-3.0f, {7, 2, 3}}};
+    const Case cases[] = {
+        {-3.5f, {4, 2, 3}}, {3.5f, {-4, 2, 3}}, {3.0f, {7, 2, 3}}, {-3.0f, {7, 2, 3}}};
     for (const Case& k : cases) {
         Fresh();
         movement_->Fall();
@@ -99,7 +106,8 @@ TEST_F(Movement, WinStopsTheCapsuleAndTurnsItToTheSide) {
     Vec3 at = character_->transform().position();
     Frames(120);
     EXPECT_EQ(character_->transform().position(), at);
-    EXPECT_NEAR(Angle(character_->transform().rotation(), Quat::AngleAxis(90, Vec3::Up())), 0.0f, 0.5f);
+    EXPECT_NEAR(Angle(character_->transform().rotation(), Quat::AngleAxis(90, Vec3::Up())), 0.0f,
+                0.5f);
     EXPECT_TRUE(movement_->enabled());
     EXPECT_TRUE(listener_->IsGameOver());
 }
@@ -107,7 +115,8 @@ TEST_F(Movement, WinStopsTheCapsuleAndTurnsItToTheSide) {
 TEST_F(Movement, TurnFractionIsClampedForLongFrames) {
     movement_->Win();
     engine().Frame(5.0f);  // 5 s × speed 5 would overshoot; clamped to the target
-    EXPECT_NEAR(Angle(character_->transform().rotation(), Quat::AngleAxis(90, Vec3::Up())), 0.0f, 0.01f);
+    EXPECT_NEAR(Angle(character_->transform().rotation(), Quat::AngleAxis(90, Vec3::Up())), 0.0f,
+                0.01f);
 }
 
 TEST_F(Movement, DieDisablesAndIgnoresThePointer) {

@@ -14,7 +14,7 @@
 namespace testing_support {
 
 class PlaygroundFixture : public PhysicsFixture {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         platform::Trace::SetStream(&trace_);

@@ -8,12 +8,13 @@ using namespace platform;
 namespace {
 
 class Playground : public testing_support::PlaygroundFixture {
-protected:
+  protected:
     // Held from before the first rope until the hamster has swung out over the gap.
     void HoldForTheFirstRope() { Script({{2.0, true}, {3.2, false}}); }
     int Count(const std::string& event) const {
         int n = 0;
-        for (const auto& e : TraceEvents()) n += e == event;
+        for (const auto& e : TraceEvents())
+            n += e == event;
         return n;
     }
 };

@@ -14,7 +14,7 @@
 namespace testing_support {
 
 class PrefabWriter : public platform::FieldWriter {
-public:
+  public:
     std::map<const platform::SceneObject*, std::string> ids;
     std::string ObjectName(const platform::SceneObject* o) override {
         auto it = ids.find(o);
@@ -25,8 +25,10 @@ public:
         nlohmann::json objects = nlohmann::json::array();
         std::vector<const platform::SceneObject*> order;
         Collect(root, order);
-        for (const platform::SceneObject* o : order) ids[o] = Id(*o);
-        for (const platform::SceneObject* o : order) objects.push_back(Describe(*o, o == &root));
+        for (const platform::SceneObject* o : order)
+            ids[o] = Id(*o);
+        for (const platform::SceneObject* o : order)
+            objects.push_back(Describe(*o, o == &root));
         nlohmann::json file = {{"objects", objects}};
         Tidy(file);
         return file;
@@ -34,40 +36,52 @@ public:
 
     /// Floats as a person would write them (the rig's 0.055f, not 0.054999999701976776).
     static void Tidy(nlohmann::json& j) {
-        if (j.is_number_float()) j = std::round(j.get<double>() * 1e5) / 1e5;
+        if (j.is_number_float())
+            j = std::round(j.get<double>() * 1e5) / 1e5;
         else if (j.is_structured())
-            for (auto& e : j) Tidy(e);
+            for (auto& e : j)
+                Tidy(e);
     }
 
-private:
-    static void Collect(const platform::SceneObject& o, std::vector<const platform::SceneObject*>& out) {
+  private:
+    static void Collect(const platform::SceneObject& o,
+                        std::vector<const platform::SceneObject*>& out) {
         out.push_back(&o);
-        for (auto* c : o.transform().children()) Collect(c->gameObject(), out);
+        for (auto* c : o.transform().children())
+            Collect(c->gameObject(), out);
     }
     std::string Id(const platform::SceneObject& o) const {
         std::string id = o.name();
         for (char& ch : id)
-            if (ch == ' ') ch = '_';
+            if (ch == ' ')
+                ch = '_';
         return id;
     }
     static nlohmann::json Round(float v) { return v; }
     nlohmann::json Describe(const platform::SceneObject& o, bool isRoot) {
         nlohmann::json j = {{"id", ids[&o]}, {"name", o.name()}};
-        if (!isRoot) j["parent"] = ids[&o.transform().parent()->gameObject()];
-        if (o.tag() != "Untagged") j["tag"] = o.tag();
-        if (o.layer() != 0) j["layer"] = o.layer();
+        if (!isRoot)
+            j["parent"] = ids[&o.transform().parent()->gameObject()];
+        if (o.tag() != "Untagged")
+            j["tag"] = o.tag();
+        if (o.layer() != 0)
+            j["layer"] = o.layer();
         platform::Vec3 p = o.transform().localPosition();
-        if (!isRoot) j["position"] = {Round(p.x), Round(p.y), Round(p.z)};
+        if (!isRoot)
+            j["position"] = {Round(p.x), Round(p.y), Round(p.z)};
         nlohmann::json comps = nlohmann::json::array();
         for (auto& c : o.components()) {
-            if (dynamic_cast<const platform::Transform*>(c.get())) continue;
+            if (dynamic_cast<const platform::Transform*>(c.get()))
+                continue;
             const auto* info = platform::TypeRegistry::Find(typeid(*c));
-            if (!info) continue;
+            if (!info)
+                continue;
             nlohmann::json fields;
             info->write(*c, *this, fields);
             comps.push_back({{"type", info->name}, {"fields", fields}});
         }
-        if (!comps.empty()) j["components"] = comps;
+        if (!comps.empty())
+            j["components"] = comps;
         return j;
     }
 };

@@ -13,8 +13,10 @@ namespace {
 
 // What the capsule slides against: solid things its layer collides with, never itself.
 bool Blocks(const btCollisionObject* self, const btCollisionObject* o, LayerMask mask) {
-    if (o == self) return false;
-    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    if (o == self)
+        return false;
+    if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+        return false;
     return (mask & (1u << (o->getUserIndex2() & 31))) != 0;
 }
 
@@ -22,7 +24,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
     LayerMask mask;
     btVector3 dir;
-    SweepCallback(const btCollisionObject* s, LayerMask m, const btVector3& from, const btVector3& to)
+    SweepCallback(const btCollisionObject* s, LayerMask m, const btVector3& from,
+                  const btVector3& to)
         : ClosestConvexResultCallback(from, to), self(s), mask(m), dir(to - from) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Blocks(self, static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
@@ -32,7 +35,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
         // A surface the capsule moves away from (it starts touching it) does not stop it.
-        if (n.dot(dir) >= 0) return 1;
+        if (n.dot(dir) >= 0)
+            return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
 };
@@ -48,7 +52,8 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         float d = float(cp.getDistance());
-        if (d >= -1e-4f || -d <= deepest) return 0;
+        if (d >= -1e-4f || -d <= deepest)
+            return 0;
         deepest = -d;
         // The normal points from B toward A.
         btVector3 n = a->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
@@ -62,10 +67,12 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 CharacterController::CharacterController() = default;
 
 uint32_t CharacterController::Move(Vec3 motion) {
-    if (!isActiveAndEnabled()) return CollidedNone;
+    if (!isActiveAndEnabled())
+        return CollidedNone;
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncTransforms();
-    if (!object_ || !inWorld_) return CollidedNone;
+    if (!object_ || !inWorld_)
+        return CollidedNone;
     auto* shape = static_cast<btConvexShape*>(shape_.get());
     btCollisionWorld& cw = world.bullet();
     LayerMask mask = world.CollisionMask(gameObject().layer());
@@ -82,7 +89,8 @@ uint32_t CharacterController::Move(Vec3 motion) {
         pen.self = object_.get();
         pen.mask = mask;
         cw.contactTest(object_.get(), pen);
-        if (pen.deepest <= 0) break;
+        if (pen.deepest <= 0)
+            break;
         pos += bt::FromBt(pen.push);
     }
 

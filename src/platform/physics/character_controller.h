@@ -10,10 +10,15 @@
 namespace platform {
 
 /// Sides touched during the last Move.
-enum CollisionFlags : uint32_t { CollidedNone = 0, CollidedSides = 1, CollidedAbove = 2, CollidedBelow = 4 };
+enum CollisionFlags : uint32_t {
+    CollidedNone = 0,
+    CollidedSides = 1,
+    CollidedAbove = 2,
+    CollidedBelow = 4
+};
 
 class CharacterController : public Collider {
-public:
+  public:
     CharacterController();
 
     float radius() const { return radius_; }
@@ -48,12 +53,12 @@ public:
         v("slopeLimit", slopeLimit);
     }
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
     Vec3 ClosestLocal(Vec3 local, Vec3 scale) const override;
     Vec3 LocalExtents(Vec3 scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     bool grounded_ = false;

@@ -10,11 +10,16 @@
 namespace platform {
 
 namespace {
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float MaxOf(float a, float b) { return a > b ? a : b; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float MaxOf(float a, float b) {
+    return a > b ? a : b;
+}
 Vec3 ClosestOnSphere(Vec3 local, float r) {
     float len = local.Length();
-    if (len <= r) return local;
+    if (len <= r)
+        return local;
     return local * (r / len);
 }
 }  // namespace
@@ -32,7 +37,8 @@ void Collider::SetCenter(Vec3 c) {
 }
 
 void Collider::MarkChanged() {
-    if (registered_ && Engine::HasCurrent()) PhysicsWorld::Get().MarkDirty(*this);
+    if (registered_ && Engine::HasCurrent())
+        PhysicsWorld::Get().MarkDirty(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -68,10 +74,12 @@ void Collider::OnEnable() {
     PhysicsWorld::Get().MarkDirty(*this);
 }
 void Collider::OnDisable() {
-    if (Engine::HasCurrent()) PhysicsWorld::Get().Remove(*this);
+    if (Engine::HasCurrent())
+        PhysicsWorld::Get().Remove(*this);
 }
 void Collider::OnDestroy() {
-    if (Engine::HasCurrent()) PhysicsWorld::Get().Remove(*this);
+    if (Engine::HasCurrent())
+        PhysicsWorld::Get().Remove(*this);
     registered_ = false;
 }
 
@@ -85,11 +93,15 @@ Vec3 BoxCollider::ClosestLocal(Vec3 local, Vec3 scale) const {
     return {std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y),
             std::clamp(local.z, -h.z, h.z)};
 }
-Vec3 BoxCollider::LocalExtents(Vec3 scale) const { return Scale(Abs(size_), scale) * 0.5f; }
+Vec3 BoxCollider::LocalExtents(Vec3 scale) const {
+    return Scale(Abs(size_), scale) * 0.5f;
+}
 
 // ---- sphere ------------------------------------------------------------------------
 namespace {
-float SphereRadius(float r, Vec3 scale) { return std::fabs(r) * MaxOf(scale.x, MaxOf(scale.y, scale.z)); }
+float SphereRadius(float r, Vec3 scale) {
+    return std::fabs(r) * MaxOf(scale.x, MaxOf(scale.y, scale.z));
+}
 }  // namespace
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(Vec3 scale) const {
     return std::make_unique<btSphereShape>(SphereRadius(radius_, scale));
@@ -115,7 +127,9 @@ CapsuleDims Capsule(float radius, float height, int axis, Vec3 scale) {
     float half = MaxOf(0.0f, std::fabs(height) * along * 0.5f - r);
     return {r, half};
 }
-Vec3 AxisVec(int axis) { return axis == 0 ? Vec3::Right() : (axis == 1 ? Vec3::Up() : Vec3::Forward()); }
+Vec3 AxisVec(int axis) {
+    return axis == 0 ? Vec3::Right() : (axis == 1 ? Vec3::Up() : Vec3::Forward());
+}
 Vec3 ClosestOnCapsule(Vec3 local, CapsuleDims d, int axis) {
     Vec3 a = AxisVec(axis);
     float s = std::clamp(Dot(local, a), -d.half, d.half);
@@ -123,16 +137,21 @@ Vec3 ClosestOnCapsule(Vec3 local, CapsuleDims d, int axis) {
     return onSeg + ClosestOnSphere(local - onSeg, d.radius);
 }
 std::unique_ptr<btCollisionShape> CapsuleShape(CapsuleDims d, int axis) {
-    if (axis == 0) return std::make_unique<btCapsuleShapeX>(d.radius, 2 * d.half);
-    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(d.radius, 2 * d.half);
+    if (axis == 0)
+        return std::make_unique<btCapsuleShapeX>(d.radius, 2 * d.half);
+    if (axis == 2)
+        return std::make_unique<btCapsuleShapeZ>(d.radius, 2 * d.half);
     return std::make_unique<btCapsuleShape>(d.radius, 2 * d.half);
 }
 Vec3 CapsuleExtents(CapsuleDims d, int axis) {
     Vec3 e{d.radius, d.radius, d.radius};
     float along = d.radius + d.half;
-    if (axis == 0) e.x = along;
-    else if (axis == 1) e.y = along;
-    else e.z = along;
+    if (axis == 0)
+        e.x = along;
+    else if (axis == 1)
+        e.y = along;
+    else
+        e.z = along;
     return e;
 }
 }  // namespace
@@ -153,7 +172,6 @@ Vec3 CapsuleCollider::LocalExtents(Vec3 scale) const {
 #include "platform/physics/character_controller.h"
 
 namespace platform {
-
 
 std::unique_ptr<btCollisionShape> CharacterController::MakeShape(Vec3 scale) const {
     return CapsuleShape(Capsule(radius_, height_, 1, scale), 1);

@@ -17,7 +17,7 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
     bool ReceivesFrameHooks() const override { return false; }
@@ -46,7 +46,7 @@ public:
         v("center", center_);
     }
 
-protected:
+  protected:
     /// Shape in local space, without the centre offset, scaled by `scale`.
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
     /// Closest point in the collider's unscaled local frame (centre at the origin).
@@ -58,15 +58,15 @@ protected:
     bool isTrigger_ = false;
     Vec3 center_{};
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class CharacterController;
     // Owned by the world's bookkeeping; see physics_world.cpp.
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
-    Rigidbody* body_ = nullptr;                   // body whose shape holds this collider
-    int childIndex_ = -1;                         // index in that body's compound shape
+    Rigidbody* body_ = nullptr;                  // body whose shape holds this collider
+    int childIndex_ = -1;                        // index in that body's compound shape
     bool inWorld_ = false;
     bool registered_ = false;
     Vec3 builtScale_{};
@@ -74,7 +74,7 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size() const { return size_; }
     void SetSize(Vec3 s) {
         size_ = s;
@@ -86,17 +86,17 @@ public:
         v("size", size_);
     }
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
     Vec3 ClosestLocal(Vec3 local, Vec3 scale) const override;
     Vec3 LocalExtents(Vec3 scale) const override;
 
-private:
+  private:
     Vec3 size_{1, 1, 1};
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float r) {
         radius_ = r;
@@ -108,18 +108,18 @@ public:
         v("radius", radius_);
     }
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
     Vec3 ClosestLocal(Vec3 local, Vec3 scale) const override;
     Vec3 LocalExtents(Vec3 scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 /// A capsule along one local axis (0 = x, 1 = y, 2 = z); `height` includes both caps.
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     float height() const { return height_; }
     int direction() const { return direction_; }
@@ -143,12 +143,12 @@ public:
         v("direction", direction_);
     }
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
     Vec3 ClosestLocal(Vec3 local, Vec3 scale) const override;
     Vec3 LocalExtents(Vec3 scale) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

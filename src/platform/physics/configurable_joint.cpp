@@ -12,7 +12,8 @@ ConfigurableJoint::ConfigurableJoint() = default;
 ConfigurableJoint::~ConfigurableJoint() = default;
 
 void ConfigurableJoint::OnCreate() {
-    if (!GetComponent<Rigidbody>()) gameObject().AddComponent<Rigidbody>();
+    if (!GetComponent<Rigidbody>())
+        gameObject().AddComponent<Rigidbody>();
 }
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
@@ -36,7 +37,8 @@ void ConfigurableJoint::LockLinearMotion() {
 }
 
 void ConfigurableJoint::MarkChanged() {
-    if (registered_ && Engine::HasCurrent()) PhysicsWorld::Get().MarkDirty(*this);
+    if (registered_ && Engine::HasCurrent())
+        PhysicsWorld::Get().MarkDirty(*this);
 }
 
 void ConfigurableJoint::OnEnable() {
@@ -44,10 +46,12 @@ void ConfigurableJoint::OnEnable() {
     PhysicsWorld::Get().MarkDirty(*this);
 }
 void ConfigurableJoint::OnDisable() {
-    if (Engine::HasCurrent()) PhysicsWorld::Get().Remove(*this);
+    if (Engine::HasCurrent())
+        PhysicsWorld::Get().Remove(*this);
 }
 void ConfigurableJoint::OnDestroy() {
-    if (Engine::HasCurrent()) PhysicsWorld::Get().Remove(*this);
+    if (Engine::HasCurrent())
+        PhysicsWorld::Get().Remove(*this);
     registered_ = false;
 }
 

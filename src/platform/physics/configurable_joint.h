@@ -19,7 +19,7 @@ class Rigidbody;
 enum class JointMotion { Locked = 0, Limited = 1, Free = 2 };
 
 class ConfigurableJoint : public Component {
-public:
+  public:
     ConfigurableJoint();
     ~ConfigurableJoint() override;
     bool ReceivesFrameHooks() const override { return false; }
@@ -78,7 +78,7 @@ public:
         v("connectedBody", connected_);
     }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     Ref<Rigidbody> connected_;
@@ -87,8 +87,8 @@ private:
     std::unique_ptr<btTypedConstraint> constraint_;
     bool registered_ = false;
     bool connectedAnchorValid_ = false;
-    Vec3 connectedAnchor_{};          // in the connected body's frame
-    Quat connectedFrameRotation_{};   // this body's frame in the connected body's frame
+    Vec3 connectedAnchor_{};         // in the connected body's frame
+    Quat connectedFrameRotation_{};  // this body's frame in the connected body's frame
 };
 
 }  // namespace platform

@@ -1,18 +1,19 @@
 #include "platform/physics/physics_settings.h"
 
 #include "platform/assets/component_registration.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/configurable_joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/configurable_joint.h"
-#include "platform/physics/character_controller.h"
 
 namespace platform {
 
 void PhysicsSettings::OnCreate() {
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SetGravity(gravity);
-    for (const LayerPair& p : ignoredLayerPairs) world.IgnoreLayerCollision(p.a, p.b, true);
+    for (const LayerPair& p : ignoredLayerPairs)
+        world.IgnoreLayerCollision(p.a, p.b, true);
 }
 
 }  // namespace platform

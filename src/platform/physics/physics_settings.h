@@ -20,7 +20,7 @@ struct LayerPair {
 };
 
 class PhysicsSettings : public Component {
-public:
+  public:
     Vec3 gravity{0, -9.81f, 0};
     std::vector<LayerPair> ignoredLayerPairs;
 

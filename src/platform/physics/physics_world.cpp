@@ -28,17 +28,19 @@ bool IsTrigger(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-int LayerOf(const btCollisionObject* o) { return o->getUserIndex2() & 31; }
+int LayerOf(const btCollisionObject* o) {
+    return o->getUserIndex2() & 31;
+}
 
 void CollectColliders(Transform& t, Transform& root, std::vector<Collider*>& out) {
     if (&t != &root)
         if (auto* rb = t.gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
             return;
     for (auto* c : t.gameObject().GetComponents<Collider>())
-        if (c->isActiveAndEnabled() && !c->isTrigger() &&
-            !dynamic_cast<CharacterController*>(c))
+        if (c->isActiveAndEnabled() && !c->isTrigger() && !dynamic_cast<CharacterController*>(c))
             out.push_back(c);
-    for (Transform* child : t.children()) CollectColliders(*child, root, out);
+    for (Transform* child : t.children())
+        CollectColliders(*child, root, out);
 }
 
 btTransform ColliderPose(const Collider& c) {
@@ -54,10 +56,13 @@ struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        if (!((*matrix)[LayerOf(a)] & (1u << LayerOf(b)))) return false;
+        if (!((*matrix)[LayerOf(a)] & (1u << LayerOf(b))))
+            return false;
         bool dynA = !a->isStaticOrKinematicObject(), dynB = !b->isStaticOrKinematicObject();
-        if (dynA || dynB) return true;
-        if (a->isStaticObject() && b->isStaticObject()) return false;
+        if (dynA || dynB)
+            return true;
+        if (a->isStaticObject() && b->isStaticObject())
+            return false;
         return IsTrigger(a) || IsTrigger(b);
     }
 };
@@ -87,12 +92,15 @@ PhysicsWorld::~PhysicsWorld() {
         world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().System<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Current().System<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     gravity_ = g;
     world_->setGravity(bt::ToBt(g));
-    for (Rigidbody* b : bodies_) b->ApplyFlags();
+    for (Rigidbody* b : bodies_)
+        b->ApplyFlags();
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -126,9 +134,15 @@ void PhysicsWorld::RemovePreStepListener(int handle) {
 
 // ---- registration ------------------------------------------------------------------
 
-void PhysicsWorld::MarkDirty(Collider& c) { dirtyColliders_.emplace_back(&c); }
-void PhysicsWorld::MarkDirty(Rigidbody& b) { dirtyBodies_.emplace_back(&b); }
-void PhysicsWorld::MarkDirty(ConfigurableJoint& j) { dirtyJoints_.emplace_back(&j); }
+void PhysicsWorld::MarkDirty(Collider& c) {
+    dirtyColliders_.emplace_back(&c);
+}
+void PhysicsWorld::MarkDirty(Rigidbody& b) {
+    dirtyBodies_.emplace_back(&b);
+}
+void PhysicsWorld::MarkDirty(ConfigurableJoint& j) {
+    dirtyJoints_.emplace_back(&j);
+}
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.inWorld_) {
@@ -146,9 +160,12 @@ void PhysicsWorld::Remove(Collider& c) {
             b->inWorld_ = false;
             std::erase(bodies_, b);
         }
-        if (b->compound_) b->compound_.reset();
-        if (b->body_) b->body_->setCollisionShape(b->emptyShape_.get());
-        for (Collider* other : b->colliders_) other->body_ = nullptr, other->childIndex_ = -1;
+        if (b->compound_)
+            b->compound_.reset();
+        if (b->body_)
+            b->body_->setCollisionShape(b->emptyShape_.get());
+        for (Collider* other : b->colliders_)
+            other->body_ = nullptr, other->childIndex_ = -1;
         b->colliders_.clear();
         MarkDirty(*b);
         c.body_ = nullptr;
@@ -161,8 +178,10 @@ void PhysicsWorld::Remove(ConfigurableJoint& j) {
         world_->removeConstraint(j.constraint_.get());
         j.constraint_.reset();
     }
-    if (j.ownBody_) std::erase(j.ownBody_->joints_, &j);
-    if (j.builtConnected_) std::erase(j.builtConnected_->joints_, &j);
+    if (j.ownBody_)
+        std::erase(j.ownBody_->joints_, &j);
+    if (j.builtConnected_)
+        std::erase(j.builtConnected_->joints_, &j);
     j.ownBody_ = nullptr;
     j.builtConnected_ = nullptr;
 }
@@ -183,23 +202,28 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     for (Collider* c : b.colliders_) {
         c->body_ = nullptr;
         c->childIndex_ = -1;
-        if (c->IsAlive()) MarkDirty(*c);
+        if (c->IsAlive())
+            MarkDirty(*c);
     }
     b.colliders_.clear();
-    if (b.body_) b.body_->setCollisionShape(b.emptyShape_.get());
+    if (b.body_)
+        b.body_->setCollisionShape(b.emptyShape_.get());
     b.compound_.reset();
     // Colliders below it that were not part of its shape (it had none) re-resolve too.
     if (b.IsAlive() && b.gameObject().IsAlive()) {
         std::vector<Collider*> below;
         for (auto* c : b.gameObject().GetComponentsInChildren<Collider>(true))
-            if (c->registered_) below.push_back(c);
-        for (auto* c : below) MarkDirty(*c);
+            if (c->registered_)
+                below.push_back(c);
+        for (auto* c : below)
+            MarkDirty(*c);
     }
 }
 
 void PhysicsWorld::SetIgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore) {
     SyncTransforms();
-    if (!a.body_ || !b.body_) return;
+    if (!a.body_ || !b.body_)
+        return;
     a.body_->setIgnoreCollisionCheck(b.body_.get(), ignore);
     b.body_->setIgnoreCollisionCheck(a.body_.get(), ignore);
     if (ignore) {
@@ -213,12 +237,14 @@ void PhysicsWorld::SetIgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore) {
 // ---- building ----------------------------------------------------------------------
 
 void PhysicsWorld::Rebuild() {
-    if (dirtyColliders_.empty() && dirtyBodies_.empty() && dirtyJoints_.empty()) return;
+    if (dirtyColliders_.empty() && dirtyBodies_.empty() && dirtyJoints_.empty())
+        return;
     // A body that changes takes its colliders along (they may move into or out of it).
     for (size_t i = 0; i < dirtyBodies_.size(); ++i)
         if (Rigidbody* b = dirtyBodies_[i].get(); b && b->gameObject().IsAlive())
             for (auto* c : b->gameObject().GetComponentsInChildren<Collider>(true))
-                if (c->registered_) dirtyColliders_.emplace_back(c);
+                if (c->registered_)
+                    dirtyColliders_.emplace_back(c);
     auto colliders = std::move(dirtyColliders_);
     dirtyColliders_.clear();
     std::vector<Collider*> seen;
@@ -238,7 +264,8 @@ void PhysicsWorld::Rebuild() {
     auto joints = std::move(dirtyJoints_);
     dirtyJoints_.clear();
     for (auto& ref : joints)
-        if (ConfigurableJoint* j = ref.get()) BuildJoint(*j);
+        if (ConfigurableJoint* j = ref.get())
+            BuildJoint(*j);
 }
 
 void PhysicsWorld::BuildCollider(Collider& c) {
@@ -258,7 +285,8 @@ void PhysicsWorld::BuildCollider(Collider& c) {
         dirtyBodies_.emplace_back(rb);
         return;
     }
-    if (c.body_) Remove(c);  // it was in a body's shape and no longer is
+    if (c.body_)
+        Remove(c);  // it was in a body's shape and no longer is
     Vec3 scale = c.transform().lossyScale();
     scale = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     if (c.inWorld_) {
@@ -268,15 +296,20 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     }
     c.shape_ = c.MakeShape(scale);
     c.builtScale_ = scale;
-    if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
+    if (!c.object_)
+        c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject* o = c.object_.get();
     o->setCollisionShape(c.shape_.get());
     int flags = 0;
-    if (rb || character) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    else flags |= btCollisionObject::CF_STATIC_OBJECT;
-    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rb || character)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger())
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    if (rb || character) o->setActivationState(DISABLE_DEACTIVATION);
+    if (rb || character)
+        o->setActivationState(DISABLE_DEACTIVATION);
     o->setUserPointer(&c);
     o->setUserIndex(bt::kColliderObject);
     o->setUserIndex2(c.gameObject().layer());
@@ -297,14 +330,17 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         b.inWorld_ = false;
         std::erase(bodies_, &b);
     }
-    for (Collider* c : b.colliders_) c->body_ = nullptr, c->childIndex_ = -1;
+    for (Collider* c : b.colliders_)
+        c->body_ = nullptr, c->childIndex_ = -1;
     b.colliders_.clear();
-    if (!b.isActiveAndEnabled()) return;
+    if (!b.isActiveAndEnabled())
+        return;
 
     Transform& t = b.transform();
     std::vector<Collider*> parts;
     CollectColliders(t, t, parts);
-    if (!b.emptyShape_) b.emptyShape_ = std::make_unique<btEmptyShape>();
+    if (!b.emptyShape_)
+        b.emptyShape_ = std::make_unique<btEmptyShape>();
 
     Vec3 pos = t.position();
     Quat rot = t.rotation();
@@ -323,8 +359,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         c->builtScale_ = s;
         c->body_ = &b;
     }
-    bool single = parts.size() == 1 && &parts[0]->transform() == &t &&
-                  parts[0]->center() == Vec3{};
+    bool single = parts.size() == 1 && &parts[0]->transform() == &t && parts[0]->center() == Vec3{};
     if (single) {
         shape = parts[0]->shape_.get();
         parts[0]->childIndex_ = 0;
@@ -333,7 +368,8 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         for (size_t i = 0; i < parts.size(); ++i) {
             Collider* c = parts[i];
             Vec3 cp = c->transform().TransformPoint(c->center());
-            btTransform local = bt::Pose(inv * (cp - pos), (inv * c->transform().rotation()).Normalized());
+            btTransform local =
+                bt::Pose(inv * (cp - pos), (inv * c->transform().rotation()).Normalized());
             b.compound_->addChildShape(local, c->shape_.get());
             c->childIndex_ = static_cast<int>(i);
         }
@@ -344,8 +380,10 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     float mass = b.isKinematic() ? 0.0f : b.mass();
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
-        if (parts.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
-        else shape->calculateLocalInertia(mass, inertia);
+        if (parts.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        else
+            shape->calculateLocalInertia(mass, inertia);
     }
     b.inertia_ = bt::FromBt(inertia);
     if (!b.body_) {
@@ -359,7 +397,8 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     btRigidBody* body = b.body_.get();
     int flags = body->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (b.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.isKinematic())
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body->setActivationState(b.isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -382,34 +421,42 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
                    &b);
     // Joints on this object wait for their body; build them now that it exists.
     for (auto* j : b.gameObject().GetComponents<ConfigurableJoint>())
-        if (!j->constraint_ && j->registered_) dirtyJoints_.emplace_back(j);
+        if (!j->constraint_ && j->registered_)
+            dirtyJoints_.emplace_back(j);
     for (ConfigurableJoint* j : b.joints_)
-        if (!j->constraint_ && j->registered_) dirtyJoints_.emplace_back(j);
+        if (!j->constraint_ && j->registered_)
+            dirtyJoints_.emplace_back(j);
 }
 
 namespace {
 btMatrix3x3 JointBasis(Vec3 axis, Vec3 secondary) {
     Vec3 x = axis.Normalized();
-    if (x.LengthSquared() < 1e-9f) x = Vec3::Right();
+    if (x.LengthSquared() < 1e-9f)
+        x = Vec3::Right();
     Vec3 y = secondary - x * Dot(secondary, x);
     y = y.Normalized();
-    if (y.LengthSquared() < 1e-9f) y = std::fabs(x.y) < 0.9f ? Cross(Cross(x, Vec3::Up()), x).Normalized()
-                                                             : Vec3::Forward();
+    if (y.LengthSquared() < 1e-9f)
+        y = std::fabs(x.y) < 0.9f ? Cross(Cross(x, Vec3::Up()), x).Normalized() : Vec3::Forward();
     Vec3 z = Cross(x, y);
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 void Limit(btGeneric6DofSpring2Constraint& c, int axis, JointMotion m, float lo, float hi) {
-    if (m == JointMotion::Locked) c.setLimit(axis, 0, 0);
-    else if (m == JointMotion::Limited) c.setLimit(axis, lo, hi);
-    else c.setLimit(axis, 1, -1);  // lower above upper: free
+    if (m == JointMotion::Locked)
+        c.setLimit(axis, 0, 0);
+    else if (m == JointMotion::Limited)
+        c.setLimit(axis, lo, hi);
+    else
+        c.setLimit(axis, 1, -1);  // lower above upper: free
 }
 }  // namespace
 
 void PhysicsWorld::BuildJoint(ConfigurableJoint& j) {
     Remove(j);
-    if (!j.isActiveAndEnabled()) return;
+    if (!j.isActiveAndEnabled())
+        return;
     Rigidbody* own = j.GetComponent<Rigidbody>();
-    if (!own || !own->inWorld_) return;  // built when the body is
+    if (!own || !own->inWorld_)
+        return;  // built when the body is
     Rigidbody* other = j.connected_.get();
     if (other && (!other->isActiveAndEnabled() || !other->inWorld_)) {
         // Waits for the connected body; it asks for its joints when it is built.
@@ -467,7 +514,8 @@ void PhysicsWorld::PushTransforms(float dt) {
     for (Collider* c : colliders_) {
         const Transform& t = c->transform();
         uint64_t v = t.version();
-        if (v == c->syncedVersion_) continue;
+        if (v == c->syncedVersion_)
+            continue;
         c->syncedVersion_ = v;
         Vec3 s = t.lossyScale();
         s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -481,7 +529,8 @@ void PhysicsWorld::PushTransforms(float dt) {
     for (Rigidbody* b : bodies_) {
         const Transform& t = b->transform();
         uint64_t v = t.version();
-        if (v == b->syncedVersion_) continue;
+        if (v == b->syncedVersion_)
+            continue;
         b->syncedVersion_ = v;
         btRigidBody* body = b->body_.get();
         btTransform pose = bt::Pose(t.position(), t.rotation());
@@ -489,7 +538,8 @@ void PhysicsWorld::PushTransforms(float dt) {
             btVector3 moved = pose.getOrigin() - body->getWorldTransform().getOrigin();
             body->setWorldTransform(pose);
             // Bullet derives the kinematic velocity from the last pose; a jump resets it.
-            if (dt <= 0 || moved.length() > kTeleportDistance) body->setInterpolationWorldTransform(pose);
+            if (dt <= 0 || moved.length() > kTeleportDistance)
+                body->setInterpolationWorldTransform(pose);
         } else {
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
@@ -497,47 +547,59 @@ void PhysicsWorld::PushTransforms(float dt) {
         }
         world_->updateSingleAabb(body);
     }
-    if (!dirtyColliders_.empty()) Rebuild();
+    if (!dirtyColliders_.empty())
+        Rebuild();
 }
 
 void PhysicsWorld::PullTransforms() {
     for (Rigidbody* b : bodies_) {
         btRigidBody* body = b->body_.get();
-        if (b->isKinematic() || !body->isActive()) continue;
+        if (b->isKinematic() || !body->isActive())
+            continue;
         const btTransform& w = body->getWorldTransform();
-        b->transform().SetPositionAndRotation(bt::FromBt(w.getOrigin()), bt::FromBt(w.getRotation()));
+        b->transform().SetPositionAndRotation(bt::FromBt(w.getOrigin()),
+                                              bt::FromBt(w.getRotation()));
     }
     // Writing a parent moves its children: read the versions only after every write.
     for (Rigidbody* b : bodies_)
-        if (!b->isKinematic() && b->body_->isActive()) b->syncedVersion_ = b->transform().version();
+        if (!b->isKinematic() && b->body_->isActive())
+            b->syncedVersion_ = b->transform().version();
 }
 
 void PhysicsWorld::OnSimulationStep(float dt) {
     Rebuild();
     PushTransforms(dt);
-    for (size_t i = 0; i < preStep_.size(); ++i) preStep_[i].second(dt);
+    for (size_t i = 0; i < preStep_.size(); ++i)
+        preStep_[i].second(dt);
     // Angular speed caps are per body; Bullet has none of its own.
     for (Rigidbody* b : bodies_) {
-        if (b->isKinematic()) continue;
+        if (b->isKinematic())
+            continue;
         btVector3 w = b->body_->getAngularVelocity();
         float max = b->maxAngularVelocity();
-        if (w.length2() > max * max) b->body_->setAngularVelocity(w * (max / w.length()));
+        if (w.length2() > max * max)
+            b->body_->setAngularVelocity(w * (max / w.length()));
     }
     auto start = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0, dt);
-    bulletSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bulletSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++steps_;
     PullTransforms();
     CollectContacts();
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) const {
-    if (!o) return nullptr;
-    if (o->getUserIndex() == bt::kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+    if (!o)
+        return nullptr;
+    if (o->getUserIndex() == bt::kColliderObject)
+        return static_cast<Collider*>(o->getUserPointer());
     if (o->getUserIndex() == bt::kBodyObject) {
         auto* b = static_cast<Rigidbody*>(o->getUserPointer());
-        if (b->colliders_.empty()) return nullptr;
-        if (childIndex < 0 || childIndex >= static_cast<int>(b->colliders_.size())) return b->colliders_[0];
+        if (b->colliders_.empty())
+            return nullptr;
+        if (childIndex < 0 || childIndex >= static_cast<int>(b->colliders_.size()))
+            return b->colliders_[0];
         return b->colliders_[childIndex];
     }
     return nullptr;
@@ -563,22 +625,26 @@ void PhysicsWorld::CollectContacts() {
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         int count = m->getNumContacts();
-        if (count == 0) continue;
+        if (count == 0)
+            continue;
         const btCollisionObject* oa = m->getBody0();
         const btCollisionObject* ob = m->getBody1();
         bool trigger = IsTrigger(oa) || IsTrigger(ob);
         for (int p = 0; p < count; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            if (pt.getDistance() > kTouchDistance) continue;
+            if (pt.getDistance() > kTouchDistance)
+                continue;
             Collider* ca = ColliderOf(oa, pt.m_index0);
             Collider* cb = ColliderOf(ob, pt.m_index1);
-            if (!ca || !cb || ca == cb) continue;
+            if (!ca || !cb || ca == cb)
+                continue;
             bool swap = ca->GetInstanceID() > cb->GetInstanceID();
             PairKey key = swap ? PairKey{cb->GetInstanceID(), ca->GetInstanceID()}
                                : PairKey{ca->GetInstanceID(), cb->GetInstanceID()};
             auto it = touching_.find(key);
             if (it != touching_.end()) {
-                if (it->second.seen != stamp_) it->second.seen = stamp_;
+                if (it->second.seen != stamp_)
+                    it->second.seen = stamp_;
                 continue;
             }
             Touch touch{Ref<Collider>(ca), Ref<Collider>(cb), trigger, stamp_};
@@ -598,9 +664,11 @@ void PhysicsWorld::CollectContacts() {
     // Exits, in key order so that a run always reports them the same way.
     std::vector<PairKey> gone;
     for (auto& [key, touch] : touching_)
-        if (touch.seen != stamp_) gone.push_back(key);
-    std::sort(gone.begin(), gone.end(),
-              [](const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+        if (touch.seen != stamp_)
+            gone.push_back(key);
+    std::sort(gone.begin(), gone.end(), [](const PairKey& x, const PairKey& y) {
+        return x.a != y.a ? x.a < y.a : x.b < y.b;
+    });
     for (const PairKey& key : gone) {
         auto it = touching_.find(key);
         events.push_back({it->second.a, it->second.b, it->second.trigger, false, {}, {}});
@@ -610,22 +678,28 @@ void PhysicsWorld::CollectContacts() {
     for (auto& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
-        if (!a || !b) continue;
+        if (!a || !b)
+            continue;
         if (e.trigger) {
             Deliver(*a, *b, true, e.enter, nullptr);
-            if ((a = e.a.get()) && (b = e.b.get())) Deliver(*b, *a, true, e.enter, nullptr);
+            if ((a = e.a.get()) && (b = e.b.get()))
+                Deliver(*b, *a, true, e.enter, nullptr);
             continue;
         }
-        Collision forA{b, b->attachedRigidbody(), &b->gameObject(), nullptr, e.relVelOfBSeenFromA, {}};
+        Collision forA{b,       b->attachedRigidbody(), &b->gameObject(),
+                       nullptr, e.relVelOfBSeenFromA,   {}};
         forA.transform = forA.rigidbody ? &forA.rigidbody->transform() : &b->transform();
         // Manifold normals point from B toward A.
         forA.contacts = e.points;
         Deliver(*a, *b, false, e.enter, &forA);
-        if (!(a = e.a.get()) || !(b = e.b.get())) continue;
-        Collision forB{a, a->attachedRigidbody(), &a->gameObject(), nullptr, -e.relVelOfBSeenFromA, {}};
+        if (!(a = e.a.get()) || !(b = e.b.get()))
+            continue;
+        Collision forB{a,       a->attachedRigidbody(), &a->gameObject(),
+                       nullptr, -e.relVelOfBSeenFromA,  {}};
         forB.transform = forB.rigidbody ? &forB.rigidbody->transform() : &a->transform();
         forB.contacts = e.points;
-        for (auto& cp : forB.contacts) cp.normal = -cp.normal;
+        for (auto& cp : forB.contacts)
+            cp.normal = -cp.normal;
         Deliver(*b, *a, false, e.enter, &forB);
     }
 }
@@ -637,14 +711,19 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, bool trigger, bool e
         objects[1] = &rb->gameObject();
     Ref<Collider> otherRef(&other);
     for (SceneObject* o : objects) {
-        if (!o) continue;
+        if (!o)
+            continue;
         std::vector<Ref<Component>> targets;
-        for (auto& c : o->components()) targets.emplace_back(c.get());
+        for (auto& c : o->components())
+            targets.emplace_back(c.get());
         for (auto& ref : targets) {
             Component* c = ref.get();
-            if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
-            if (trigger) enter ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
-            else enter ? c->OnCollisionEnter(*collision) : c->OnCollisionExit(*collision);
+            if (!c || !c->isActiveAndEnabled() || !otherRef)
+                continue;
+            if (trigger)
+                enter ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
+            else
+                enter ? c->OnCollisionEnter(*collision) : c->OnCollisionExit(*collision);
         }
     }
 }
@@ -664,7 +743,8 @@ struct AabbCollector : btBroadphaseAabbCallback {
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
                                 std::vector<Collider*>& out, QueryTriggers triggers) {
     Rebuild();
-    if (radius < 0) return 0;
+    if (radius < 0)
+        return 0;
     std::vector<const btCollisionObject*> candidates;
     AabbCollector cb;
     cb.out = &candidates;
@@ -672,15 +752,21 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
     broadphase_->aabbTest(bt::ToBt(center) - r, bt::ToBt(center) + r, cb);
     scratch_.clear();
     auto consider = [&](Collider* c) {
-        if (!c || !c->isActiveAndEnabled()) return;
-        if (!(mask & (1u << (c->gameObject().layer() & 31)))) return;
-        if (triggers == QueryTriggers::Ignore && c->isTrigger()) return;
-        if ((c->ClosestPoint(center) - center).LengthSquared() <= radius * radius) scratch_.push_back(c);
+        if (!c || !c->isActiveAndEnabled())
+            return;
+        if (!(mask & (1u << (c->gameObject().layer() & 31))))
+            return;
+        if (triggers == QueryTriggers::Ignore && c->isTrigger())
+            return;
+        if ((c->ClosestPoint(center) - center).LengthSquared() <= radius * radius)
+            scratch_.push_back(c);
     };
     for (const btCollisionObject* o : candidates) {
-        if (o->getUserIndex() == bt::kColliderObject) consider(static_cast<Collider*>(o->getUserPointer()));
+        if (o->getUserIndex() == bt::kColliderObject)
+            consider(static_cast<Collider*>(o->getUserPointer()));
         else if (o->getUserIndex() == bt::kBodyObject)
-            for (Collider* c : static_cast<Rigidbody*>(o->getUserPointer())->colliders_) consider(c);
+            for (Collider* c : static_cast<Rigidbody*>(o->getUserPointer())->colliders_)
+                consider(c);
     }
     std::sort(scratch_.begin(), scratch_.end(),
               [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
@@ -697,8 +783,10 @@ struct RayFilter : btCollisionWorld::ClosestRayResultCallback {
     RayFilter(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!(mask & (1u << LayerOf(o)))) return false;
-        if (ignoreTriggers && IsTrigger(o)) return false;
+        if (!(mask & (1u << LayerOf(o))))
+            return false;
+        if (ignoreTriggers && IsTrigger(o))
+            return false;
         return o->getUserIndex() == bt::kColliderObject || o->getUserIndex() == bt::kBodyObject;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -712,13 +800,15 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
                            LayerMask mask, QueryTriggers triggers) {
     Rebuild();
     Vec3 d = direction.Normalized();
-    if (d.LengthSquared() == 0 || maxDistance <= 0) return false;
+    if (d.LengthSquared() == 0 || maxDistance <= 0)
+        return false;
     btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + d * maxDistance);
     RayFilter cb(from, to);
     cb.mask = mask;
     cb.ignoreTriggers = triggers == QueryTriggers::Ignore;
     world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    if (!cb.hasHit())
+        return false;
     hit.collider = ColliderOf(cb.m_collisionObject, cb.child);
     hit.point = bt::FromBt(cb.m_hitPointWorld);
     hit.normal = bt::FromBt(cb.m_hitNormalWorld).Normalized();

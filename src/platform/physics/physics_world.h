@@ -51,7 +51,7 @@ struct RaycastHit {
 };
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -108,7 +108,7 @@ public:
     /// Collision between two bodies is switched off (or on) regardless of layers.
     void SetIgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore);
 
-private:
+  private:
     friend class CharacterController;
     struct PairKey {
         int64_t a, b;

@@ -12,7 +12,8 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::MarkChanged() {
-    if (registered_ && Engine::HasCurrent()) PhysicsWorld::Get().MarkDirty(*this);
+    if (registered_ && Engine::HasCurrent())
+        PhysicsWorld::Get().MarkDirty(*this);
 }
 
 void Rigidbody::SetMass(float m) {
@@ -32,7 +33,8 @@ void Rigidbody::SetUseGravity(bool g) {
     ApplyFlags();
 }
 void Rigidbody::SetIsKinematic(bool k) {
-    if (k == isKinematic_) return;
+    if (k == isKinematic_)
+        return;
     isKinematic_ = k;
     MarkChanged();
 }
@@ -43,7 +45,8 @@ void Rigidbody::SetConstraints(uint32_t c) {
 
 // Settings that Bullet takes without rebuilding the body.
 void Rigidbody::ApplyFlags() {
-    if (!body_) return;
+    if (!body_)
+        return;
     // Bullet damps by (1 - d)^dt; this keeps the per-second meaning of drag.
     body_->setDamping(1.0f - std::exp(-drag_), 1.0f - std::exp(-angularDrag_));
     Vec3 g = useGravity_ && !isKinematic_ ? PhysicsWorld::Get().gravity() : Vec3{};
@@ -53,10 +56,14 @@ void Rigidbody::ApplyFlags() {
     body_->setAngularFactor({f(FreezeRotationX), f(FreezeRotationY), f(FreezeRotationZ)});
 }
 
-Vec3 Rigidbody::velocity() const { return body_ ? bt::FromBt(body_->getLinearVelocity()) : Vec3{}; }
+Vec3 Rigidbody::velocity() const {
+    return body_ ? bt::FromBt(body_->getLinearVelocity()) : Vec3{};
+}
 void Rigidbody::SetVelocity(Vec3 v) {
-    if (!body_) PhysicsWorld::Get().SyncTransforms();
-    if (!body_ || isKinematic_) return;
+    if (!body_)
+        PhysicsWorld::Get().SyncTransforms();
+    if (!body_ || isKinematic_)
+        return;
     body_->setLinearVelocity(bt::ToBt(v));
     body_->activate(true);
 }
@@ -64,8 +71,10 @@ Vec3 Rigidbody::angularVelocity() const {
     return body_ ? bt::FromBt(body_->getAngularVelocity()) : Vec3{};
 }
 void Rigidbody::SetAngularVelocity(Vec3 w) {
-    if (!body_) PhysicsWorld::Get().SyncTransforms();
-    if (!body_ || isKinematic_) return;
+    if (!body_)
+        PhysicsWorld::Get().SyncTransforms();
+    if (!body_ || isKinematic_)
+        return;
     body_->setAngularVelocity(bt::ToBt(w));
     body_->activate(true);
 }
@@ -75,52 +84,75 @@ Vec3 Rigidbody::position() const {
 Quat Rigidbody::rotation() const {
     return body_ ? bt::FromBt(body_->getWorldTransform().getRotation()) : transform().rotation();
 }
-Vec3 Rigidbody::inertiaTensor() const { return isKinematic_ ? Vec3{} : inertia_; }
+Vec3 Rigidbody::inertiaTensor() const {
+    return isKinematic_ ? Vec3{} : inertia_;
+}
 
 void Rigidbody::WakeUp() {
-    if (body_) body_->activate(true);
+    if (body_)
+        body_->activate(true);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    if (!body_) PhysicsWorld::Get().SyncTransforms();
-    if (!body_ || isKinematic_) return;
+    if (!body_)
+        PhysicsWorld::Get().SyncTransforms();
+    if (!body_ || isKinematic_)
+        return;
     btVector3 f = bt::ToBt(force) * body_->getLinearFactor();
     switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body_->setLinearVelocity(body_->getLinearVelocity() + f); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body_->setLinearVelocity(body_->getLinearVelocity() + f);
+            break;
     }
     body_->activate(true);
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-    if (!body_) PhysicsWorld::Get().SyncTransforms();
-    if (!body_ || isKinematic_) return;
+    if (!body_)
+        PhysicsWorld::Get().SyncTransforms();
+    if (!body_ || isKinematic_)
+        return;
     btVector3 t = bt::ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: body_->applyTorque(t); break;
-    case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
-    case ForceMode::Acceleration:
-        body_->applyTorque(body_->getInvInertiaTensorWorld().inverse() * t);
-        break;
-    case ForceMode::VelocityChange:
-        body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
-        break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(body_->getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::VelocityChange:
+            body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
+            break;
     }
     body_->activate(true);
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
-    if (!body_) PhysicsWorld::Get().SyncTransforms();
-    if (!body_ || isKinematic_) return;
+    if (!body_)
+        PhysicsWorld::Get().SyncTransforms();
+    if (!body_ || isKinematic_)
+        return;
     btVector3 rel = bt::ToBt(worldPoint) - body_->getCenterOfMassPosition();
     btVector3 f = bt::ToBt(force);
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
-        if (mode == ForceMode::Acceleration) f *= mass_;
+        if (mode == ForceMode::Acceleration)
+            f *= mass_;
         body_->applyForce(f, rel);
     } else {
-        if (mode == ForceMode::VelocityChange) f *= mass_;
+        if (mode == ForceMode::VelocityChange)
+            f *= mass_;
         body_->applyImpulse(f, rel);
     }
     body_->activate(true);
@@ -133,7 +165,8 @@ void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float 
     float dist = d.Length();
     float falloff = 1;
     if (radius > 0) {
-        if (dist > radius) return;
+        if (dist > radius)
+            return;
         falloff = 1 - dist / radius;
     }
     // A body at the very centre is pushed straight up, as a blast from below would.
@@ -146,10 +179,12 @@ void Rigidbody::OnEnable() {
     PhysicsWorld::Get().MarkDirty(*this);
 }
 void Rigidbody::OnDisable() {
-    if (Engine::HasCurrent()) PhysicsWorld::Get().Remove(*this);
+    if (Engine::HasCurrent())
+        PhysicsWorld::Get().Remove(*this);
 }
 void Rigidbody::OnDestroy() {
-    if (Engine::HasCurrent()) PhysicsWorld::Get().Remove(*this);
+    if (Engine::HasCurrent())
+        PhysicsWorld::Get().Remove(*this);
     registered_ = false;
 }
 

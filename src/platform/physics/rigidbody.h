@@ -41,7 +41,7 @@ enum RigidbodyConstraints : uint32_t {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
     bool ReceivesFrameHooks() const override { return false; }
@@ -103,7 +103,7 @@ public:
     /// The Bullet body (engine side: joints, the ragdoll and benches).
     btRigidBody* bulletBody() const { return body_.get(); }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ConfigurableJoint;
     void MarkChanged();
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCollisionShape> emptyShape_;
     std::unique_ptr<btCompoundShape> compound_;
-    std::vector<Collider*> colliders_;  // solid colliders in the shape, child order
+    std::vector<Collider*> colliders_;        // solid colliders in the shape, child order
     std::vector<ConfigurableJoint*> joints_;  // joints that reference this body
     bool inWorld_ = false;
     bool registered_ = false;

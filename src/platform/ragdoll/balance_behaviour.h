@@ -16,7 +16,7 @@ class RagdollMaster;
 enum class BalanceState { Puppet = 0, Unpinned = 1, GetUp = 2 };
 
 class BalanceBehaviour : public Component {
-public:
+  public:
     /// Raised when balance is lost (knocked over, or switched to Unpinned).
     Event<> onLoseBalance;
     /// Raised when the ragdoll stands again after getting up.
@@ -26,12 +26,12 @@ public:
     /// Switching to Unpinned from any other state raises onLoseBalance.
     void SetState(BalanceState s);
 
-    float maxGetUpVelocity = 0.4f;   ///< pelvis speed below which it may get up, units/s
-    float knockOutDistance = 1.0f;   ///< pelvis error that loses balance, units
-    float minUnpinnedTime = 0.6f;    ///< seconds limp before getting up
-    float getUpTime = 0.5f;          ///< seconds of blending pins back in
+    float maxGetUpVelocity = 0.4f;  ///< pelvis speed below which it may get up, units/s
+    float knockOutDistance = 1.0f;  ///< pelvis error that loses balance, units
+    float minUnpinnedTime = 0.6f;   ///< seconds limp before getting up
+    float getUpTime = 0.5f;         ///< seconds of blending pins back in
     float unpinnedMuscleWeight = 0.3f;
-    float pelvisHeight = 0.55f;      ///< pelvis above the character's feet when standing
+    float pelvisHeight = 0.55f;  ///< pelvis above the character's feet when standing
     /// Gap left between the ground and the character put under the ragdoll (the capsule's skin).
     float groundClearance = 0.08f;
     LayerMask groundLayers = kAllLayers;
@@ -55,7 +55,7 @@ public:
         v("groundLayers", groundLayers);
     }
 
-private:
+  private:
     friend class RagdollMaster;
     /// Called by the master at the start of its step.
     void Step(RagdollMaster& m, float dt);

@@ -13,16 +13,24 @@ namespace platform {
 
 namespace {
 
-btVector3 B(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 V(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-Quat Q(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+btVector3 B(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 V(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+Quat Q(const btQuaternion& q) {
+    return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
+}
 
 // Rotation vector (axis × angle, radians) taking `from` to `to`, the short way round.
 Vec3 RotationError(Quat to, Quat from) {
     Quat d = (to * from.Inverse()).Normalized();
-    if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+    if (d.w < 0)
+        d = {-d.x, -d.y, -d.z, -d.w};
     float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (s < 1e-7f) return {};
+    if (s < 1e-7f)
+        return {};
     float angle = 2.0f * std::atan2(s, d.w);
     return Vec3{d.x, d.y, d.z} * (angle / s);
 }
@@ -54,20 +62,27 @@ void RagdollMaster::OnEnable() {
 }
 
 void RagdollMaster::OnDisable() {
-    if (listener_ && Engine::HasCurrent()) PhysicsWorld::Get().RemovePreStepListener(listener_);
+    if (listener_ && Engine::HasCurrent())
+        PhysicsWorld::Get().RemovePreStepListener(listener_);
     listener_ = 0;
 }
 
-void RagdollMaster::SetMode(RagdollMode m) { mode_ = m; }
+void RagdollMaster::SetMode(RagdollMode m) {
+    mode_ = m;
+}
 
-void RagdollMaster::SetInternalCollisions(bool on) { internalCollisions_ = on; }
+void RagdollMaster::SetInternalCollisions(bool on) {
+    internalCollisions_ = on;
+}
 
 float RagdollMaster::PositionError(size_t i) const {
-    if (i >= muscles_.size()) return 0;
+    if (i >= muscles_.size())
+        return 0;
     const Muscle& m = muscles_[i];
     Rigidbody* rb = m.rigidbody.get();
     Transform* t = m.target.get();
-    if (!rb || !t || !setUp_) return 0;
+    if (!rb || !t || !setUp_)
+        return 0;
     return Distance(rb->position(), t->TransformPoint(m.positionOffset));
 }
 
@@ -75,7 +90,8 @@ void RagdollMaster::Setup() {
     for (Muscle& m : muscles_) {
         Rigidbody* rb = m.rigidbody.get();
         Transform* t = m.target.get();
-        if (!rb || !t) continue;
+        if (!rb || !t)
+            continue;
         // Bodies are simulated in world space: one authored below the moving character would
         // be dragged along (and teleported) by every move of it, so it leaves for the root.
         if (Transform* root = targetRoot(); root && rb->transform().IsChildOf(root))
@@ -86,9 +102,11 @@ void RagdollMaster::Setup() {
         m.lastTargetPosition = t->TransformPoint(m.positionOffset);
         m.lastTargetRotation = (tr * m.rotationOffset).Normalized();
         m.parent = nullptr;
-        if (auto* j = rb->GetComponent<ConfigurableJoint>()) m.parent = j->connectedBody();
+        if (auto* j = rb->GetComponent<ConfigurableJoint>())
+            m.parent = j->connectedBody();
         rb->SetMaxAngularVelocity(50);
-        if (btRigidBody* b = rb->bulletBody()) b->setActivationState(DISABLE_DEACTIVATION);
+        if (btRigidBody* b = rb->bulletBody())
+            b->setActivationState(DISABLE_DEACTIVATION);
     }
     setUp_ = true;
 }
@@ -99,23 +117,29 @@ void RagdollMaster::ApplyInternalCollisions() {
         for (size_t k = i + 1; k < muscles_.size(); ++k) {
             Rigidbody* a = muscles_[i].rigidbody.get();
             Rigidbody* b = muscles_[k].rigidbody.get();
-            if (a && b) world.SetIgnoreCollision(*a, *b, !internalCollisions_);
+            if (a && b)
+                world.SetIgnoreCollision(*a, *b, !internalCollisions_);
         }
     appliedCollisions_ = internalCollisions_;
     collisionsApplied_ = true;
 }
 
 void RagdollMaster::Step(float dt) {
-    if (!setUp_) Setup();
-    if (!collisionsApplied_ || appliedCollisions_ != internalCollisions_) ApplyInternalCollisions();
+    if (!setUp_)
+        Setup();
+    if (!collisionsApplied_ || appliedCollisions_ != internalCollisions_)
+        ApplyInternalCollisions();
     if (mode_ != appliedMode_) {
         bool kinematic = mode_ == RagdollMode::Kinematic;
         for (Muscle& m : muscles_)
-            if (Rigidbody* rb = m.rigidbody.get()) rb->SetIsKinematic(kinematic);
+            if (Rigidbody* rb = m.rigidbody.get())
+                rb->SetIsKinematic(kinematic);
         appliedMode_ = mode_;
     }
-    if (balance_) balance_->Step(*this, dt);
-    if (mode_ == RagdollMode::Disabled || dt <= 0) return;
+    if (balance_)
+        balance_->Step(*this, dt);
+    if (mode_ == RagdollMode::Disabled || dt <= 0)
+        return;
 
     const bool alive = state_ == RagdollState::Alive;
     // Weights blend toward the state's values so a switch never snaps the body.
@@ -129,16 +153,18 @@ void RagdollMaster::Step(float dt) {
     for (Muscle& m : muscles_) {
         Rigidbody* rb = m.rigidbody.get();
         Transform* t = m.target.get();
-        if (!rb || !t) continue;
+        if (!rb || !t)
+            continue;
         btRigidBody* body = rb->bulletBody();
-        if (!body) continue;
+        if (!body)
+            continue;
         Vec3 targetPos = t->TransformPoint(m.positionOffset);
         Quat targetRot = (t->rotation() * m.rotationOffset).Normalized();
         // The skeleton moves once per frame and the steps do not line up with the frames, so
         // a raw difference alternates between one and two frames of motion: smooth it.
         m.targetVelocity = Lerp(m.targetVelocity, (targetPos - m.lastTargetPosition) / dt, 0.5f);
-        m.targetAngularVelocity =
-            Lerp(m.targetAngularVelocity, RotationError(targetRot, m.lastTargetRotation) / dt, 0.5f);
+        m.targetAngularVelocity = Lerp(m.targetAngularVelocity,
+                                       RotationError(targetRot, m.lastTargetRotation) / dt, 0.5f);
         Vec3 targetVel = m.targetVelocity;
         Vec3 targetAngVel = m.targetAngularVelocity;
         m.lastTargetPosition = targetPos;

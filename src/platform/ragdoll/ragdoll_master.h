@@ -7,12 +7,12 @@
 
 #include <vector>
 
+#include "platform/assets/ref_fields.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/math/vec.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/assets/ref_fields.h"
 #include "platform/serialization/required_fields.h"
 
 class btRigidBody;
@@ -52,7 +52,7 @@ struct Muscle {
 };
 
 class RagdollMaster : public Component {
-public:
+  public:
     RagdollMaster();
     ~RagdollMaster() override;
 
@@ -86,12 +86,12 @@ public:
     bool ReceivesFrameHooks() const override { return false; }
 
     // Tuning (authored).
-    float muscleDamping = 0.8f;      ///< fraction of critical damping
-    float pinSpring = 400;           ///< 1/s² of position error per unit
-    float pinWeight = 1;             ///< overall pin weight while alive
-    float muscleWeight = 1;          ///< overall muscle weight while alive
-    float deadMuscleWeight = 0.01f;  ///< muscle weight while dead
-    float stateBlendTime = 0.2f;     ///< seconds to blend weights after a state change
+    float muscleDamping = 0.8f;          ///< fraction of critical damping
+    float pinSpring = 400;               ///< 1/s² of position error per unit
+    float pinWeight = 1;                 ///< overall pin weight while alive
+    float muscleWeight = 1;              ///< overall muscle weight while alive
+    float deadMuscleWeight = 0.01f;      ///< muscle weight while dead
+    float stateBlendTime = 0.2f;         ///< seconds to blend weights after a state change
     float maxAngularAcceleration = 400;  ///< clamp, rad/s², scaled by inertia into torque
     float maxPinAcceleration = 1000;     ///< clamp, units/s², scaled by mass into force
 
@@ -113,7 +113,7 @@ public:
         v("maxPinAcceleration", maxPinAcceleration);
     }
 
-private:
+  private:
     friend class BalanceBehaviour;
     void Step(float dt);
     void Setup();

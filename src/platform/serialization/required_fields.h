@@ -18,11 +18,14 @@ void ReadRequiredFields(JsonReader& r, const nlohmann::json& j, T& value) {
         return;
     }
     value.Fields([&](const char* name, auto& field) {
-        if (!r.ok()) return;
+        if (!r.ok())
+            return;
         r.Push(name);
         auto it = j.find(name);
-        if (it == j.end()) r.Fail("missing field");
-        else ReadValue(r, *it, field);
+        if (it == j.end())
+            r.Fail("missing field");
+        else
+            ReadValue(r, *it, field);
         r.Pop();
     });
 }
@@ -36,10 +39,10 @@ nlohmann::json WriteRequiredFields(FieldWriter& w, T& value) {
 
 }  // namespace platform
 
-#define NUTRUN_REQUIRED_FIELDS(Type)                                                          \
-    friend void ReadCustom(::platform::JsonReader& r, const nlohmann::json& j, Type& v) {     \
-        ::platform::ReadRequiredFields(r, j, v);                                              \
-    }                                                                                         \
-    friend nlohmann::json WriteCustom(::platform::FieldWriter& w, const Type& v) {            \
-        return ::platform::WriteRequiredFields(w, const_cast<Type&>(v));                     \
+#define NUTRUN_REQUIRED_FIELDS(Type)                                                      \
+    friend void ReadCustom(::platform::JsonReader& r, const nlohmann::json& j, Type& v) { \
+        ::platform::ReadRequiredFields(r, j, v);                                          \
+    }                                                                                     \
+    friend nlohmann::json WriteCustom(::platform::FieldWriter& w, const Type& v) {        \
+        return ::platform::WriteRequiredFields(w, const_cast<Type&>(v));                  \
     }

@@ -30,6 +30,8 @@ class JsonReader {
     void Fail(const std::string& message);
 
     void Push(std::string segment) { path_.push_back(std::move(segment)); }
+    /// Pushes "[index]".
+    void PushIndex(size_t index);
     void Pop() { path_.pop_back(); }
 
   private:
@@ -110,7 +112,7 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
         T out;
         out.reserve(j.size());
         for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-            r.Push("[" + std::to_string(i) + "]");
+            r.PushIndex(i);
             typename IsVector<T>::Element element{};
             ReadValue(r, j[i], element);
             r.Pop();
@@ -123,7 +125,7 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float v[4] = {0, 0, 0, 1};
             for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-                r.Push("[" + std::to_string(i) + "]");
+                r.PushIndex(i);
                 detail::ReadNumber(r, j[i], v[i]);
                 r.Pop();
             }

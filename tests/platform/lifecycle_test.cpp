@@ -12,13 +12,14 @@ namespace {
 std::vector<std::string> calls;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string id_ = "") : id(std::move(id_)) {}
     std::string id;
     std::function<void(Recorder&, const std::string&)> onHook;
     void Hook(const std::string& h) {
         calls.push_back(id + "." + h);
-        if (onHook) onHook(*this, h);
+        if (onHook)
+            onHook(*this, h);
     }
     void OnCreate() override { Hook("create"); }
     void OnEnable() override { Hook("enable"); }
@@ -31,7 +32,7 @@ public:
 };
 
 class LifecycleTest : public testing_support::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         calls.clear();
@@ -120,7 +121,8 @@ TEST_F(LifecycleTest, ObjectsMadeInsideHooksStartNextPass) {
     Recorder* a = Make("a");
     calls.clear();
     a->onHook = [this](Recorder&, const std::string& h) {
-        if (h == "frame" && Time::frameCount() == 1) Make("b");
+        if (h == "frame" && Time::frameCount() == 1)
+            Make("b");
     };
     engine().Frame(0.001f);  // no physics step
     EXPECT_EQ(calls, (Calls{"a.first", "a.frame", "b.create", "b.enable", "a.late"}));
@@ -136,7 +138,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadNull) {
     Ref<SceneObject> objRef(&b->gameObject());
     calls.clear();
     a->onHook = [&](Recorder&, const std::string& h) {
-        if (h == "frame") engine().Destroy(&b->gameObject());
+        if (h == "frame")
+            engine().Destroy(&b->gameObject());
     };
     engine().Frame(0.001f);
     EXPECT_EQ(calls, (Calls{"a.first", "b.first", "a.frame", "b.frame", "a.late", "b.late",
@@ -154,7 +157,8 @@ TEST_F(LifecycleTest, DestroyImmediateInsideHookStopsLaterHooksOfVictim) {
     Recorder* b = Make("b");
     calls.clear();
     a->onHook = [&](Recorder&, const std::string& h) {
-        if (h == "frame") engine().DestroyImmediate(b);
+        if (h == "frame")
+            engine().DestroyImmediate(b);
     };
     engine().Frame(0.001f);
     EXPECT_EQ(calls, (Calls{"a.first", "b.first", "a.frame", "b.disable", "b.destroy", "a.late"}));

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::App::Reset();
         platform::Log::Clear();
@@ -22,7 +22,8 @@ protected:
     platform::Engine& engine() { return *engine_; }
     /// Runs `n` frames of 1/60 s.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->Frame(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine_->Frame(1.0f / 60.0f);
     }
 
     std::unique_ptr<platform::Engine> engine_;

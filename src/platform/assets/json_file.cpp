@@ -1,13 +1,16 @@
 #include "platform/assets/json_file.h"
 
 #include <fstream>
+
 #include <sstream>
+#include "platform/core/app.h"
 
 namespace platform {
 
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -33,6 +36,19 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, st
         return std::nullopt;
     }
     return ParseJsonText(text, path.string(), error);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::optional<nlohmann::json> ReadAssetJson(const std::string& relativePath, std::string& error) {
+    std::string text;
+    if (!ReadTextFile(App::AssetsPath() / relativePath, text)) {
+        error = relativePath + ": file not found";
+        return std::nullopt;
+    }
+    return ParseJsonText(text, relativePath, error);
 }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, st
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& name,
                                             std::string& error);
 
+/// Parses a file of the shipped assets; errors name the path relative to the assets root.
+std::optional<nlohmann::json> ReadAssetJson(const std::string& relativePath, std::string& error);
+
 /// Reads a whole file into `out`; false when it cannot be opened.
 bool ReadTextFile(const std::filesystem::path& path, std::string& out);
 

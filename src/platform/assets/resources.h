@@ -17,7 +17,7 @@
 namespace platform {
 
 class AssetCache {
-public:
+  public:
     /// Loads (once) the data asset at `relativePath` below the assets root, e.g.
     /// "data/Characteristic Data.asset.json". On a bad file, logs the error naming the file and
     /// the field and returns null; `error` (when given) receives the same message.
@@ -29,15 +29,17 @@ public:
         if (auto it = cache.find(key); it != cache.end())
             return std::static_pointer_cast<const T>(it->second);
         std::string message;
-        auto json = ReadJsonFile(App::AssetsPath() / relativePath, message);
+        auto json = ReadAssetJson(relativePath, message);
         auto asset = std::make_shared<T>();
         if (json) {
             JsonReader reader(relativePath);
-            if (!ReadJson(reader, *json, *asset)) message = reader.error();
+            if (!ReadJson(reader, *json, *asset))
+                message = reader.error();
         }
         if (!message.empty()) {
             Log::Error(message);
-            if (error) *error = message;
+            if (error)
+                *error = message;
             return nullptr;
         }
         cache[key] = asset;
@@ -47,13 +49,13 @@ public:
     /// Drops every cached asset (tests, or a designer reloading content).
     static void Clear() { Cache().clear(); }
 
-private:
+  private:
     using Key = std::pair<std::string, std::type_index>;
     static std::map<Key, std::shared_ptr<const void>>& Cache();
 };
 
 class Resources {
-public:
+  public:
     /// The loadable resource `name` (assets/resources/<name>.json), or null with an error logged.
     template <class T>
     static std::shared_ptr<const T> Load(const std::string& name, std::string* error = nullptr) {

@@ -30,19 +30,30 @@ std::filesystem::path DefaultDataDir() {
 }
 }  // namespace
 
-bool App::IsEditor() { return State().editor; }
-void App::SetEditor(bool on) { State().editor = on; }
-bool App::IsDevelopmentBuild() { return State().development; }
-void App::SetDevelopmentBuild(bool on) { State().development = on; }
+bool App::IsEditor() {
+    return State().editor;
+}
+void App::SetEditor(bool on) {
+    State().editor = on;
+}
+bool App::IsDevelopmentBuild() {
+    return State().development;
+}
+void App::SetDevelopmentBuild(bool on) {
+    State().development = on;
+}
 
 std::filesystem::path App::PersistentDataPath() {
     AppState& s = State();
-    if (s.dataDir.empty()) s.dataDir = DefaultDataDir();
+    if (s.dataDir.empty())
+        s.dataDir = DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(s.dataDir, ec);
     return s.dataDir;
 }
-void App::SetPersistentDataPath(std::filesystem::path dir) { State().dataDir = std::move(dir); }
+void App::SetPersistentDataPath(std::filesystem::path dir) {
+    State().dataDir = std::move(dir);
+}
 
 std::filesystem::path App::AssetsPath() {
     AppState& s = State();
@@ -54,8 +65,12 @@ std::filesystem::path App::AssetsPath() {
     }
     return s.assetsDir;
 }
-void App::SetAssetsPath(std::filesystem::path dir) { State().assetsDir = std::move(dir); }
+void App::SetAssetsPath(std::filesystem::path dir) {
+    State().assetsDir = std::move(dir);
+}
 
-void App::Reset() { State() = AppState{}; }
+void App::Reset() {
+    State() = AppState{};
+}
 
 }  // namespace platform

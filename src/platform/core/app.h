@@ -9,7 +9,7 @@
 namespace platform {
 
 class App {
-public:
+  public:
     /// True in `--editor` runs: editor-only code paths and debug drawing are on.
     static bool IsEditor();
     static void SetEditor(bool on);

@@ -7,19 +7,29 @@
 
 namespace platform {
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return owner_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return owner_->CompareTag(tag);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && IsAlive() && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
-    if (!IsAlive() || destroying_ || !owner_->activeInHierarchy()) return;
+    if (!IsAlive() || destroying_ || !owner_->activeInHierarchy())
+        return;
     if (enabled)
         owner_->engine().ComponentBecameLive(*this);
     else
@@ -27,13 +37,16 @@ void Component::SetEnabled(bool enabled) {
 }
 
 std::string Component::TypeName() const {
-    if (const auto* info = TypeRegistry::Find(typeid(*this))) return info->name;
+    if (const auto* info = TypeRegistry::Find(typeid(*this)))
+        return info->name;
     return typeid(*this).name();
 }
 
 void Component::StartRoutine(Routine routine) {
     owner_->engine().StartRoutine(*this, std::move(routine));
 }
-void Component::StopAllRoutines() { owner_->engine().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    owner_->engine().StopRoutines(*this);
+}
 
 }  // namespace platform

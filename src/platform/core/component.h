@@ -18,7 +18,7 @@ struct Collision;
 class Routine;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -76,17 +76,17 @@ public:
     /// keeps them out of the per-frame dispatch.
     virtual bool ReceivesFrameHooks() const { return true; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;       // on-create ran
-    bool enableApplied_ = false; // on-enable ran and on-disable has not
-    bool started_ = false;       // on-first-frame ran
+    bool created_ = false;        // on-create ran
+    bool enableApplied_ = false;  // on-enable ran and on-disable has not
+    bool started_ = false;        // on-first-frame ran
     bool startQueued_ = false;
     bool destroying_ = false;
-    int slot_ = -1;              // index in the engine's list of running components
+    int slot_ = -1;  // index in the engine's list of running components
 };
 
 }  // namespace platform

@@ -7,11 +7,17 @@
 #include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/debug/gizmos.h"
 
 namespace platform {
 
 namespace {
 Engine* current = nullptr;
+std::vector<void (*)(Engine&)>& SetupHooks() {
+    static std::vector<void (*)(Engine&)> hooks;
+    return hooks;
+}
 
 std::string SceneNameOf(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
@@ -24,7 +30,8 @@ void ForSubtree(SceneObject& o, Fn&& fn) {
     fn(o);
     // Copy: hooks may re-parent children.
     auto children = o.transform().children();
-    for (Transform* c : children) ForSubtree(c->gameObject(), fn);
+    for (Transform* c : children)
+        ForSubtree(c->gameObject(), fn);
 }
 }  // namespace
 
@@ -32,23 +39,36 @@ Engine::Engine() : previous_(current) {
     current = this;
     Time::Reset();
     EventRegistry::ResetAll();
+    for (auto hook : SetupHooks())
+        hook(*this);
+}
+
+void Engine::AddSetupHook(void (*hook)(Engine&)) {
+    SetupHooks().push_back(hook);
 }
 
 Engine::~Engine() {
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
-    for (SceneObject* r : roots) DestroyObjectNow(*r);
+        if (o->IsAlive() && !o->transform().parent())
+            roots.push_back(o.get());
+    for (SceneObject* r : roots)
+        DestroyObjectNow(*r);
     for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
+        if (r.handle)
+            r.handle.destroy();
     routines_.clear();
     objects_.clear();
     systems_.clear();
     current = previous_;
 }
 
-Engine& Engine::Current() { return *current; }
-bool Engine::HasCurrent() { return current != nullptr; }
+Engine& Engine::Current() {
+    return *current;
+}
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
 // ---- objects -------------------------------------------------------------------------------
 
@@ -58,7 +78,8 @@ SceneObject* Engine::CreateHeldObject(std::string name, Transform* parent, int s
     raw->held_ = true;
     raw->sceneHandle_ = sceneHandle;
     objects_.push_back(std::move(o));
-    if (parent) raw->transform().SetParent(parent, false);
+    if (parent)
+        raw->transform().SetParent(parent, false);
     return raw;
 }
 
@@ -69,9 +90,11 @@ SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::MakeLive(const std::vector<SceneObject*>& roots) {
-    for (SceneObject* r : roots) ForSubtree(*r, [](SceneObject& o) { o.held_ = false; });
     for (SceneObject* r : roots)
-        if (r->IsAlive() && r->activeInHierarchy()) Activate(*r);
+        ForSubtree(*r, [](SceneObject& o) { o.held_ = false; });
+    for (SceneObject* r : roots)
+        if (r->IsAlive() && r->activeInHierarchy())
+            Activate(*r);
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent) {
@@ -83,12 +106,15 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent)
 }
 
 void Engine::Activate(SceneObject& object) {
-    if (!object.activeSelf_ || !object.IsAlive()) return;
+    if (!object.activeSelf_ || !object.IsAlive())
+        return;
     // Index loop: hooks may add components to the object being activated.
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (!object.activeInHierarchy()) return;  // a hook deactivated it
-        if (c.IsAlive()) ComponentBecameLive(c);
+        if (!object.activeInHierarchy())
+            return;  // a hook deactivated it
+        if (c.IsAlive())
+            ComponentBecameLive(c);
     }
     auto children = object.transform().children();
     for (Transform* child : children)
@@ -97,11 +123,13 @@ void Engine::Activate(SceneObject& object) {
 }
 
 void Engine::Deactivate(SceneObject& object) {
-    for (auto& c : object.components_) DisableComponent(*c);
+    for (auto& c : object.components_)
+        DisableComponent(*c);
     StopRoutinesOf(object);
     auto children = object.transform().children();
     for (Transform* child : children)
-        if (child->gameObject().activeSelf_) Deactivate(child->gameObject());
+        if (child->gameObject().activeSelf_)
+            Deactivate(child->gameObject());
 }
 
 void Engine::ComponentBecameLive(Component& c) {
@@ -128,7 +156,8 @@ void Engine::EnableComponent(Component& c) {
 }
 
 void Engine::DisableComponent(Component& c) {
-    if (!c.enableApplied_) return;
+    if (!c.enableApplied_)
+        return;
     c.enableApplied_ = false;
     if (c.slot_ >= 0) {
         running_[static_cast<size_t>(c.slot_)] = nullptr;
@@ -138,15 +167,18 @@ void Engine::DisableComponent(Component& c) {
 }
 
 void Engine::Destroy(Object* object) {
-    if (!object || !object->IsAlive()) return;
+    if (!object || !object->IsAlive())
+        return;
     if (auto* c = dynamic_cast<Component*>(object)) {
-        if (c->destroying_) return;
+        if (c->destroying_)
+            return;
     }
     destroyQueue_.push_back(object);
 }
 
 void Engine::DestroyImmediate(Object* object) {
-    if (!object || !object->IsAlive()) return;
+    if (!object || !object->IsAlive())
+        return;
     if (auto* o = dynamic_cast<SceneObject*>(object)) {
         DestroyObjectNow(*o);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -159,27 +191,32 @@ void Engine::DestroyImmediate(Object* object) {
 }
 
 void Engine::DestroyComponentNow(Component& c) {
-    if (!c.IsAlive() || c.destroying_) return;
+    if (!c.IsAlive() || c.destroying_)
+        return;
     c.destroying_ = true;
     DisableComponent(c);
     StopRoutines(c);
-    if (c.created_) c.OnDestroy();
+    if (c.created_)
+        c.OnDestroy();
     c.MarkDestroyed();
     haveGarbage_ = true;
 }
 
 void Engine::DestroyObjectNow(SceneObject& root) {
-    if (!root.IsAlive() || root.destroying_) return;
+    if (!root.IsAlive() || root.destroying_)
+        return;
     bool wasActive = root.activeInHierarchy();
     std::vector<SceneObject*> subtree;
     ForSubtree(root, [&](SceneObject& o) {
-        if (!o.destroying_) subtree.push_back(&o);
+        if (!o.destroying_)
+            subtree.push_back(&o);
     });
     // Disable the whole tree first, then destroy it, so no hook of the tree sees a
     // half-destroyed sibling as still running.
     if (wasActive)
         for (SceneObject* o : subtree)
-            for (auto& c : o->components_) DisableComponent(*c);
+            for (auto& c : o->components_)
+                DisableComponent(*c);
     for (SceneObject* o : subtree) {
         o->destroying_ = true;
         StopRoutinesOf(*o);
@@ -187,14 +224,18 @@ void Engine::DestroyObjectNow(SceneObject& root) {
     for (SceneObject* o : subtree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (!c.IsAlive() || c.destroying_) continue;
+            if (!c.IsAlive() || c.destroying_)
+                continue;
             c.destroying_ = true;
-            if (c.created_) c.OnDestroy();
+            if (c.created_)
+                c.OnDestroy();
         }
-        for (auto& sys : systems_) sys->OnObjectDestroyed(*o);
+        for (auto& sys : systems_)
+            sys->OnObjectDestroyed(*o);
     }
     for (SceneObject* o : subtree) {
-        for (auto& c : o->components_) c->MarkDestroyed();
+        for (auto& c : o->components_)
+            c->MarkDestroyed();
         o->MarkDestroyed();
     }
     if (Transform* p = root.transform().parent()) {
@@ -209,7 +250,8 @@ void Engine::DestroyObjectNow(SceneObject& root) {
 std::vector<SceneObject*> Engine::AllObjects() const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->held_) out.push_back(o.get());
+        if (o->IsAlive() && !o->held_)
+            out.push_back(o.get());
     return out;
 }
 
@@ -227,12 +269,15 @@ size_t Engine::RunningComponentCount() const {
 
 // ---- scenes --------------------------------------------------------------------------------
 
-void Engine::SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
+void Engine::SetBuildList(std::vector<std::string> scenePaths) {
+    buildList_ = std::move(scenePaths);
+}
 
 bool Engine::LoadBuildList(std::string& error) {
     auto path = App::AssetsPath() / "build.json";
     auto json = ReadJsonFile(path, error);
-    if (!json) return false;
+    if (!json)
+        return false;
     if (!json->is_object() || !json->contains("scenes") || !(*json)["scenes"].is_array()) {
         error = path.string() + ": field 'scenes': expected an array of scene paths";
         return false;
@@ -291,13 +336,15 @@ bool Engine::LoadSceneFileNow(const std::string& path, std::string& error) {
         if (o->IsAlive() && !o->transform().parent() && o->sceneHandle_ == active_.handle &&
             active_.handle != 0)
             roots.push_back(o.get());
-    for (SceneObject* r : roots) DestroyObjectNow(*r);
+    for (SceneObject* r : roots)
+        DestroyObjectNow(*r);
     return LoadSceneFile(path, BuildIndexOf(path), error);
 }
 
 void Engine::SwitchScene(int buildIndex) {
     std::string error;
-    if (!LoadSceneFileNow(buildList_[static_cast<size_t>(buildIndex)], error)) Log::Error(error);
+    if (!LoadSceneFileNow(buildList_[static_cast<size_t>(buildIndex)], error))
+        Log::Error(error);
 }
 
 bool Engine::LoadSceneFile(const std::string& path, int buildIndex, std::string& error) {
@@ -312,10 +359,13 @@ bool Engine::LoadSceneFile(const std::string& path, int buildIndex, std::string&
     }
     if (!ok) {
         // A bad file leaves an empty scene; nothing half-loaded goes live.
-        for (SceneObject* r : roots) DestroyObjectNow(*r);
+        for (SceneObject* r : roots)
+            DestroyObjectNow(*r);
         return false;
     }
-    for (auto& hook : sceneHooks_) hook(*this, active_, roots);
+    for (auto& hook : sceneHooks_)
+        hook(*this, active_, roots);
+    Trace::Emit("scene_loaded", {{"scene", active_.name}, {"buildIndex", active_.buildIndex}});
     MakeLive(roots);
     return true;
 }
@@ -332,7 +382,8 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 
 void Engine::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
-    if (!h) return;
+    if (!h)
+        return;
     if (!owner.IsAlive() || !owner.owner_->activeInHierarchy()) {
         Log::Error("Routine '" + owner.TypeName() + "' couldn't be started because the object '" +
                    owner.name() + "' is inactive");
@@ -348,24 +399,28 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
         return;
     }
     routines_.push_back({h, &owner, Ref<Component>(&owner)});
-    if (!owner.IsAlive() || !owner.owner_->activeInHierarchy()) routines_.back().stopped = true;
+    if (!owner.IsAlive() || !owner.owner_->activeInHierarchy())
+        routines_.back().stopped = true;
 }
 
 void Engine::StopRoutines(const Component& owner) {
     for (auto& r : routines_)
-        if (r.owner == &owner) r.stopped = true;
+        if (r.owner == &owner)
+            r.stopped = true;
 }
 
 void Engine::StopRoutinesOf(SceneObject& object) {
     for (auto& r : routines_)
-        if (r.owner && r.owner->owner_ == &object) r.stopped = true;
+        if (r.owner && r.owner->owner_ == &object)
+            r.stopped = true;
 }
 
 void Engine::ResumeRoutines(bool fixedStep) {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry e = routines_[i];
-        if (!e.handle || e.stopped) continue;
+        if (!e.handle || e.stopped)
+            continue;
         if (!e.ownerRef || !e.owner->owner_->activeInHierarchy()) {
             routines_[i].stopped = true;
             continue;
@@ -373,19 +428,33 @@ void Engine::ResumeRoutines(bool fixedStep) {
         auto& p = e.handle.promise();
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::NextFixedStep: ready = fixedStep; break;
-            case WaitKind::ScaledSeconds: ready = !fixedStep && Time::time() >= p.until; break;
-            case WaitKind::RealSeconds: ready = !fixedStep && Time::unscaledTime() >= p.until; break;
-            case WaitKind::NextFrame: ready = !fixedStep && Time::frameCount() > p.frame; break;
-            case WaitKind::Until: ready = !fixedStep && (!p.condition || p.condition()); break;
-            case WaitKind::None: ready = !fixedStep; break;
+            case WaitKind::NextFixedStep:
+                ready = fixedStep;
+                break;
+            case WaitKind::ScaledSeconds:
+                ready = !fixedStep && Time::time() >= p.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = !fixedStep && Time::unscaledTime() >= p.until;
+                break;
+            case WaitKind::NextFrame:
+                ready = !fixedStep && Time::frameCount() > p.frame;
+                break;
+            case WaitKind::Until:
+                ready = !fixedStep && (!p.condition || p.condition());
+                break;
+            case WaitKind::None:
+                ready = !fixedStep;
+                break;
         }
-        if (!ready) continue;
+        if (!ready)
+            continue;
         p.wait = WaitKind::None;
         runningRoutine_ = e.handle;
         e.handle.resume();
         runningRoutine_ = {};
-        if (e.handle.done()) routines_[i].stopped = true;
+        if (e.handle.done())
+            routines_[i].stopped = true;
     }
     // Drop finished and stopped routines; none of them is running now.
     auto dead = [](const RoutineEntry& r) { return r.stopped; };
@@ -403,9 +472,11 @@ void Engine::RunPendingFirstFrames() {
     // Index loop: a first-frame hook may enable further components, which run here too.
     for (size_t i = 0; i < pendingFirstFrame_.size(); ++i) {
         Component* c = pendingFirstFrame_[i].get();
-        if (!c) continue;
+        if (!c)
+            continue;
         c->startQueued_ = false;
-        if (c->started_ || !c->enableApplied_) continue;
+        if (c->started_ || !c->enableApplied_)
+            continue;
         c->started_ = true;
         c->OnFirstFrame();
     }
@@ -418,14 +489,16 @@ void Engine::ForRunning(Fn&& fn) {
     size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = running_[i];
-        if (c && c->started_) fn(*c);
+        if (c && c->started_)
+            fn(*c);
     }
 }
 
 // The frame, in order. Everything the game sees of "when" is decided here.
 void Engine::Frame(float unscaledDelta) {
     auto& clock = detail::Clock();
-    if (unscaledDelta < 0) unscaledDelta = 0;
+    if (unscaledDelta < 0)
+        unscaledDelta = 0;
     clock.frameCount++;
     clock.unscaledDelta = unscaledDelta;
     clock.unscaledTime += unscaledDelta;
@@ -433,7 +506,8 @@ void Engine::Frame(float unscaledDelta) {
     clock.time += clock.delta;
 
     // 1. Input.
-    for (auto& s : systems_) s->OnInput();
+    for (auto& s : systems_)
+        s->OnInput();
     RunPendingFirstFrames();
 
     // 2. Physics steps: an accumulator of scaled time, capped through maximumDeltaTime.
@@ -445,7 +519,8 @@ void Engine::Frame(float unscaledDelta) {
         clock.inFixedStep = true;
         RunPendingFirstFrames();
         ForRunning([](Component& c) { c.OnPhysicsStep(); });
-        for (auto& s : systems_) s->OnSimulationStep(static_cast<float>(step));
+        for (auto& s : systems_)
+            s->OnSimulationStep(static_cast<float>(step));
         clock.inFixedStep = false;
         ResumeRoutines(true);
     }
@@ -454,26 +529,35 @@ void Engine::Frame(float unscaledDelta) {
     RunPendingFirstFrames();
     ForRunning([](Component& c) { c.OnFrame(); });
     ResumeRoutines(false);
-    for (auto& s : systems_) s->OnTweens();
+    for (auto& s : systems_)
+        s->OnTweens();
     ForRunning([](Component& c) { c.OnLateFrame(); });
 
     // 4. Cameras, editor drawing, render.
-    for (auto& s : systems_) s->OnCameras();
-    if (App::IsEditor()) ForRunning([](Component& c) { c.OnDrawGizmos(); });
-    for (auto& s : systems_) s->OnRender();
+    for (auto& s : systems_)
+        s->OnCameras();
+    if (App::IsEditor()) {
+        Gizmos::BeginFrame();
+        ForRunning([](Component& c) { c.OnDrawGizmos(); });
+    }
+    for (auto& s : systems_)
+        s->OnRender();
 
     // 5. End of frame: destroys and scene switches.
     EndOfFrame();
-    for (auto& s : systems_) s->OnEndOfFrame();
+    for (auto& s : systems_)
+        s->OnEndOfFrame();
 }
 
 void Engine::RunFrames(int count) {
     int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    for (int i = 0; i < count && !quitRequested_; ++i) Frame(1.0f / static_cast<float>(fps));
+    for (int i = 0; i < count && !quitRequested_; ++i)
+        Frame(1.0f / static_cast<float>(fps));
 }
 
 void Engine::EndOfFrame() {
-    for (size_t i = 0; i < destroyQueue_.size(); ++i) DestroyImmediate(destroyQueue_[i]);
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+        DestroyImmediate(destroyQueue_[i]);
     destroyQueue_.clear();
 
     // Asynchronous loads report progress for a frame, then switch at the end of the next.
@@ -511,18 +595,22 @@ void Engine::CollectGarbage() {
             ++w;
         }
     running_.resize(w);
-    if (!haveGarbage_) return;
+    if (!haveGarbage_)
+        return;
     haveGarbage_ = false;
     for (auto& o : objects_) {
-        if (!o->IsAlive()) continue;
+        if (!o->IsAlive())
+            continue;
         auto& comps = o->components_;
-        comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                   [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); }),
-                    comps.end());
+        comps.erase(
+            std::remove_if(comps.begin(), comps.end(),
+                           [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); }),
+            comps.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<SceneObject>& o) { return !o->IsAlive(); }),
+        objects_.end());
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@ namespace platform {
 
 /// A subsystem plugged into the frame. Each hook runs at its place in Engine::Frame.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     /// Before anything else: read pointer and keyboard input.
     virtual void OnInput() {}
@@ -34,8 +34,8 @@ public:
 };
 
 struct SceneInfo {
-    std::string name;   // file name without folders and extension ("Level_3")
-    std::string path;   // as in the build list ("scenes/Level_3.scene.json")
+    std::string name;  // file name without folders and extension ("Level_3")
+    std::string path;  // as in the build list ("scenes/Level_3.scene.json")
     int buildIndex = -1;
     int handle = 0;
     bool IsValid() const { return handle != 0; }
@@ -43,11 +43,11 @@ struct SceneInfo {
 
 /// Progress of an asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
 
-private:
+  private:
     friend class Engine;
     float progress_ = 0;
     bool done_ = false;
@@ -63,7 +63,7 @@ using ObjectCloner = std::function<SceneObject*(Engine&, const SceneObject&, Tra
 using SceneLoadedHook = std::function<void(Engine&, const SceneInfo&, std::vector<SceneObject*>&)>;
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -72,6 +72,9 @@ public:
     /// The current engine; there is always one while any game code runs.
     static Engine& Current();
     static bool HasCurrent();
+    /// Runs for every new engine, in registration order: modules above the core (asset
+    /// loading, DI) plug themselves in here from static initialisers.
+    static void AddSetupHook(void (*hook)(Engine&));
 
     // ---- objects --------------------------------------------------------------------
     /// A new, active scene object in the active scene (or under `parent`).
@@ -99,7 +102,8 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_)
             if (o->IsAlive() && !o->held_ && (includeInactive || o->activeInHierarchy()))
-                if (auto* c = o->GetComponent<T>()) return c;
+                if (auto* c = o->GetComponent<T>())
+                    return c;
         return nullptr;
     }
     template <class T>
@@ -107,7 +111,8 @@ public:
         std::vector<T*> out;
         for (auto& o : objects_)
             if (o->IsAlive() && !o->held_ && (includeInactive || o->activeInHierarchy()))
-                for (auto* c : o->GetComponents<T>()) out.push_back(c);
+                for (auto* c : o->GetComponents<T>())
+                    out.push_back(c);
         return out;
     }
 
@@ -157,7 +162,8 @@ public:
     /// The system of type T, created on first use.
     template <class T>
     T& System() {
-        if (T* s = GetSystem<T>()) return *s;
+        if (T* s = GetSystem<T>())
+            return *s;
         return *AddSystem<T>();
     }
 
@@ -169,7 +175,7 @@ public:
     /// Number of components whose frame hooks run.
     size_t RunningComponentCount() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     struct RoutineEntry {

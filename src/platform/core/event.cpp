@@ -15,14 +15,17 @@ std::vector<Entry>& Entries() {
 }
 }  // namespace
 
-void EventRegistry::Add(void* event, ResetFn reset) { Entries().push_back({event, reset}); }
+void EventRegistry::Add(void* event, ResetFn reset) {
+    Entries().push_back({event, reset});
+}
 void EventRegistry::Remove(void* event) {
     auto& e = Entries();
     e.erase(std::remove_if(e.begin(), e.end(), [&](const Entry& x) { return x.event == event; }),
             e.end());
 }
 void EventRegistry::ResetAll() {
-    for (auto& e : Entries()) e.reset(e.event);
+    for (auto& e : Entries())
+        e.reset(e.event);
 }
 
 }  // namespace platform

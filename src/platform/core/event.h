@@ -13,7 +13,7 @@ namespace platform {
 
 /// Every event registers here so a test fixture can drop all listeners between cases.
 class EventRegistry {
-public:
+  public:
     using ResetFn = void (*)(void*);
     static void Add(void* event, ResetFn reset);
     static void Remove(void* event);
@@ -23,7 +23,7 @@ public:
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() {
@@ -57,7 +57,8 @@ public:
     void Invoke(Args... args) const {
         // Holding the list keeps it alive even if a listener changes the subscriptions.
         std::shared_ptr<const List> snapshot = listeners_;
-        for (auto& l : *snapshot) l.handler(args...);
+        for (auto& l : *snapshot)
+            l.handler(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -69,7 +70,7 @@ public:
         listeners_ = std::move(list);
     }
 
-private:
+  private:
     using MethodKey = std::array<unsigned char, 16>;
     struct Listener {
         const void* object;

@@ -18,17 +18,26 @@ LogState& State() {
 }
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 }  // namespace
 
-void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
-void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
+void Log::Info(std::string_view m) {
+    Write(LogLevel::Info, m);
+}
+void Log::Warning(std::string_view m) {
+    Write(LogLevel::Warning, m);
+}
+void Log::Error(std::string_view m) {
+    Write(LogLevel::Error, m);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
@@ -40,18 +49,24 @@ void Log::Write(LogLevel level, std::string_view message) {
                      message.data());
 }
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
-void Log::Clear() { State().entries.clear(); }
+const std::vector<LogEntry>& Log::Entries() {
+    return State().entries;
+}
+void Log::Clear() {
+    State().entries.clear();
+}
 
 bool Log::Contains(LogLevel level, std::string_view text) {
     for (const auto& e : State().entries)
-        if (e.level == level && e.message.find(text) != std::string::npos) return true;
+        if (e.level == level && e.message.find(text) != std::string::npos)
+            return true;
     return false;
 }
 
 int Log::Count(LogLevel level) {
     int n = 0;
-    for (const auto& e : State().entries) n += e.level == level;
+    for (const auto& e : State().entries)
+        n += e.level == level;
     return n;
 }
 

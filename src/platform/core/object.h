@@ -10,7 +10,7 @@
 namespace platform {
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -21,11 +21,11 @@ public:
     /// False once the object has been destroyed (immediately, or at the end of its frame).
     bool IsAlive() const { return alive_ != nullptr; }
 
-protected:
+  protected:
     /// Called by the engine when the object is destroyed: every Ref to it reads null from now.
     void MarkDestroyed() { alive_.reset(); }
 
-private:
+  private:
     template <class T>
     friend class Ref;
     int64_t instanceId_;
@@ -35,16 +35,18 @@ private:
 /// Weak, generation-checked handle to an engine object.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object) {
-        if (object) alive_ = static_cast<const Object*>(object)->alive_;
-        if (object && !object->IsAlive()) ptr_ = nullptr;
+        if (object)
+            alive_ = static_cast<const Object*>(object)->alive_;
+        if (object && !object->IsAlive())
+            ptr_ = nullptr;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     /// The object, or null once it is destroyed.
     T* get() const { return alive_.expired() ? nullptr : ptr_; }
@@ -59,7 +61,7 @@ public:
         alive_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> alive_;
 };

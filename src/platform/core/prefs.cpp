@@ -17,13 +17,17 @@ std::optional<std::map<std::string, int>>& Cached() {
     return values;
 }
 
-std::filesystem::path PrefsPath() { return App::PersistentDataPath() / "prefs.json"; }
+std::filesystem::path PrefsPath() {
+    return App::PersistentDataPath() / "prefs.json";
+}
 
 std::map<std::string, int>& Values() {
     auto& cached = Cached();
-    if (cached) return *cached;
+    if (cached)
+        return *cached;
     cached.emplace();
-    if (!std::filesystem::exists(PrefsPath())) return *cached;
+    if (!std::filesystem::exists(PrefsPath()))
+        return *cached;
     std::string error;
     auto json = ReadJsonFile(PrefsPath(), error);
     if (!json || !json->is_object()) {
@@ -31,13 +35,15 @@ std::map<std::string, int>& Values() {
         return *cached;
     }
     for (auto& [k, v] : json->items())
-        if (v.is_number_integer()) (*cached)[k] = v.get<int>();
+        if (v.is_number_integer())
+            (*cached)[k] = v.get<int>();
     return *cached;
 }
 
 void Store() {
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : Values()) j[k] = v;
+    for (auto& [k, v] : Values())
+        j[k] = v;
     auto path = PrefsPath();
     auto tmp = path;
     tmp += ".tmp";
@@ -51,7 +57,8 @@ void Store() {
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
-    if (ec) Log::Error("Prefs: cannot replace " + path.string() + ": " + ec.message());
+    if (ec)
+        Log::Error("Prefs: cannot replace " + path.string() + ": " + ec.message());
 }
 }  // namespace
 
@@ -60,7 +67,9 @@ int Prefs::GetInt(const std::string& key, int fallback) {
     auto it = v.find(key);
     return it == v.end() ? fallback : it->second;
 }
-bool Prefs::HasKey(const std::string& key) { return Values().count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) {
+    return Values().count(key) != 0;
+}
 void Prefs::SetInt(const std::string& key, int value) {
     Values()[key] = value;
     Store();
@@ -69,6 +78,8 @@ void Prefs::DeleteKey(const std::string& key) {
     Values().erase(key);
     Store();
 }
-void Prefs::Reload() { Cached().reset(); }
+void Prefs::Reload() {
+    Cached().reset();
+}
 
 }  // namespace platform

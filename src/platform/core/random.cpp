@@ -11,7 +11,9 @@ State& Rng() {
     static State st;
     return st;
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -21,7 +23,8 @@ uint64_t SplitMix(uint64_t& x) {
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
-    for (auto& v : Rng().s) v = SplitMix(seed);
+    for (auto& v : Rng().s)
+        v = SplitMix(seed);
 }
 
 uint64_t Random::NextBits() {
@@ -38,7 +41,8 @@ uint64_t Random::NextBits() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejection keeps the distribution exact for every span.
     uint64_t limit = UINT64_MAX - UINT64_MAX % span;
@@ -49,7 +53,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(NextBits() >> 40) / 16777215.0f; }
+float Random::value() {
+    return static_cast<float>(NextBits() >> 40) / 16777215.0f;
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

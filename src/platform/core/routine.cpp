@@ -23,8 +23,10 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     p.wait = kind;
     p.frame = Time::frameCount();
     p.condition = std::move(condition);
-    if (kind == WaitKind::ScaledSeconds) p.until = Time::time() + seconds;
-    if (kind == WaitKind::RealSeconds) p.until = Time::unscaledTime() + seconds;
+    if (kind == WaitKind::ScaledSeconds)
+        p.until = Time::time() + seconds;
+    if (kind == WaitKind::RealSeconds)
+        p.until = Time::unscaledTime() + seconds;
 }
 }  // namespace detail
 

@@ -16,11 +16,11 @@ namespace platform {
 enum class WaitKind { None, ScaledSeconds, RealSeconds, NextFrame, NextFixedStep, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;            // time to resume at (scaled or unscaled clock)
-        long long frame = 0;         // frame the wait was asked in
+        double until = 0;     // time to resume at (scaled or unscaled clock)
+        long long frame = 0;  // frame the wait was asked in
         std::function<bool()> condition;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -37,19 +37,21 @@ public:
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (handle_) handle_.destroy();
+            if (handle_)
+                handle_.destroy();
             handle_ = std::exchange(o.handle_, {});
         }
         return *this;
     }
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
     }
     /// Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -73,9 +75,13 @@ inline detail::WaitAwaiter WaitSecondsRealtime(float seconds) {
     return {WaitKind::RealSeconds, seconds, {}};
 }
 /// Resumes in the next frame's routine phase.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 /// Resumes after the next physics step.
-inline detail::WaitAwaiter NextFixedStep() { return {WaitKind::NextFixedStep, 0, {}}; }
+inline detail::WaitAwaiter NextFixedStep() {
+    return {WaitKind::NextFixedStep, 0, {}};
+}
 /// Resumes in the first routine phase in which `condition` is true (checked once a frame).
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->owner_ = this;
@@ -24,14 +25,17 @@ void SceneObject::SetLayer(int layer) {
 }
 
 bool SceneObject::activeInHierarchy() const {
-    if (held_ || destroying_) return false;
+    if (held_ || destroying_)
+        return false;
     for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
+        if (!t->gameObject().activeSelf_)
+            return false;
     return true;
 }
 
 void SceneObject::SetActive(bool active) {
-    if (active == activeSelf_) return;
+    if (active == activeSelf_)
+        return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
     OnHierarchyActiveChanged(was);
@@ -49,12 +53,14 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
-    if (activeInHierarchy()) engine_->ComponentBecameLive(*c);
+    if (activeInHierarchy())
+        engine_->ComponentBecameLive(*c);
 }
 
 int SceneObject::sceneHandle() const {
     const Transform* t = transform_;
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return t->gameObject().sceneHandle_;
 }
 

@@ -15,7 +15,7 @@ namespace platform {
 class Engine;
 
 class SceneObject : public Object {
-public:
+  public:
     /// Use Engine::CreateObject / Instantiate; the engine owns every scene object.
     SceneObject(Engine& engine, std::string name);
     ~SceneObject() override;
@@ -52,30 +52,36 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+                out.push_back(t);
         return out;
     }
     /// This object first, then its parents, nearest first.
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = transform_; t; t = t->parent())
-            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+            if (auto* c = t->gameObject().GetComponent<T>())
+                return c;
         return nullptr;
     }
     /// This object first, then its children depth-first; inactive ones only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* c = GetComponent<T>()) return c;
+        if (!includeInactive && !activeInHierarchy())
+            return nullptr;
+        if (auto* c = GetComponent<T>())
+            return c;
         for (Transform* child : transform_->children())
-            if (auto* c = child->gameObject().GetComponentInChildren<T>(includeInactive)) return c;
+            if (auto* c = child->gameObject().GetComponentInChildren<T>(includeInactive))
+                return c;
         return nullptr;
     }
     template <class T>
@@ -90,16 +96,19 @@ public:
     /// Scene handle this object belongs to (root objects carry it; children inherit).
     int sceneHandle() const;
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     friend class Transform;
+    friend class SceneLoader;
     /// After a re-parent: runs activation or deactivation if the hierarchy state changed.
     void OnHierarchyActiveChanged(bool wasActive);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* c : GetComponents<T>()) out.push_back(c);
+        if (!includeInactive && !activeInHierarchy())
+            return;
+        for (auto* c : GetComponents<T>())
+            out.push_back(c);
         for (Transform* child : transform_->children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }

@@ -8,7 +8,7 @@
 namespace platform {
 
 class Time {
-public:
+  public:
     /// Scaled seconds of this frame; inside a physics step, the fixed step length.
     static float deltaTime();
     static float unscaledDeltaTime();

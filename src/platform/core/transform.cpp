@@ -61,18 +61,21 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == other) return true;
+        if (t == other)
+            return true;
     return false;
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     if (parent && parent->IsChildOf(this)) {
         Log::Error("Transform: cannot parent '" + name() + "' under its own child '" +
                    parent->name() + "'");
@@ -87,7 +90,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
         localRotation_ = parent_ ? (parent_->rotation().Inverse() * wr).Normalized() : wr;
@@ -101,16 +105,20 @@ Transform* Transform::Find(const std::string& path) const {
     auto slash = path.find('/');
     std::string head = path.substr(0, slash);
     for (Transform* c : children_) {
-        if (c->name() != head) continue;
-        if (slash == std::string::npos) return c;
-        if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+        if (c->name() != head)
+            continue;
+        if (slash == std::string::npos)
+            return c;
+        if (Transform* deeper = c->Find(path.substr(slash + 1)))
+            return deeper;
     }
     return nullptr;
 }
 
 uint64_t Transform::version() const {
     uint64_t v = localVersion_;
-    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->localVersion_);
+    for (const Transform* t = parent_; t; t = t->parent_)
+        v = std::max(v, t->localVersion_);
     return v;
 }
 

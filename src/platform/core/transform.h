@@ -10,7 +10,7 @@
 namespace platform {
 
 class Transform : public Component {
-public:
+  public:
     bool ReceivesFrameHooks() const override { return false; }
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
@@ -56,7 +56,7 @@ public:
     /// physics and rendering.
     uint64_t version() const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     void Touch() { ++localVersion_; }

@@ -41,7 +41,8 @@ ComponentTypeInfo* TypeRegistry::FindMutable(const std::type_info& type) {
 
 std::vector<std::string> TypeRegistry::Names() {
     std::vector<std::string> out;
-    for (auto& [name, info] : T().byName) out.push_back(name);
+    for (auto& [name, info] : T().byName)
+        out.push_back(name);
     return out;
 }
 

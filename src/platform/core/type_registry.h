@@ -15,7 +15,7 @@ namespace platform {
 class Component;
 class SceneObject;
 class JsonReader;
-class JsonWriter;
+class FieldWriter;
 
 struct ComponentTypeInfo {
     std::string name;
@@ -25,13 +25,13 @@ struct ComponentTypeInfo {
     /// Reads authored fields from a JSON object into the instance.
     std::function<void(Component&, JsonReader&, const nlohmann::json&)> read;
     /// Writes authored fields to a JSON object (used to copy objects).
-    std::function<void(const Component&, JsonWriter&, nlohmann::json&)> write;
+    std::function<void(const Component&, FieldWriter&, nlohmann::json&)> write;
     /// Methods callable from authored events, by name.
     std::map<std::string, std::function<void(Component&)>> methods;
 };
 
 class TypeRegistry {
-public:
+  public:
     static ComponentTypeInfo& Add(ComponentTypeInfo info);
     static const ComponentTypeInfo* Find(const std::string& name);
     static const ComponentTypeInfo* Find(const std::type_info& type);

@@ -11,10 +11,13 @@ Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     Vec3 f = forward.Normalized();
-    if (f.LengthSquared() < 1e-12f) return {};
+    if (f.LengthSquared() < 1e-12f)
+        return {};
     Vec3 r = Cross(up, f);
-    if (r.LengthSquared() < 1e-12f) r = Cross(Vec3::Forward(), f);
-    if (r.LengthSquared() < 1e-12f) r = Vec3::Right();
+    if (r.LengthSquared() < 1e-12f)
+        r = Cross(Vec3::Forward(), f);
+    if (r.LengthSquared() < 1e-12f)
+        r = Vec3::Right();
     r = r.Normalized();
     Vec3 u = Cross(f, r);
     // Columns r, u, f form the rotation matrix.
@@ -41,8 +44,10 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 
 static float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
-    if (a < 0) a += 360.0f;
-    if (a >= 359.9995f) a = 0;
+    if (a < 0)
+        a += 360.0f;
+    if (a >= 359.9995f)
+        a = 0;
     return a;
 }
 

@@ -5,14 +5,16 @@ namespace platform {
 std::string JsonReader::Path() const {
     std::string p;
     for (const auto& s : path_) {
-        if (!p.empty() && s[0] != '[') p += '.';
+        if (!p.empty() && s[0] != '[')
+            p += '.';
         p += s;
     }
     return p;
 }
 
 void JsonReader::Fail(const std::string& message) {
-    if (!error_.empty()) return;
+    if (!error_.empty())
+        return;
     std::string path = Path();
     error_ = file_ + ": " + (path.empty() ? std::string() : "field '" + path + "': ") + message;
 }

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/vec.h"
 #include "platform/serialization/reflect.h"
 
 namespace platform {
 
 /// Reading state: the file being read, the current field path and the first error.
 class JsonReader {
-public:
+  public:
     explicit JsonReader(std::string file = "<memory>") : file_(std::move(file)) {}
     virtual ~JsonReader() = default;
 
@@ -31,7 +32,7 @@ public:
     void Push(std::string segment) { path_.push_back(std::move(segment)); }
     void Pop() { path_.pop_back(); }
 
-private:
+  private:
     std::string file_;
     std::vector<std::string> path_;
     std::string error_;
@@ -41,7 +42,9 @@ template <class T>
 void ReadValue(JsonReader& r, const nlohmann::json& j, T& value);
 
 namespace detail {
-inline const char* KindName(const nlohmann::json& j) { return j.type_name(); }
+inline const char* KindName(const nlohmann::json& j) {
+    return j.type_name();
+}
 
 template <class T>
 void ReadNumber(JsonReader& r, const nlohmann::json& j, T& value) {
@@ -75,7 +78,8 @@ void ReadNumber(JsonReader& r, const nlohmann::json& j, T& value) {
 
 template <class T>
 void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
-    if (!r.ok()) return;
+    if (!r.ok())
+        return;
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean())
             r.Fail(std::string("expected true or false, found ") + detail::KindName(j));
@@ -84,7 +88,8 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
         detail::ReadNumber(r, j, raw);
-        if (r.ok()) value = static_cast<T>(raw);
+        if (r.ok())
+            value = static_cast<T>(raw);
     } else if constexpr (std::is_arithmetic_v<T>) {
         detail::ReadNumber(r, j, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -106,16 +111,54 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
             r.Pop();
             out.push_back(std::move(element));
         }
-        if (r.ok()) value = std::move(out);
+        if (r.ok())
+            value = std::move(out);
+    } else if constexpr (std::is_same_v<T, Quat>) {
+        // Rotations are authored as Euler degrees [x, y, z], or as a quaternion [x, y, z, w].
+        if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+            float v[4] = {0, 0, 0, 1};
+            for (size_t i = 0; i < j.size() && r.ok(); ++i) {
+                r.Push("[" + std::to_string(i) + "]");
+                detail::ReadNumber(r, j[i], v[i]);
+                r.Pop();
+            }
+            if (r.ok())
+                value = j.size() == 3 ? Quat::Euler(v[0], v[1], v[2])
+                                      : Quat{v[0], v[1], v[2], v[3]}.Normalized();
+        } else {
+            r.Fail(std::string("expected [x, y, z] Euler degrees or [x, y, z, w], found ") +
+                   detail::KindName(j));
+        }
     } else if constexpr (Reflectable<T>) {
+        if (j.is_array()) {
+            // Short form of a small record: its fields by position, e.g. [x, y, z].
+            size_t count = 0;
+            ForEachField(value, [&](const char*, auto&) { ++count; });
+            if (j.size() != count) {
+                r.Fail("expected an array of " + std::to_string(count) + " values, found " +
+                       std::to_string(j.size()));
+                return;
+            }
+            size_t i = 0;
+            ForEachField(value, [&](const char* name, auto& field) {
+                if (!r.ok())
+                    return;
+                r.Push(name);
+                ReadValue(r, j[i++], field);
+                r.Pop();
+            });
+            return;
+        }
         if (!j.is_object()) {
             r.Fail(std::string("expected an object, found ") + detail::KindName(j));
             return;
         }
         ForEachField(value, [&](const char* name, auto& field) {
-            if (!r.ok()) return;
+            if (!r.ok())
+                return;
             auto it = j.find(name);
-            if (it == j.end()) return;  // keeps the construction default
+            if (it == j.end())
+                return;  // keeps the construction default
             r.Push(name);
             ReadValue(r, *it, field);
             r.Pop();

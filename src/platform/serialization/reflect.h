@@ -20,7 +20,9 @@ struct AnyFieldVisitor {
 
 /// A type with `template <class V> void Reflect(V&)` listing its fields.
 template <class T>
-concept Reflectable = requires(T& t, detail::AnyFieldVisitor& v) { t.Reflect(v); };
+concept Reflectable = requires(T& t, detail::AnyFieldVisitor& v) {
+    t.Reflect(v);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -32,7 +34,7 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 /// Kinds of leaf fields that every serializer understands.
 template <class T>
 concept ScalarField = std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_enum_v<T> ||
-                      std::is_same_v<T, std::string>;
+    std::is_same_v<T, std::string>;
 
 /// Calls `fn(name, field)` for every field of `obj` in declaration order.
 template <Reflectable T, class Fn>

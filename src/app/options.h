@@ -1,0 +1,32 @@
+// The program's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string dataDir;
+    unsigned long long seed = 1;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::string scene;
+    std::string trace;         // file path, "-" for standard output, "" for none
+    std::string input;         // input script path
+    bool editor = false;
+    bool development = false;
+    std::string analyticsLog;
+};
+
+/// Parses arguments (without the program name). On a bad argument returns nothing and sets
+/// `error` to one line naming it.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// The text of --help.
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,67 @@
+// Registers a component type's name once, so scene and prefab files can create it and read
+// its authored fields (its Reflect list), and optionally methods for authored events:
+//
+//   NUTRUN_COMPONENT(RestartLevelButton).Method("Restart", &RestartLevelButton::Restart);
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeinfo>
+
+#include "platform/assets/authored_event.h"
+#include "platform/assets/field_write.h"
+#include "platform/assets/ref_fields.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/type_registry.h"
+#include "platform/serialization/json_read.h"
+
+namespace platform {
+
+template <class T>
+class ComponentRegistration {
+  public:
+    explicit ComponentRegistration(const char* name) {
+        ComponentTypeInfo info;
+        info.name = name;
+        info.type = std::type_index(typeid(T));
+        info.add = [](SceneObject& o) -> Component* { return o.AddComponent<T>(); };
+        if constexpr (Reflectable<T>) {
+            info.read = [](Component& c, JsonReader& r, const nlohmann::json& j) {
+                ReadValue(r, j, static_cast<T&>(c));
+            };
+            info.write = [](const Component& c, FieldWriter& w, nlohmann::json& out) {
+                out = WriteValue(w, static_cast<const T&>(c));
+            };
+        } else {
+            info.read = [](Component&, JsonReader& r, const nlohmann::json& j) {
+                if (j.is_object() && !j.empty())
+                    r.Fail("this component has no authored fields");
+            };
+            info.write = [](const Component&, FieldWriter&, nlohmann::json& out) {
+                out = nlohmann::json::object();
+            };
+        }
+        info_ = &TypeRegistry::Add(std::move(info));
+    }
+    /// Makes `method` callable from authored events under `name`.
+    ComponentRegistration& Method(const char* name, void (T::*method)()) {
+        info_->methods[name] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+
+  private:
+    ComponentTypeInfo* info_;
+};
+
+}  // namespace platform
+
+#define NUTRUN_CAT_(a, b) a##b
+#define NUTRUN_CAT(a, b) NUTRUN_CAT_(a, b)
+/// Registers `Type` under its own name; chain .Method(...) to add event methods.
+#define NUTRUN_COMPONENT(Type)                                             \
+    [[maybe_unused]] static auto& NUTRUN_CAT(nutrunComponent_, __LINE__) = \
+        (*new ::platform::ComponentRegistration<Type>(#Type))
+/// Registers `Type` under an explicit file name (for types inside namespaces).
+#define NUTRUN_COMPONENT_NAMED(Type, Name)                                 \
+    [[maybe_unused]] static auto& NUTRUN_CAT(nutrunComponent_, __LINE__) = \
+        (*new ::platform::ComponentRegistration<Type>(Name))

@@ -1,0 +1,482 @@
+#include "platform/assets/scene_loader.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/assets/authored_event.h"
+#include "platform/assets/json_file.h"
+#include "platform/assets/ref_fields.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "platform/core/type_registry.h"
+
+namespace platform {
+
+namespace {
+
+/// Reading context of one file: its object ids, and (for copies) live objects by instance id.
+class FileReader : public ObjectReader {
+  public:
+    FileReader(std::string file, Engine& engine) : ObjectReader(std::move(file)), engine_(engine) {}
+    std::map<std::string, SceneObject*> ids;
+
+    SceneObject* FindObject(const std::string& name) override {
+        if (!name.empty() && name[0] == '#') {
+            long long id = std::atoll(name.c_str() + 1);
+            for (SceneObject* o : engine_.AllObjects())
+                if (o->GetInstanceID() == id)
+                    return o;
+            return nullptr;
+        }
+        auto slash = name.find('/');
+        auto it = ids.find(name.substr(0, slash));
+        if (it == ids.end())
+            return nullptr;
+        if (slash == std::string::npos)
+            return it->second;
+        Transform* t = it->second->transform().Find(name.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+
+  private:
+    Engine& engine_;
+};
+
+struct PendingFields {
+    Component* component;
+    const ComponentTypeInfo* info;
+    const nlohmann::json* fields;
+    std::string path;
+};
+
+std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache() {
+    static std::map<std::string, std::shared_ptr<nlohmann::json>> cache;
+    return cache;
+}
+
+template <class T>
+bool ReadKey(FileReader& r, const nlohmann::json& o, const char* key, T& out) {
+    auto it = o.find(key);
+    if (it == o.end())
+        return true;
+    r.Push(key);
+    ReadValue(r, *it, out);
+    r.Pop();
+    return r.ok();
+}
+
+void ApplyObjectKeys(FileReader& r, const nlohmann::json& o, SceneObject& obj) {
+    std::string name = obj.name(), tag = obj.tag();
+    int layer = obj.layer();
+    bool active = obj.activeSelf();
+    Vec3 position = obj.transform().localPosition(), scale = obj.transform().localScale();
+    Quat rotation = obj.transform().localRotation();
+    if (!ReadKey(r, o, "name", name) || !ReadKey(r, o, "tag", tag) ||
+        !ReadKey(r, o, "layer", layer) || !ReadKey(r, o, "active", active) ||
+        !ReadKey(r, o, "position", position) || !ReadKey(r, o, "rotation", rotation) ||
+        !ReadKey(r, o, "scale", scale))
+        return;
+    if (layer < 0 || layer > 31) {
+        r.Push("layer");
+        r.Fail("layer " + std::to_string(layer) + " is outside 0..31");
+        r.Pop();
+        return;
+    }
+    obj.SetName(name);
+    obj.SetTag(tag);
+    obj.SetLayer(layer);
+    obj.SetActive(active);  // held: no hooks run
+    obj.transform().SetLocalPosition(position);
+    obj.transform().SetLocalRotation(rotation);
+    obj.transform().SetLocalScale(scale);
+}
+
+bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int handle,
+              Transform* externalParent, std::vector<SceneObject*>& roots) {
+    if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
+        r.Fail("expected an object with an array \"objects\"");
+        return false;
+    }
+    const auto& objects = file["objects"];
+    std::vector<PendingFields> pending;
+    for (size_t i = 0; i < objects.size() && r.ok(); ++i) {
+        const auto& o = objects[i];
+        r.Push("objects[" + std::to_string(i) + "]");
+        if (!o.is_object()) {
+            r.Fail("expected an object");
+            break;
+        }
+        std::string id, parentId, prefab;
+        ReadKey(r, o, "id", id);
+        ReadKey(r, o, "parent", parentId);
+        ReadKey(r, o, "prefab", prefab);
+        if (!r.ok())
+            break;
+        Transform* parent = externalParent;
+        if (!parentId.empty()) {
+            auto it = r.ids.find(parentId);
+            if (it == r.ids.end()) {
+                r.Push("parent");
+                r.Fail("no object '" + parentId + "' listed before this one");
+                r.Pop();
+                break;
+            }
+            parent = &it->second->transform();
+        }
+        SceneObject* obj = nullptr;
+        if (!prefab.empty()) {
+            std::string error;
+            obj = SceneLoader::InstantiateHeld(engine, PrefabRef{prefab, {}}, parent, error);
+            if (!obj) {
+                r.Push("prefab");
+                r.Fail(error);
+                r.Pop();
+                break;
+            }
+        } else {
+            obj = engine.CreateHeldObject(o.value("name", std::string("Object")), parent, handle);
+        }
+        if (!parent)
+            roots.push_back(obj);
+        if (!id.empty()) {
+            if (r.ids.count(id)) {
+                r.Push("id");
+                r.Fail("id '" + id + "' is used twice");
+                r.Pop();
+                break;
+            }
+            r.ids[id] = obj;
+        }
+        ApplyObjectKeys(r, o, *obj);
+        if (auto it = o.find("components"); it != o.end() && r.ok()) {
+            r.Push("components");
+            if (!it->is_array())
+                r.Fail("expected an array");
+            for (size_t c = 0; r.ok() && c < it->size(); ++c) {
+                const auto& comp = (*it)[c];
+                r.Push("[" + std::to_string(c) + "]");
+                std::string type;
+                if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
+                    r.Fail("expected {\"type\": \"ComponentName\", \"fields\": {...}}");
+                } else if (const auto* info =
+                               TypeRegistry::Find(type = comp["type"].get<std::string>());
+                           !info) {
+                    r.Push("type");
+                    r.Fail("unknown component type '" + type + "'");
+                    r.Pop();
+                } else {
+                    Component* created = info->add(*obj);
+                    bool enabled = true;
+                    ReadKey(r, comp, "enabled", enabled);
+                    created->SetEnabled(enabled);
+                    static const nlohmann::json empty = nlohmann::json::object();
+                    auto f = comp.find("fields");
+                    pending.push_back({created, info, f == comp.end() ? &empty : &*f,
+                                       r.Path() + "(" + type + ").fields"});
+                }
+                r.Pop();
+            }
+            r.Pop();
+        }
+        r.Pop();
+    }
+    // Second pass: every object of the file exists, so references resolve in any order.
+    for (auto& p : pending) {
+        if (!r.ok())
+            break;
+        r.Push(p.path);
+        if (!p.fields->is_object())
+            r.Fail("expected an object of fields");
+        else
+            p.info->read(*p.component, r, *p.fields);
+        r.Pop();
+    }
+    return r.ok();
+}
+
+/// Names objects of the copied tree by local ids, and everything else by instance id.
+class CloneWriter : public FieldWriter {
+  public:
+    std::map<const SceneObject*, std::string> local;
+    std::string ObjectName(const SceneObject* o) override {
+        if (!o)
+            return "";
+        auto it = local.find(o);
+        return it != local.end() ? it->second : "#" + std::to_string(o->GetInstanceID());
+    }
+};
+
+void DescribeTree(const SceneObject& o, const std::string& parentId, CloneWriter& w,
+                  nlohmann::json& objects, std::vector<const SceneObject*>& order) {
+    std::string id = "o" + std::to_string(order.size());
+    w.local[&o] = id;
+    order.push_back(&o);
+    nlohmann::json j = {{"id", id}, {"name", o.name()}};
+    if (!parentId.empty())
+        j["parent"] = parentId;
+    objects.push_back(j);
+    for (Transform* c : o.transform().children())
+        DescribeTree(c->gameObject(), id, w, objects, order);
+}
+
+}  // namespace
+
+bool SceneLoader::LoadObjects(Engine& engine, const nlohmann::json& file, const std::string& name,
+                              int handle, Transform* parent, std::vector<SceneObject*>& roots,
+                              std::string& error) {
+    FileReader reader(name, engine);
+    if (!LoadInto(engine, reader, file, handle, parent, roots)) {
+        error = reader.error();
+        return false;
+    }
+    return true;
+}
+
+bool SceneLoader::LoadSceneFile(Engine& engine, const std::string& path, int handle,
+                                std::vector<SceneObject*>& roots, std::string& error) {
+    auto json = ReadAssetJson(path, error);
+    if (!json)
+        return false;
+    return LoadObjects(engine, *json, path, handle, nullptr, roots, error);
+}
+
+const nlohmann::json* SceneLoader::PrefabJson(const std::string& path, std::string& error) {
+    auto& cache = PrefabCache();
+    if (auto it = cache.find(path); it != cache.end())
+        return it->second.get();
+    auto json = ReadAssetJson(path, error);
+    if (!json)
+        return nullptr;
+    auto shared = std::make_shared<nlohmann::json>(std::move(*json));
+    cache[path] = shared;
+    return shared.get();
+}
+
+void SceneLoader::ClearCache() {
+    PrefabCache().clear();
+}
+
+SceneObject* SceneLoader::InstantiateHeld(Engine& engine, const PrefabRef& prefab,
+                                          Transform* parent, std::string& error) {
+    if (prefab.object)
+        return CloneHeld(engine, *prefab.object, parent, error);
+    if (prefab.path.empty()) {
+        error = "the template is empty";
+        return nullptr;
+    }
+    const nlohmann::json* json = PrefabJson(prefab.path, error);
+    if (!json)
+        return nullptr;
+    int handle = parent ? parent->gameObject().sceneHandle() : engine.activeScene().handle;
+    std::vector<SceneObject*> roots;
+    if (!LoadObjects(engine, *json, prefab.path, handle, parent, roots, error)) {
+        for (SceneObject* r : roots)
+            engine.DestroyImmediate(r);
+        return nullptr;
+    }
+    if (roots.size() != 1) {
+        error = prefab.path + ": a prefab must have exactly one root object, found " +
+                std::to_string(roots.size());
+        for (SceneObject* r : roots)
+            engine.DestroyImmediate(r);
+        return nullptr;
+    }
+    return roots[0];
+}
+
+SceneObject* SceneLoader::CloneHeld(Engine& engine, const SceneObject& original, Transform* parent,
+                                    std::string& error) {
+    CloneWriter writer;
+    nlohmann::json objects = nlohmann::json::array();
+    std::vector<const SceneObject*> order;
+    DescribeTree(original, "", writer, objects, order);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const SceneObject& o = *order[i];
+        nlohmann::json& j = objects[i];
+        const Transform& t = o.transform();
+        Quat q = t.localRotation();
+        Vec3 p = t.localPosition(), s = t.localScale();
+        j["tag"] = o.tag();
+        j["layer"] = o.layer();
+        j["active"] = o.activeSelf();
+        j["position"] = {p.x, p.y, p.z};
+        j["rotation"] = {q.x, q.y, q.z, q.w};
+        j["scale"] = {s.x, s.y, s.z};
+        nlohmann::json comps = nlohmann::json::array();
+        for (auto& c : o.components()) {
+            if (!c->IsAlive() || dynamic_cast<const Transform*>(c.get()))
+                continue;
+            const auto* info = TypeRegistry::Find(typeid(*c));
+            if (!info) {
+                Log::Warning("Instantiate: component " + c->TypeName() + " of '" + o.name() +
+                             "' is not registered and is not copied");
+                continue;
+            }
+            nlohmann::json fields;
+            info->write(*c, writer, fields);
+            comps.push_back({{"type", info->name}, {"enabled", c->enabled()}, {"fields", fields}});
+        }
+        j["components"] = comps;
+    }
+    int handle = parent ? parent->gameObject().sceneHandle() : engine.activeScene().handle;
+    std::vector<SceneObject*> roots;
+    nlohmann::json file = {{"objects", objects}};
+    if (!LoadObjects(engine, file, "copy of '" + original.name() + "'", handle, parent, roots,
+                     error)) {
+        for (SceneObject* r : roots)
+            engine.DestroyImmediate(r);
+        return nullptr;
+    }
+    return roots.empty() ? nullptr : roots[0];
+}
+
+// ---- templates and authored events ---------------------------------------------------------
+
+std::string PrefabRef::Describe() const {
+    if (!path.empty())
+        return path;
+    if (object)
+        return "object '" + object->name() + "'";
+    return "none";
+}
+
+SceneObject* Instantiate(const PrefabRef& prefab, Transform* parent) {
+    Engine& engine = Engine::Current();
+    std::string error;
+    SceneObject* o = SceneLoader::InstantiateHeld(engine, prefab, parent, error);
+    if (!o) {
+        Log::Error("Instantiate " + prefab.Describe() + ": " + error);
+        return nullptr;
+    }
+    engine.MakeLive({o});
+    return o->IsAlive() ? o : nullptr;
+}
+
+void ReadCustom(JsonReader& r, const nlohmann::json& j, PrefabRef& ref) {
+    if (j.is_null()) {
+        ref = {};
+    } else if (j.is_string()) {
+        std::string error;
+        if (!SceneLoader::PrefabJson(j.get<std::string>(), error)) {
+            r.Fail("cannot load template: " + error);
+            return;
+        }
+        ref = {j.get<std::string>(), {}};
+    } else if (j.is_object() && j.contains("object")) {
+        Ref<SceneObject> o;
+        r.Push("object");
+        ReadValue(r, j["object"], o);
+        r.Pop();
+        if (r.ok())
+            ref = {"", o};
+    } else {
+        r.Fail(std::string("expected a prefab path or {\"object\": \"id\"}, found ") +
+               j.type_name());
+    }
+}
+
+nlohmann::json WriteCustom(FieldWriter& w, const PrefabRef& ref) {
+    if (!ref.path.empty())
+        return ref.path;
+    if (ref.object)
+        return {{"object", w.ObjectName(ref.object.get())}};
+    return nullptr;
+}
+
+void AuthoredEvent::Invoke() const {
+    auto calls = calls_;
+    for (const auto& c : calls) {
+        SceneObject* target = c.target.get();
+        if (!target)
+            continue;
+        const auto* info = TypeRegistry::Find(c.component);
+        if (!info)
+            continue;
+        auto m = info->methods.find(c.method);
+        if (m == info->methods.end())
+            continue;
+        for (auto& comp : target->components())
+            if (comp->IsAlive() && std::type_index(typeid(*comp)) == info->type) {
+                m->second(*comp);
+                break;
+            }
+    }
+    auto listeners = listeners_;
+    for (auto& [owner, fn] : listeners)
+        fn();
+}
+
+void AuthoredEvent::AddListener(const void* owner, std::function<void()> fn) {
+    listeners_.emplace_back(owner, std::move(fn));
+}
+
+void AuthoredEvent::RemoveListener(const void* owner) {
+    for (size_t i = listeners_.size(); i-- > 0;)
+        if (listeners_[i].first == owner) {
+            listeners_.erase(listeners_.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
+    if (!j.is_array()) {
+        r.Fail(std::string("expected an array of calls, found ") + j.type_name());
+        return;
+    }
+    std::vector<AuthoredEvent::Call> calls;
+    for (size_t i = 0; i < j.size() && r.ok(); ++i) {
+        const auto& c = j[i];
+        r.Push("[" + std::to_string(i) + "]");
+        if (!c.is_object() || !c.value("component", nlohmann::json()).is_string() ||
+            !c.value("method", nlohmann::json()).is_string() || !c.contains("target")) {
+            r.Fail("expected {\"target\": \"id\", \"component\": \"Type\", \"method\": \"Name\"}");
+        } else {
+            AuthoredEvent::Call call;
+            call.component = c["component"].get<std::string>();
+            call.method = c["method"].get<std::string>();
+            r.Push("target");
+            ReadValue(r, c["target"], call.target);
+            r.Pop();
+            const auto* info = TypeRegistry::Find(call.component);
+            if (r.ok() && !info)
+                r.Fail("unknown component type '" + call.component + "'");
+            if (r.ok() && !info->methods.count(call.method))
+                r.Fail(call.component + " has no event method '" + call.method + "'");
+            calls.push_back(std::move(call));
+        }
+        r.Pop();
+    }
+    if (r.ok())
+        e.calls_ = std::move(calls);
+}
+
+nlohmann::json WriteCustom(FieldWriter& w, const AuthoredEvent& e) {
+    nlohmann::json a = nlohmann::json::array();
+    for (const auto& c : e.calls())
+        a.push_back({{"target", w.ObjectName(c.target.get())},
+                     {"component", c.component},
+                     {"method", c.method}});
+    return a;
+}
+
+// Every engine loads its scenes with this loader and copies objects with it.
+namespace {
+[[maybe_unused]] const bool installed = [] {
+    Engine::AddSetupHook([](Engine& engine) {
+        engine.SetSceneFileLoader(&SceneLoader::LoadSceneFile);
+        engine.SetObjectCloner([](Engine& e, const SceneObject& original, Transform* parent) {
+            std::string error;
+            SceneObject* copy = SceneLoader::CloneHeld(e, original, parent, error);
+            if (!copy) {
+                Log::Error("Instantiate: " + error);
+                return static_cast<SceneObject*>(nullptr);
+            }
+            e.MakeLive({copy});
+            return copy->IsAlive() ? copy : nullptr;
+        });
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Editor-only debug drawing: components add wire and solid spheres and lines in their
+// OnDrawGizmos hook (called once a frame in `--editor` runs only); the renderer draws the
+// frame's list. In other runs every call is a no-op and nothing is kept.
+#pragma once
+
+#include <vector>
+
+#include "platform/math/vec.h"
+
+namespace platform {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    static constexpr Color Red() { return {1, 0, 0, 1}; }
+    static constexpr Color Green() { return {0, 1, 0, 1}; }
+    static constexpr Color Blue() { return {0, 0, 1, 1}; }
+    static constexpr Color Yellow() { return {1, 0.92f, 0.016f, 1}; }
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    bool operator==(const Color&) const = default;
+    template <class V>
+    void Reflect(V& v) {
+        v("r", r);
+        v("g", g);
+        v("b", b);
+        v("a", a);
+    }
+};
+
+struct GizmoShape {
+    enum class Kind { WireSphere, SolidSphere, Line };
+    Kind kind;
+    Vec3 a;       // centre, or line start
+    Vec3 b;       // line end
+    float radius = 0;
+    Color color;
+};
+
+class Gizmos {
+public:
+    /// Colour of the shapes added after this call.
+    static void SetColor(Color c);
+    static Color color();
+    static void DrawWireSphere(Vec3 center, float radius);
+    static void DrawSphere(Vec3 center, float radius);
+    static void DrawLine(Vec3 from, Vec3 to);
+    /// This frame's shapes (empty outside the editor).
+    static const std::vector<GizmoShape>& Shapes();
+    /// Engine side: starts a new frame's list.
+    static void BeginFrame();
+};
+
+}  // namespace platform

@@ -1,6 +1,9 @@
 #include "tweens/MoveTween.h"
 
 #include "platform/core/transform.h"
+#include "tweens/tween_menu.h"
+
+NUTRUN_TWEEN_COMPONENT(MoveTween);
 
 void MoveTween::OnCreate() {
     if (overrideValueOnStart)

@@ -1,6 +1,9 @@
 #include "tweens/RotationTween.h"
 
 #include "platform/core/transform.h"
+#include "tweens/tween_menu.h"
+
+NUTRUN_TWEEN_COMPONENT(RotationTween);
 
 void RotationTween::OnCreate() {
     if (overrideValueOnStart)

@@ -1,6 +1,9 @@
 #include "tweens/ScaleTween.h"
 
 #include "platform/core/transform.h"
+#include "tweens/tween_menu.h"
+
+NUTRUN_TWEEN_COMPONENT(ScaleTween);
 
 void ScaleTween::OnCreate() {
     if (overrideValueOnStart)

@@ -1,6 +1,9 @@
 #include "tweens/TweenBase.h"
 
 #include "platform/core/object.h"
+#include "tweens/tween_menu.h"
+
+NUTRUN_TWEEN_COMPONENT(TweenBase);
 
 bool TweenBase::MayExecute() const {
     // Rewound, paused, killed and finished tweens do not count as playing.
@@ -12,7 +15,13 @@ void TweenBase::Execute(bool /*straight*/) {
         return;
     Stop();
     SetIsCompleted(false);
-    onStart();
+    onStart.Invoke();
+}
+
+platform::Tween& TweenBase::Shape(platform::Tween& tween) const {
+    return tween.SetEase(easeType)
+        .SetLoops(loopCount, loopType)
+        .SetIgnoreTimeScale(ignoreTimeScale);
 }
 
 void TweenBase::Adopt(platform::Tween tween) {
@@ -21,13 +30,10 @@ void TweenBase::Adopt(platform::Tween tween) {
     if (curTween && !(curTween == tween))
         curTween.Kill();
     platform::Ref<TweenBase> self(this);
-    tween.SetEase(easeType)
-        .SetLoops(loopCount, loopType)
-        .SetIgnoreTimeScale(ignoreTimeScale)
-        .OnComplete([self] {
-            if (TweenBase* t = self.get())
-                t->OnCompleted();
-        });
+    Shape(tween).OnComplete([self] {
+        if (TweenBase* t = self.get())
+            t->OnCompleted();
+    });
     curTween = tween;
 }
 
@@ -49,7 +55,7 @@ void TweenBase::Pause() {
 void TweenBase::OnCompleted() {
     curTween = {};
     SetIsCompleted(true);
-    onComplete();
+    onComplete.Invoke();
 }
 
 void TweenBase::OnEnable() {

@@ -3,16 +3,16 @@
 // alone it runs only the common preamble of an execution and starts no tween.
 #pragma once
 
+#include "platform/assets/authored_event.h"
 #include "platform/core/component.h"
-#include "platform/core/event.h"
 #include "platform/tween/tween.h"
 
 class TweenBase : public platform::Component {
   public:
     /// Raised each time an execution starts.
-    platform::Event<> onStart;
+    platform::AuthoredEvent onStart;
     /// Raised when a tween of this component completes.
-    platform::Event<> onComplete;
+    platform::AuthoredEvent onComplete;
 
     /// True from the completion of the last tween until the next execution starts.
     bool IsCompleted() const { return isCompleted_; }
@@ -28,10 +28,11 @@ class TweenBase : public platform::Component {
     /// The completion step; the tween's completion callback calls it.
     virtual void OnCompleted();
 
-    /// Authored fields, read from scene files (or by code through platform::ReadJson). The
-    /// listeners of onStart and onComplete are wired by code until authored events load.
+    /// Authored fields, read from scene files (or by code through platform::ReadJson).
     template <class V>
     void Reflect(V& v) {
+        v("onStart", onStart);
+        v("onComplete", onComplete);
         v("ignoreTimeScale", ignoreTimeScale);
         v("duration", duration);
         v("easeType", easeType);
@@ -49,8 +50,10 @@ class TweenBase : public platform::Component {
 
     /// Step 1 of an execution: false when a tween that may not be interrupted still plays.
     bool MayExecute() const;
-    /// Gives a freshly built tween the shared settings (ease, loops, time scale, completion
-    /// callback), and stores it as the current tween.
+    /// Gives a tween the shared settings, in order: ease, loops, time scale.
+    platform::Tween& Shape(platform::Tween& tween) const;
+    /// Shapes a freshly built tween, adds the completion callback that calls OnCompleted(),
+    /// and stores it as the current tween.
     void Adopt(platform::Tween tween);
 
     bool ignoreTimeScale = false;
@@ -65,9 +68,10 @@ class TweenBase : public platform::Component {
     platform::Tween curTween;
 
   private:
-    // Editor menu entries "Execute" and "Reverse Execute".
+    // Editor menu entries "Execute" and "Reverse Execute" (registered in tween_menu.h).
     void MenuExecute() { Execute(true); }
     void MenuReverseExecute() { Execute(false); }
+    friend struct TweenMenu;
 
     bool isCompleted_ = false;
 };

@@ -125,6 +125,16 @@ TEST_F(TweenTest, OneLongUpdateCrossesSeveralLoops) {
     EXPECT_EQ(t.position().x, 4);
 }
 
+TEST_F(TweenTest, ALaterTweenOfTheSameTargetWinsEvenInAReusedSlot) {
+    Transform& t = Object();
+    Tween other = Tweens::Move(Object(), {1, 0, 0}, 1.0f);
+    Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    other.Kill();
+    Tweens::Move(t, {-4, 0, 0}, 1.0f).SetEase(Ease::Linear);  // takes the freed slot
+    Step();
+    EXPECT_EQ(t.position().x, -1);
+}
+
 TEST_F(TweenTest, DelayWaitsBeforeTheFirstLoopAndTheStartIsReadThen) {
     Transform& t = Object();
     Tweens::Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);

@@ -57,6 +57,11 @@ Tween TweenSystem::Add(std::unique_ptr<TweenPlug> plug, float duration) {
     s.madeInFrame = Time::frameCount();
     s.duration = std::isfinite(duration) && duration > 0 ? duration : 0;
     s.plug = std::move(plug);
+    if (s.plug->TargetAlive()) {
+        s.plug->Capture();
+        s.started = true;
+    }
+    order_.push_back({index, generation});
     ++activeCount_;
     return Tween(serial_, index, generation);
 }
@@ -119,53 +124,62 @@ void TweenSystem::OnTweens() {
 
 void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
     frame_ = Time::frameCount();
-    // Index loop: callbacks may add tweens (which may grow the vector) or kill any tween.
-    for (uint32_t i = 0; i < slots_.size(); ++i) {
-        {
-            Slot& s = slots_[i];
-            if (!s.active || !s.playing || s.madeInFrame == frame_)
-                continue;
-            if (!s.plug->TargetAlive()) {
-                Free(i);
-                continue;
-            }
-            float dt = s.ignoreTimeScale ? unscaledDelta : scaledDelta;
-            if (s.delayElapsed < s.delay) {
-                s.delayElapsed += dt;
-                if (s.delayElapsed < s.delay)
-                    continue;
-                dt = s.delayElapsed - s.delay;
-                s.delayElapsed = s.delay;
-            }
-            if (!s.started) {
-                s.plug->Capture();
-                s.started = true;
-            }
-            if (s.duration <= 0) {
-                // Nothing to play: every loop ends at once. An endless one holds its end value.
-                if (s.loops >= 0) {
-                    Finish(i, true);
-                    continue;
-                }
-                ApplyAt(s, 0, 1);
-                continue;
-            }
-            s.position += dt;
-            if (s.position >= s.duration) {
-                int whole = static_cast<int>(std::min(std::floor(s.position / s.duration), 1e9f));
-                if (s.loops >= 0 && s.completedLoops + whole >= std::max(s.loops, 1)) {
-                    s.completedLoops = std::max(s.loops, 1);
-                    Finish(i, true);
-                    continue;
-                }
-                s.completedLoops += whole;
-                s.position -= static_cast<float>(whole) * s.duration;
-                if (s.position < 0)
-                    s.position = 0;
-            }
-            ApplyAt(s, s.completedLoops, s.position / s.duration);
+    // Index loop: callbacks may add tweens (growing both vectors) or kill any tween.
+    for (size_t k = 0; k < order_.size(); ++k) {
+        const uint32_t i = order_[k].index;
+        Slot& s = slots_[i];
+        if (!s.active || s.generation != order_[k].generation)
+            continue;
+        if (!s.playing || s.madeInFrame == frame_)
+            continue;
+        if (!s.plug->TargetAlive()) {
+            Free(i);
+            continue;
         }
+        float dt = s.ignoreTimeScale ? unscaledDelta : scaledDelta;
+        if (s.delayElapsed < s.delay) {
+            s.delayElapsed += dt;
+            if (s.delayElapsed < s.delay)
+                continue;
+            dt = s.delayElapsed - s.delay;
+            s.delayElapsed = s.delay;
+        }
+        if (!s.started) {
+            s.plug->Capture();
+            s.started = true;
+        }
+        if (s.duration <= 0) {
+            // Nothing to play: every loop ends at once. An endless one holds its end value.
+            if (s.loops >= 0)
+                Finish(i, true);
+            else
+                ApplyAt(s, 0, 1);
+            continue;
+        }
+        s.position += dt;
+        if (s.position >= s.duration) {
+            int whole = static_cast<int>(std::min(std::floor(s.position / s.duration), 1e9f));
+            if (s.loops >= 0 && s.completedLoops + whole >= std::max(s.loops, 1)) {
+                s.completedLoops = std::max(s.loops, 1);
+                Finish(i, true);  // may add tweens: `s` is not used after this
+                continue;
+            }
+            s.completedLoops += whole;
+            s.position -= static_cast<float>(whole) * s.duration;
+            if (s.position < 0)
+                s.position = 0;
+        }
+        ApplyAt(s, s.completedLoops, s.position / s.duration);
     }
+    Compact();
+}
+
+void TweenSystem::Compact() {
+    size_t w = 0;
+    for (const Entry& e : order_)
+        if (slots_[e.index].active && slots_[e.index].generation == e.generation)
+            order_[w++] = e;
+    order_.resize(w);
 }
 
 void TweenSystem::KillAll() {
@@ -224,8 +238,12 @@ Tween& Tween::SetLoops(int count, LoopType type) {
 
 Tween& Tween::SetDelay(float seconds) {
     TweenSystem* sys = SystemOf();
-    if (auto* s = sys ? sys->Find(*this) : nullptr)
+    if (auto* s = sys ? sys->Find(*this) : nullptr) {
         s->delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+        // Not yet under way: the start value is read again when the delay ends.
+        if (s->delay > 0 && s->position == 0 && s->completedLoops == 0 && s->delayElapsed == 0)
+            s->started = false;
+    }
     return *this;
 }
 

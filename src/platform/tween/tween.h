@@ -8,10 +8,11 @@
 //   Tweens::Move(transform, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).SetLoops(2, LoopType::Yoyo)
 //       .OnComplete([] { ... });
 //
-// A tween starts on its own. It reads its start value from the target when it first runs
-// (after its delay), so the frame it is made in does not advance it: it moves from the next
-// frame's tween phase on. When its last loop ends it lands on its final value, is removed, and
-// then its completion callback runs; its handle reads inactive from then on.
+// A tween starts on its own and reads its start value from the target when it is made (a
+// delayed one reads it when its delay ends). The frame it is made in does not advance it: it
+// moves from the next frame's tween phase on. When its last loop ends it lands on its final
+// value, is removed, and then its completion callback runs; its handle reads inactive from
+// then on.
 #pragma once
 
 #include <concepts>
@@ -76,7 +77,7 @@ class TweenPlug {
     virtual ~TweenPlug() = default;
     /// False once the target is destroyed; the tween then stops without calling Apply.
     virtual bool TargetAlive() const = 0;
-    /// Reads the start value from the target (once, when the tween first runs).
+    /// Reads the start value from the target (when the tween is made, or after its delay).
     virtual void Capture() = 0;
     /// Sets the target to the value at eased progress `k` (0 start, 1 end, may overshoot) of
     /// loop `increment` of an incremental tween (0 otherwise): start + (end - start) * (k + i).
@@ -102,7 +103,8 @@ class Tween {
     /// `count` loops (-1 endless, 0 counts as 1) repeating as `type`. Unknown types and counts
     /// below -1 are logged and ignored.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
-    /// Seconds to wait before the first loop; negative values count as 0.
+    /// Seconds to wait before the first loop; negative values count as 0. The start value is
+    /// then read when the wait ends.
     Tween& SetDelay(float seconds);
     /// True: advances on unscaled time, so it runs on while the time scale is 0.
     Tween& SetIgnoreTimeScale(bool ignore);
@@ -135,8 +137,8 @@ class Tween {
     uint32_t generation_ = 0;
 };
 
-/// Updates every tween of one engine, in the engine's tween phase. Created on first use
-/// (Engine::System<TweenSystem>()).
+/// Updates every tween of one engine, in the engine's tween phase, oldest first. Created on first
+/// use (Engine::System<TweenSystem>()).
 class TweenSystem : public EngineSystem {
   public:
     TweenSystem();
@@ -162,12 +164,20 @@ class TweenSystem : public EngineSystem {
     Slot* Find(const Tween& t);
     const Slot* Find(const Tween& t) const;
     void Free(uint32_t index);
+    void Compact();
     void Finish(uint32_t index, bool runCallback);
     static void ApplyAt(Slot& s, int loop, float t);
 
     uint32_t serial_;
+    struct Entry {
+        uint32_t index;
+        uint32_t generation;
+    };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    // Tweens in the order they were made, which is the order they update in, so a later tween
+    // of the same target wins. Entries of removed tweens are dropped after each update.
+    std::vector<Entry> order_;
     int activeCount_ = 0;
     int64_t frame_ = -1;  // frame count at the last update; tweens made in it wait a frame
 };

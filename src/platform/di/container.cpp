@@ -32,16 +32,8 @@ void DiContainer::InjectTree(SceneObject& root) {
 }
 
 SceneObject* DiContainer::InstantiatePrefab(const PrefabRef& prefab, Transform* parent) {
-    Engine& engine = Engine::Current();
-    std::string error;
-    SceneObject* o = SceneLoader::InstantiateHeld(engine, prefab, parent, error);
-    if (!o) {
-        Log::Error("Instantiate " + prefab.Describe() + ": " + error);
-        return nullptr;
-    }
-    InjectTree(*o);
-    engine.MakeLive({o});
-    return o->IsAlive() ? o : nullptr;
+    return SceneLoader::InstantiateLive(Engine::Current(), prefab, parent,
+                                        [this](SceneObject& o) { InjectTree(o); });
 }
 
 namespace {
@@ -77,8 +69,7 @@ void OnSceneLoaded(Engine& engine, const SceneInfo& scene, std::vector<SceneObje
     if (scene.buildIndex == 0) {
         // The boot scene builds the program-wide container; its objects live for the run.
         target = &di.Project();
-        for (SceneObject* r : roots)
-            engine.DontDestroyOnLoad(*r);
+        engine.KeepSceneAcrossLoads(scene.handle);
     } else {
         di.scene = std::make_unique<DiContainer>(&di.Project(), "container of " + scene.name);
         di.sceneHandle = scene.handle;

@@ -14,15 +14,14 @@ NUTRUN_COMPONENT(DemoSpinner);
 NUTRUN_COMPONENT(DemoPulse);
 
 void SceneStarter::OnFirstFrame() {
-    if (!scene.empty()) platform::SceneManager::LoadScene(scene);
+    if (!scene.empty())
+        platform::SceneManager::LoadScene(scene);
 }
 
 void DemoInstaller::InstallBindings(platform::DiContainer& container) {
     auto* c = container.InstantiatePrefabForComponent<DemoCounter>(counter);
-    if (c) {
-        platform::SceneManager::DontDestroyOnLoad(c->gameObject());
+    if (c)
         container.Bind<DemoCounter>().FromInstance(c).AsSingle().NonLazy();
-    }
 }
 
 void DemoSpinner::OnFrame() {
@@ -32,7 +31,9 @@ void DemoSpinner::OnFrame() {
                        t.localRotation());
 }
 
-void DemoPulse::OnFirstFrame() { StartRoutine(Pulse()); }
+void DemoPulse::OnFirstFrame() {
+    StartRoutine(Pulse());
+}
 
 platform::Routine DemoPulse::Pulse() {
     while (true) {

@@ -14,7 +14,7 @@ namespace app {
 
 /// Opens the scene `scene` (by name) on its first frame.
 class SceneStarter : public platform::Component {
-public:
+  public:
     std::string scene;
     void OnFirstFrame() override;
     template <class V>
@@ -25,14 +25,14 @@ public:
 
 /// Lives for the whole run (made by the program-wide installer); counts pulses.
 class DemoCounter : public platform::Component {
-public:
+  public:
     int pulses = 0;
     bool ReceivesFrameHooks() const override { return false; }
 };
 
 /// Binds a DemoCounter made from a template into its container.
 class DemoInstaller : public platform::Installer {
-public:
+  public:
     platform::PrefabRef counter;
     void InstallBindings(platform::DiContainer& container) override;
     template <class V>
@@ -43,7 +43,7 @@ public:
 
 /// Turns its object about +y at `degreesPerSecond` of scaled time.
 class DemoSpinner : public platform::Component {
-public:
+  public:
     float degreesPerSecond = 90;
     void OnFrame() override;
     template <class V>
@@ -54,7 +54,7 @@ public:
 
 /// Every `interval` seconds: counts a pulse on the injected counter and traces it.
 class DemoPulse : public platform::Component {
-public:
+  public:
     float interval = 1;
     platform::Ref<DemoCounter> counter;
     void InjectFields(platform::Injector& in) override { in(counter); }
@@ -64,7 +64,7 @@ public:
         v("interval", interval);
     }
 
-private:
+  private:
     platform::Routine Pulse();
 };
 

@@ -17,10 +17,12 @@ std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& tex
     double last = 0;
     while (std::getline(in, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
         std::istringstream words(line);
         std::string timeWord, action, extra;
-        if (!(words >> timeWord)) continue;  // blank or comment
+        if (!(words >> timeWord))
+            continue;  // blank or comment
         auto fail = [&](const std::string& why) {
             error = name + ":" + std::to_string(number) + ": " + why;
             return std::nullopt;
@@ -31,15 +33,18 @@ std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& tex
             return fail("'" + timeWord + "' is not a time in seconds");
         if (!(words >> action) || (action != "down" && action != "up"))
             return fail("expected '<seconds> down' or '<seconds> up'");
-        if (words >> extra) return fail("unexpected '" + extra + "' after '" + action + "'");
-        if (t < last) return fail("time " + timeWord + " goes back before the line above");
+        if (words >> extra)
+            return fail("unexpected '" + extra + "' after '" + action + "'");
+        if (t < last)
+            return fail("time " + timeWord + " goes back before the line above");
         last = t;
         events.push_back({t, action == "down"});
     }
     return events;
 }
 
-std::optional<std::vector<PointerEvent>> ReadInputScript(const std::string& path, std::string& error) {
+std::optional<std::vector<PointerEvent>> ReadInputScript(const std::string& path,
+                                                         std::string& error) {
     std::string text;
     if (!platform::ReadTextFile(path, text)) {
         error = path + ": cannot read the input script";
@@ -49,7 +54,8 @@ std::optional<std::vector<PointerEvent>> ReadInputScript(const std::string& path
 }
 
 void InputScriptPlayer::Apply(double now) {
-    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) sink_(events_[next_++]);
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-9)
+        sink_(events_[next_++]);
 }
 
 }  // namespace app

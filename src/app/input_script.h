@@ -21,19 +21,20 @@ struct PointerEvent {
 std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& text,
                                                           const std::string& name,
                                                           std::string& error);
-std::optional<std::vector<PointerEvent>> ReadInputScript(const std::string& path, std::string& error);
+std::optional<std::vector<PointerEvent>> ReadInputScript(const std::string& path,
+                                                         std::string& error);
 
 /// Plays a script against the virtual clock: each frame, Apply() hands every event whose time
 /// has come to the sink, in order.
 class InputScriptPlayer {
-public:
+  public:
     using Sink = std::function<void(const PointerEvent&)>;
     InputScriptPlayer(std::vector<PointerEvent> events, Sink sink)
         : events_(std::move(events)), sink_(std::move(sink)) {}
     void Apply(double now);
     bool finished() const { return next_ >= events_.size(); }
 
-private:
+  private:
     std::vector<PointerEvent> events_;
     Sink sink_;
     size_t next_ = 0;

@@ -49,7 +49,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--development") {
             o.development = true;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             char* end = nullptr;
             long n = std::strtol(v.c_str(), &end, 10);
             if (end == v.c_str() || *end || n < 0 || n > 100000000) {
@@ -58,7 +59,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.frames = static_cast<int>(n);
         } else if (a == "--seconds") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
             if (end == v.c_str() || *end || !std::isfinite(s) || s < 0 || s > 1e6) {
@@ -67,7 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.seconds = s;
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             char* end = nullptr;
             unsigned long long n = std::strtoull(v.c_str(), &end, 10);
             if (end == v.c_str() || *end || v[0] == '-') {
@@ -76,7 +79,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.seed = n;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            if (!value(o.scene))
+                return std::nullopt;
         } else if (a == "--trace") {
             if (i + 1 < args.size() && args[i + 1] == "-") {
                 o.trace = args[++i];
@@ -84,11 +88,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
         } else if (a == "--input") {
-            if (!value(o.input)) return std::nullopt;
+            if (!value(o.input))
+                return std::nullopt;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!value(o.dataDir))
+                return std::nullopt;
         } else if (a == "--analytics-log") {
-            if (!value(o.analyticsLog)) return std::nullopt;
+            if (!value(o.analyticsLog))
+                return std::nullopt;
         } else {
             error = "unknown argument '" + a + "' (see --help)";
             return std::nullopt;

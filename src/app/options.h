@@ -15,8 +15,8 @@ struct Options {
     std::optional<int> frames;
     std::optional<double> seconds;
     std::string scene;
-    std::string trace;         // file path, "-" for standard output, "" for none
-    std::string input;         // input script path
+    std::string trace;  // file path, "-" for standard output, "" for none
+    std::string input;  // input script path
     bool editor = false;
     bool development = false;
     std::string analyticsLog;

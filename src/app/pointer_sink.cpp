@@ -11,11 +11,14 @@ std::function<void(bool)>& Sink() {
 }
 }  // namespace
 
-void SetPointerSink(std::function<void(bool down)> sink) { Sink() = std::move(sink); }
+void SetPointerSink(std::function<void(bool down)> sink) {
+    Sink() = std::move(sink);
+}
 
 void DeliverPointer(bool down) {
     platform::Trace::Emit(down ? "pointer_down" : "pointer_up");
-    if (Sink()) Sink()(down);
+    if (Sink())
+        Sink()(down);
 }
 
 }  // namespace app

@@ -47,7 +47,8 @@ int RunProgram(int argc, char** argv) {
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
     auto options = ParseOptions(args, error);
-    if (!options) return Fail(err, error);
+    if (!options)
+        return Fail(err, error);
     if (options->help) {
         out << Usage();
         return 0;
@@ -58,7 +59,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     platform::App::Reset();
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
-    if (!o.dataDir.empty()) platform::App::SetPersistentDataPath(o.dataDir);
+    if (!o.dataDir.empty())
+        platform::App::SetPersistentDataPath(o.dataDir);
     platform::Random::InitState(o.seed);
     platform::Log::SetEcho(true, platform::LogLevel::Warning);
     if (!o.analyticsLog.empty() && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
@@ -67,38 +69,45 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         platform::Trace::SetStream(&out);
     } else if (!o.trace.empty()) {
         scope.traceFile = std::make_unique<std::ofstream>(o.trace, std::ios::trunc);
-        if (!*scope.traceFile) return Fail(err, "cannot write the trace " + o.trace);
+        if (!*scope.traceFile)
+            return Fail(err, "cannot write the trace " + o.trace);
         platform::Trace::SetStream(scope.traceFile.get());
     }
     std::optional<InputScriptPlayer> script;
     if (!o.input.empty()) {
         auto events = ReadInputScript(o.input, error);
-        if (!events) return Fail(err, error);
+        if (!events)
+            return Fail(err, error);
         script.emplace(std::move(*events), [](const PointerEvent& e) { DeliverPointer(e.down); });
     }
     if (!o.headless)
         err << "nutrun: this build has no window yet; running headless (--headless)\n";
 
     platform::Engine engine;
-    if (!engine.LoadBuildList(error)) return Fail(err, error);
+    if (!engine.LoadBuildList(error))
+        return Fail(err, error);
     int start = 0;
     if (!o.scene.empty()) {
         start = engine.BuildIndexOf(o.scene);
-        if (start < 0) return Fail(err, "no scene '" + o.scene + "' in the build list");
+        if (start < 0)
+            return Fail(err, "no scene '" + o.scene + "' in the build list");
     }
-    if (engine.buildList().empty()) return Fail(err, "the build list is empty");
+    if (engine.buildList().empty())
+        return Fail(err, "the build list is empty");
     std::string path = engine.buildList()[static_cast<size_t>(start)];
-    if (!engine.LoadSceneFileNow(path, error)) return Fail(err, error);
+    if (!engine.LoadSceneFileNow(path, error))
+        return Fail(err, error);
 
     int fps = platform::Time::targetFrameRate() > 0 ? platform::Time::targetFrameRate() : 60;
-    int frames = o.frames ? *o.frames
+    int frames = o.frames    ? *o.frames
                  : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
                              : kHeadlessDefaultFrames;
     int ran = 0;
     for (; ran < frames && !engine.quitRequested(); ++ran) {
         // The virtual clock ticks at the frame rate the game asks for (60 by default).
         int rate = platform::Time::targetFrameRate() > 0 ? platform::Time::targetFrameRate() : 60;
-        if (script) script->Apply(platform::Time::unscaledTime());
+        if (script)
+            script->Apply(platform::Time::unscaledTime());
         engine.Frame(1.0f / static_cast<float>(rate));
     }
     out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()

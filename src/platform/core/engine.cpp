@@ -144,15 +144,21 @@ void Engine::ComponentBecameLive(Component& c) {
 
 void Engine::EnableComponent(Component& c) {
     c.enableApplied_ = true;
-    if (c.ReceivesFrameHooks()) {
-        c.slot_ = static_cast<int>(running_.size());
-        running_.push_back(&c);
-    }
+    // A component joins the per-frame list once its first-frame hook has run, so the
+    // dispatch loops need no per-component test.
+    if (c.started_) AddRunning(c);
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.enableApplied_) {
         c.startQueued_ = true;
         pendingFirstFrame_.push_back(Ref<Component>(&c));
     }
+}
+
+void Engine::AddRunning(Component& c) {
+    if (!c.ReceivesFrameHooks() || c.slot_ >= 0)
+        return;
+    c.slot_ = static_cast<int>(running_.size());
+    running_.push_back(&c);
 }
 
 void Engine::DisableComponent(Component& c) {
@@ -334,7 +340,7 @@ bool Engine::LoadSceneFileNow(const std::string& path, std::string& error) {
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->transform().parent() && o->sceneHandle_ == active_.handle &&
-            active_.handle != 0)
+            active_.handle != 0 && !persistentScenes_.count(active_.handle))
             roots.push_back(o.get());
     for (SceneObject* r : roots)
         DestroyObjectNow(*r);
@@ -368,6 +374,10 @@ bool Engine::LoadSceneFile(const std::string& path, int buildIndex, std::string&
     Trace::Emit("scene_loaded", {{"scene", active_.name}, {"buildIndex", active_.buildIndex}});
     MakeLive(roots);
     return true;
+}
+
+void Engine::KeepSceneAcrossLoads(int handle) {
+    persistentScenes_.insert(handle);
 }
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {
@@ -479,6 +489,7 @@ void Engine::RunPendingFirstFrames() {
             continue;
         c->started_ = true;
         c->OnFirstFrame();
+        if (c->IsAlive() && c->enableApplied_ && c->slot_ < 0) AddRunning(*c);
     }
     pendingFirstFrame_.clear();
 }
@@ -488,8 +499,7 @@ void Engine::ForRunning(Fn&& fn) {
     // Components enabled during this pass wait for the next one; removed ones read null.
     size_t n = running_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = running_[i];
-        if (c && c->started_)
+        if (Component* c = running_[i])
             fn(*c);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -132,6 +133,9 @@ class Engine {
     /// Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(SceneObject& object);
     static constexpr int kPersistentScene = -1;
+    /// Keeps every object of scene `handle`, also those made in it later, across loads (the
+    /// boot scene, whose objects live for the run).
+    void KeepSceneAcrossLoads(int handle);
     void SetSceneFileLoader(SceneFileLoader loader) { sceneLoader_ = std::move(loader); }
     void AddSceneLoadedHook(SceneLoadedHook hook) { sceneHooks_.push_back(std::move(hook)); }
     void SetObjectCloner(ObjectCloner cloner) { cloner_ = std::move(cloner); }
@@ -189,6 +193,7 @@ class Engine {
     void Deactivate(SceneObject& object);
     void ComponentBecameLive(Component& c);
     void EnableComponent(Component& c);
+    void AddRunning(Component& c);
     void DisableComponent(Component& c);
     void DestroyComponentNow(Component& c);
     void DestroyObjectNow(SceneObject& o);
@@ -213,6 +218,7 @@ class Engine {
     std::vector<std::string> buildList_;
     SceneInfo active_;
     int nextSceneHandle_ = 1;
+    std::set<int> persistentScenes_;
     int pendingScene_ = -1;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::vector<int> asyncTargets_;

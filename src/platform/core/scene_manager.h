@@ -11,15 +11,16 @@
 namespace platform {
 
 class SceneManager {
-public:
+  public:
     static int sceneCountInBuildSettings() {
         return static_cast<int>(Engine::Current().buildList().size());
     }
     /// "" when the index is outside the build list.
     static std::string GetScenePathByBuildIndex(int index) {
         const auto& list = Engine::Current().buildList();
-        return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)]
-                                                                   : std::string();
+        return index >= 0 && index < static_cast<int>(list.size())
+                   ? list[static_cast<size_t>(index)]
+                   : std::string();
     }
     static void LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
     /// By scene name ("Level_3") or path; logs an error when it is not in the build list.
@@ -35,7 +36,9 @@ public:
         return Engine::Current().LoadSceneAsync(buildIndex);
     }
     static const SceneInfo& GetActiveScene() { return Engine::Current().activeScene(); }
-    static void DontDestroyOnLoad(SceneObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+    static void DontDestroyOnLoad(SceneObject& object) {
+        Engine::Current().DontDestroyOnLoad(object);
+    }
 };
 
 }  // namespace platform

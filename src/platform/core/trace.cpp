@@ -14,20 +14,26 @@ std::ostream*& Stream() {
 }
 }  // namespace
 
-bool Trace::enabled() { return Stream() != nullptr; }
+bool Trace::enabled() {
+    return Stream() != nullptr;
+}
 
 void Trace::Emit(const std::string& event, const nlohmann::json& fields) {
     std::ostream* out = Stream();
-    if (!out) return;
+    if (!out)
+        return;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     // Rounded to the microsecond so traces compare as text across runs.
     line["t"] = std::round(Time::time() * 1e6) / 1e6;
     line["event"] = event;
-    for (auto& [k, v] : fields.items()) line[k] = v;
+    for (auto& [k, v] : fields.items())
+        line[k] = v;
     *out << line.dump() << '\n';
     out->flush();
 }
 
-void Trace::SetStream(std::ostream* out) { Stream() = out; }
+void Trace::SetStream(std::ostream* out) {
+    Stream() = out;
+}
 
 }  // namespace platform

@@ -10,10 +10,11 @@
 namespace platform {
 
 class Trace {
-public:
+  public:
     static bool enabled();
     /// Writes {"t": <scaled time>, "event": event, ...fields} as one line.
-    static void Emit(const std::string& event, const nlohmann::json& fields = nlohmann::json::object());
+    static void Emit(const std::string& event,
+                     const nlohmann::json& fields = nlohmann::json::object());
     /// Traces to `out` (not owned; must outlive tracing), or stops with null.
     static void SetStream(std::ostream* out);
 };

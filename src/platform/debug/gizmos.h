@@ -29,14 +29,14 @@ struct Color {
 struct GizmoShape {
     enum class Kind { WireSphere, SolidSphere, Line };
     Kind kind;
-    Vec3 a;       // centre, or line start
-    Vec3 b;       // line end
+    Vec3 a;  // centre, or line start
+    Vec3 b;  // line end
     float radius = 0;
     Color color;
 };
 
 class Gizmos {
-public:
+  public:
     /// Colour of the shapes added after this call.
     static void SetColor(Color c);
     static Color color();

@@ -77,8 +77,7 @@ void OnSceneLoaded(Engine& engine, const SceneInfo& scene, std::vector<SceneObje
     if (scene.buildIndex == 0) {
         // The boot scene builds the program-wide container; its objects live for the run.
         target = &di.Project();
-        for (SceneObject* r : roots)
-            engine.DontDestroyOnLoad(*r);
+        engine.KeepSceneAcrossLoads(scene.handle);
     } else {
         di.scene = std::make_unique<DiContainer>(&di.Project(), "container of " + scene.name);
         di.sceneHandle = scene.handle;

@@ -53,7 +53,12 @@ void ReadNumber(JsonReader& r, const nlohmann::json& j, T& value) {
         return;
     }
     if constexpr (std::is_floating_point_v<T>) {
-        value = j.get<T>();
+        double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+            r.Fail("number " + j.dump() + " is out of range");
+            return;
+        }
+        value = static_cast<T>(d);
     } else {
         if (j.is_number_float()) {
             double d = j.get<double>();

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/input_script.h"
+#include "app/program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out, err;
+};
+
+RunResult RunNutrun(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = app::RunProgram(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(ProgramTest, ExitCodesAndMessages) {
+    testing_support::TempDir dir;
+    auto script = dir.Write("bad.txt", "0.5 down\nlater up\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string text;  // expected in out (code 0) or err (code 2)
+    };
+    std::string data = (dir.path() / "data").string();
+    std::vector<Case> cases = {
+        {{"--help"}, 0, "usage: nutrun"},
+        {{"--headless", "--frames", "10", "--data-dir", data}, 0, "ran 10 frames"},
+        {{"--headless", "--seconds", "0.5", "--data-dir", data}, 0, "ran 30 frames"},
+        {{"--frames", "ten"}, 2, "--frames needs a whole number"},
+        {{"--frames"}, 2, "--frames needs a value"},
+        {{"--frames", "1", "--seconds", "1"}, 2, "cannot be used together"},
+        {{"--bogus"}, 2, "unknown argument '--bogus'"},
+        {{"--headless", "--scene", "Nowhere"}, 2, "no scene 'Nowhere' in the build list"},
+        {{"--headless", "--input", (dir.path() / "none.txt").string()},
+         2,
+         "cannot read the input script"},
+        {{"--headless", "--input", script.string()}, 2, "bad.txt:2: 'later' is not a time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        RunResult r = RunNutrun(c.args);
+        EXPECT_EQ(r.code, c.code);
+        const std::string& where = c.code == 0 ? r.out : r.err;
+        EXPECT_NE(where.find(c.text), std::string::npos) << where;
+        if (c.code == 2) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+}
+
+TEST(ProgramTest, TraceNamesSceneLoadsWithVirtualTime) {
+    testing_support::TempDir dir;
+    RunResult r = RunNutrun(
+        {"--headless", "--frames", "3", "--trace", "-", "--data-dir", (dir.path() / "d").string()});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find(R"({"t":0.0,"event":"scene_loaded","buildIndex":0,"scene":"Boot"})"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"("event":"scene_loaded","buildIndex":1,"scene":"Demo")"),
+              std::string::npos);
+}
+
+TEST(InputScriptTest, ParsesCommentsAndRejectsBadLines) {
+    std::string error;
+    auto ok =
+        app::ParseInputScript("# warm-up\n\n0.5 down  # press\n1.25 up\n1.25 down\n", "s", error);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(ok->size(), 3u);
+    EXPECT_DOUBLE_EQ((*ok)[1].time, 1.25);
+    EXPECT_FALSE((*ok)[1].down);
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (auto c :
+         std::vector<Case>{{"1 hold\n", "s:1: expected '<seconds> down' or '<seconds> up'"},
+                           {"-1 down\n", "s:1: '-1' is not a time"},
+                           {"1 down\n0.5 up\n", "s:2: time 0.5 goes back"},
+                           {"1 down now\n", "s:1: unexpected 'now'"},
+                           {"nan down\n", "s:1: 'nan' is not a time"}}) {
+        EXPECT_FALSE(app::ParseInputScript(c.text, "s", error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+}  // namespace

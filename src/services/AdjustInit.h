@@ -1,0 +1,14 @@
+// Starts the attribution SDK when created.
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+
+class AdjustInit : public platform::Component {
+  protected:
+    void OnCreate() override;
+
+  private:
+    void InitAdjust(const std::string& adjustAppToken);
+};

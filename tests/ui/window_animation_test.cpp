@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animator.h"
 #include "platform/assets/component_registration.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input.h"
 #include "ui/WindowManager/IWindowTween.h"
@@ -49,11 +51,13 @@ class WindowAnimationTest : public testing_support::WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         played.clear();
-        Prefab("Tweened",
-               R"([{"type": "Window"}, {"type": "TweenAnimationWindow", "fields": {"tweens": ["root"]}},
+        Prefab(
+            "Tweened",
+            R"([{"type": "Window"}, {"type": "TweenAnimationWindow", "fields": {"tweens": ["root"]}},
                    {"type": "FakeTween", "fields": {"frames": 3}}])");
-        Prefab("Empty",
-               R"([{"type": "Window"}, {"type": "TweenAnimationWindow", "fields": {"tweens": []}}])");
+        Prefab(
+            "Empty",
+            R"([{"type": "Window"}, {"type": "TweenAnimationWindow", "fields": {"tweens": []}}])");
     }
     static std::string State(Window* w) {
         return std::string(w->gameObject().activeSelf() ? "shown" : "hidden") +
@@ -157,6 +161,43 @@ TEST_F(WindowAnimationTest, OpenWindowButtonSwitchesAndCannotBeClickedTwiceDurin
     // Shown again, the button takes clicks again.
     c->SetWindow(Load(menu), false);
     EXPECT_TRUE(open->gameObject().GetComponent<Button>()->interactable());
+}
+
+TEST_F(WindowAnimationTest, AnimatorWindowOpensByItsBoolAndClosesAfterRealTime) {
+    Prefab("Animated",
+           R"([{"type": "Window"}, {"type": "AnimationWindow", "fields": {"closeAnimTime": 0.5}},
+                          {"type": "Animator", "fields": {"builtinController": "Window", "updateMode": 1}}])");
+    Prefab("Instant",
+           R"([{"type": "Window"}, {"type": "Animator", "fields": {"builtinController": "Window"}},
+                         {"type": "AnimationWindow"}])");
+    auto a = Data("A", "A", "Animated");
+    auto b = Data("B", "B", "Instant");
+    auto* c = Controller(a, "[\"" + b + "\"]", true);
+    Window* wa = c->FindWindow("A");
+    Window* wb = c->FindWindow("B");
+    auto* animA = wa->gameObject().GetComponent<Animator>();
+    EXPECT_TRUE(animA->GetBool("IsOpen"));
+    Frames(30);
+    EXPECT_EQ(animA->currentStateName(), "Open");
+
+    // The game is paused: the close still ends after half a second of real time.
+    Time::SetTimeScale(0);
+    c->SetWindow(Load(b), true);
+    EXPECT_FALSE(animA->GetBool("IsOpen"));
+    Frames(29);
+    EXPECT_EQ(State(wa), "shown focused");
+    Frames(2);
+    EXPECT_EQ(State(wa), "hidden");
+    EXPECT_EQ(State(wb), "shown focused");
+    EXPECT_TRUE(wb->gameObject().GetComponent<Animator>()->GetBool("IsOpen"));
+
+    // A close time of 0 still waits for the routine: never inside CloseWindow.
+    int calls = 0;
+    wb->CloseWindow([&] { ++calls; });
+    EXPECT_EQ(calls, 0);
+    Frames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 }  // namespace

@@ -38,9 +38,8 @@ class WindowFixture : public EngineFixture {
     void Prefab(const std::string& name, const std::string& components,
                 const std::string& moreObjects = "") {
         dir.Write("prefabs/windows/" + name + ".prefab.json",
-                  R"({"objects": [{"id": "root", "name": ")" + name +
-                      R"(Window", "components": )" + components + "}" +
-                      (moreObjects.empty() ? "" : ", " + moreObjects) + "]}");
+                  R"({"objects": [{"id": "root", "name": ")" + name + R"(Window", "components": )" +
+                      components + "}" + (moreObjects.empty() ? "" : ", " + moreObjects) + "]}");
     }
     /// data/windows/<file>.asset.json with `id` and the template prefabs/windows/<prefab>.
     std::string Data(const std::string& file, const std::string& id, const std::string& prefab) {
@@ -54,8 +53,9 @@ class WindowFixture : public EngineFixture {
     }
 
     /// Makes the controller from a template with these settings, through the container.
-    Brimwell::UserInterfaceManager::WindowsController* Controller(
-        const std::string& first, const std::string& listJson, bool createAll) {
+    Brimwell::UserInterfaceManager::WindowsController* Controller(const std::string& first,
+                                                                  const std::string& listJson,
+                                                                  bool createAll) {
         dir.Write("prefabs/Windows.prefab.json",
                   R"({"objects": [{"name": "Windows", "components": [{"type": "WindowsController",
                      "fields": {"canvas": "prefabs/MainCanvas.prefab.json", "createAllWindows": )" +

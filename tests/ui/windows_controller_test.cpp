@@ -56,7 +56,7 @@ TEST_F(WindowsControllerTest, SwitchingKeepsOrHidesThePreviousWindowAndCreatesOn
 
     c->SetWindow(Load(b), false);  // created on request, shown in the same call
     EXPECT_EQ(Windows(*c), "A+ B+*");
-    c->SetWindow(Load(d), true);   // hides only the window current now
+    c->SetWindow(Load(d), true);  // hides only the window current now
     EXPECT_EQ(Windows(*c), "A+ B D+*");
     c->SetWindow(Load(d), false);  // the current one again: nothing visible changes
     EXPECT_EQ(Windows(*c), "A+ B D+*");

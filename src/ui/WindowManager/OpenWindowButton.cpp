@@ -8,7 +8,9 @@ namespace Brimwell::UserInterfaceManager {
 
 NUTRUN_COMPONENT_NAMED(OpenWindowButton, "OpenWindowButton");
 
-void OpenWindowButton::SetController(WindowsController* c) { controller = c; }
+void OpenWindowButton::SetController(WindowsController* c) {
+    controller = c;
+}
 
 WindowsController* OpenWindowButton::Controller() const {
     return static_cast<WindowsController*>(controller.get());

@@ -6,8 +6,12 @@ namespace Brimwell::UserInterfaceManager {
 
 NUTRUN_COMPONENT_NAMED(TweenAnimationWindow, "TweenAnimationWindow");
 
-void TweenAnimationWindow::OnEnable() { AnimTweens(true); }
-void TweenAnimationWindow::OpenWindow() { AnimTweens(true); }
+void TweenAnimationWindow::OnEnable() {
+    AnimTweens(true);
+}
+void TweenAnimationWindow::OpenWindow() {
+    AnimTweens(true);
+}
 
 void TweenAnimationWindow::AnimTweens(bool straight) {
     for (const auto& t : tweens)

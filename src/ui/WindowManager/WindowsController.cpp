@@ -94,7 +94,8 @@ void WindowsController::CreateWindow(const WindowDataRef& data) {
                                "': контейнер не внедрён; окна создаются контейнером сцены");
         di = container = &platform::DiSystem::SceneContainer();
     }
-    platform::SceneObject* o = di->InstantiatePrefab(data->WindowPrefab(), &canvasObject->transform());
+    platform::SceneObject* o =
+        di->InstantiatePrefab(data->WindowPrefab(), &canvasObject->transform());
     if (!o)
         return;  // the loader has logged why
     Window* window = o->GetComponent<Window>();

@@ -102,7 +102,7 @@ TEST_F(UiEventTest, ButtonClicksOnlyWhileInteractable) {
     auto* o = Element("button", {0, 0}, {200, 100});
     auto* button = o->AddComponent<Button>();
     int clicks = 0;
-    button->onClick.SubscribeOwned(this, [&] { ++clicks; });
+    button->onClick.AddListener(this, [&] { ++clicks; });
     Click({50, 50});
     EXPECT_EQ(clicks, 1);
     button->SetInteractable(false);
@@ -160,7 +160,7 @@ TEST_F(UiEventTest, HandlerThatHidesItsElementEndsThePressCleanly) {
     auto* under = Element("under", {0, 0}, {100, 100});
     under->GetComponent<Image>()->SetRaycastTarget(false);
     int clicks = 0;
-    button->onClick.SubscribeOwned(this, [&] {
+    button->onClick.AddListener(this, [&] {
         ++clicks;
         engine().DestroyImmediate(a);
     });
@@ -170,48 +170,19 @@ TEST_F(UiEventTest, HandlerThatHidesItsElementEndsThePressCleanly) {
     EXPECT_EQ(EventSystem::Current()->Raycast({50, 50}), nullptr);
 }
 
-TEST(InputScriptTest, BadScriptsNameTheField) {
-    struct Case {
-        const char* text;
-        const char* error;
-    };
-    const Case cases[] = {
-        {R"({"events": 3})", "field 'events'"},
-        {R"({"events": [{"down": true}]})", "field 'events[0].time'"},
-        {R"({"events": [{"time": 1, "down": true}, {"time": 0.5, "down": false}]})",
-         "field 'events[1].time'"},
-        {R"({"events": [{"time": 1, "down": 1}]})", "field 'events[0].down'"},
-        {R"({"events": [{"time": 1, "down": true, "x": 3}]})", "field 'events[0].y'"},
-        {R"({"events": [)", "script.json"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::vector<InputScriptEvent> out;
-        std::string error;
-        EXPECT_FALSE(ParseInputScript(c.text, "script.json", out, error));
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
-    }
-}
-
-TEST_F(UiEventTest, ScriptedPressesPlayAtTheirTimes) {
-    auto* o = Element("full", {0, 0}, {1080, 1920});
-    o->AddComponent<Recorder>();
-    std::vector<InputScriptEvent> script;
-    std::string error;
-    ASSERT_TRUE(ParseInputScript(
-        R"({"events": [{"time": 0.1, "down": true}, {"time": 0.5, "down": false}]})", "s", script,
-        error))
-        << error;
-    Input::SetScript(script);
-    Frames(5);  // 0.083 s
-    EXPECT_TRUE(events.empty());
+TEST_F(UiEventTest, PressWithoutPositionLandsAtTheScreenCentreThenWhereThePointerIs) {
+    auto* centre = Element("centre", {500, 900}, {80, 120});
+    centre->AddComponent<Recorder>();
+    Input::SetPointerDown(true);
     Frames(1);
-    EXPECT_EQ(events, (Events{"full.down"}));
-    EXPECT_TRUE(Input::GetPointer());
+    EXPECT_TRUE(Input::GetPointerDown());
     EXPECT_EQ(Input::pointerPosition(), (Vec2{540, 960}));
-    Frames(30);
-    EXPECT_EQ(events, (Events{"full.down", "full.up", "full.click"}));
-    EXPECT_FALSE(Input::ScriptPending());
+    Input::SetPointerDown(false);
+    Input::SetPointer({10, 10}, false);
+    Input::SetPointerDown(true);
+    Frames(1);
+    EXPECT_EQ(events, (Events{"centre.down", "centre.up", "centre.click"}));
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{10, 10}));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/ui/input.h"
 
-#include "platform/assets/json_file.h"
 #include "platform/core/time.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/screen.h"
@@ -20,6 +19,11 @@ const InputSystem::Pointer* Find(int id) {
 
 void Input::SetPointer(int pointerId, Vec2 position, bool down) {
     State().Queue(pointerId, position, down);
+}
+
+void Input::SetPointerDown(bool down) {
+    auto& s = State();
+    s.Queue(0, s.NextPosition0(), down);
 }
 
 void Input::ReleaseAll() {
@@ -46,33 +50,24 @@ Vec2 Input::pointerPosition(int id) {
     return p ? p->position : Vec2{};
 }
 
-void Input::SetScript(std::vector<InputScriptEvent> events) {
-    auto& s = State();
-    s.script = std::move(events);
-    s.scriptNext = 0;
-    s.scriptStart = Time::unscaledTime();
-}
-
-bool Input::ScriptPending() {
-    auto& s = State();
-    return s.scriptNext < s.script.size();
-}
-
 void InputSystem::Queue(int pointerId, Vec2 position, bool down) {
     queue_.push_back({pointerId, position, down});
+    if (pointerId == 0) {
+        lastQueued0_ = position;
+        queued0_ = true;
+    }
+}
+
+Vec2 InputSystem::NextPosition0() const {
+    if (queued0_)
+        return lastQueued0_;
+    return {static_cast<float>(Screen::width()) * 0.5f,
+            static_cast<float>(Screen::height()) * 0.5f};
 }
 
 void InputSystem::OnInput() {
     for (auto& [id, p] : pointers)
         p.wentDown = p.wentUp = false;
-    double now = Time::unscaledTime() - scriptStart;
-    while (scriptNext < script.size() && script[scriptNext].time <= now + 1e-9) {
-        const InputScriptEvent& e = script[scriptNext++];
-        Vec2 pos = e.hasPosition ? e.position
-                                 : Vec2{static_cast<float>(Screen::width()) * 0.5f,
-                                        static_cast<float>(Screen::height()) * 0.5f};
-        queue_.push_back({e.pointer, pos, e.down});
-    }
     // Handlers may feed more input; that waits for the next frame.
     std::vector<Change> changes;
     changes.swap(queue_);
@@ -99,68 +94,6 @@ void InputSystem::Apply(const Change& c) {
         if ((es = EventSystem::Current()))
             es->PointerUp(c.pointer, c.position);
     }
-}
-
-bool ParseInputScript(const std::string& text, const std::string& name,
-                      std::vector<InputScriptEvent>& out, std::string& error) {
-    auto json = ParseJsonText(text, name, error);
-    if (!json)
-        return false;
-    auto fail = [&](const std::string& field, const std::string& message) {
-        error = name + ": field '" + field + "': " + message;
-        return false;
-    };
-    if (!json->is_object() || !json->contains("events") || !(*json)["events"].is_array())
-        return fail("events", "expected an array of pointer events");
-    std::vector<InputScriptEvent> events;
-    double last = 0;
-    const auto& list = (*json)["events"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        const auto& j = list[i];
-        std::string at = "events[" + std::to_string(i) + "]";
-        if (!j.is_object())
-            return fail(at, "expected an object");
-        InputScriptEvent e;
-        if (!j.contains("time") || !j["time"].is_number())
-            return fail(at + ".time", "expected a number of seconds");
-        e.time = j["time"].get<double>();
-        if (e.time < 0 || e.time < last)
-            return fail(at + ".time", "times must not be negative or go back");
-        last = e.time;
-        if (!j.contains("down") || !j["down"].is_boolean())
-            return fail(at + ".down", "expected true or false");
-        e.down = j["down"].get<bool>();
-        if (j.contains("pointer")) {
-            if (!j["pointer"].is_number_integer() || j["pointer"].get<int64_t>() < 0 ||
-                j["pointer"].get<int64_t>() > 9)
-                return fail(at + ".pointer", "expected a whole number from 0 to 9");
-            e.pointer = j["pointer"].get<int>();
-        }
-        bool hasX = j.contains("x"), hasY = j.contains("y");
-        if (hasX != hasY)
-            return fail(at + (hasX ? ".y" : ".x"), "give both x and y, or neither");
-        if (hasX) {
-            if (!j["x"].is_number())
-                return fail(at + ".x", "expected a number of pixels");
-            if (!j["y"].is_number())
-                return fail(at + ".y", "expected a number of pixels");
-            e.position = {j["x"].get<float>(), j["y"].get<float>()};
-            e.hasPosition = true;
-        }
-        events.push_back(e);
-    }
-    out = std::move(events);
-    return true;
-}
-
-bool LoadInputScript(const std::filesystem::path& path, std::vector<InputScriptEvent>& out,
-                     std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path.string() + ": cannot be opened";
-        return false;
-    }
-    return ParseInputScript(text, path.string(), out, error);
 }
 
 }  // namespace platform

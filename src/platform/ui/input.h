@@ -1,11 +1,9 @@
-// Pointer input: the mouse or fingers, as the window reports them or as a headless run scripts
-// them. Changes are queued and applied in the input phase of the next frame, in the order they
-// were given, and handed to the UI event system there; so a down and an up fed between two
-// frames still make a click.
+// Pointer input: the mouse or fingers, as the window reports them or as a headless run's input
+// script feeds them. Changes are queued and applied in the input phase of the next frame, in the
+// order they were given, and handed to the UI event system there; so a down and an up fed between
+// two frames still make a click.
 #pragma once
 
-#include <filesystem>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -14,22 +12,15 @@
 
 namespace platform {
 
-/// One scripted pointer change, `time` seconds of real time after the script was set.
-struct InputScriptEvent {
-    double time = 0;
-    int pointer = 0;
-    bool down = false;
-    /// Screen pixels; a script that gives none presses the centre of the screen.
-    Vec2 position;
-    bool hasPosition = false;
-};
-
 class Input {
   public:
     /// Moves pointer 0 (the mouse) to `position` (pixels, bottom-left origin) and presses or
     /// releases it.
     static void SetPointer(Vec2 position, bool down) { SetPointer(0, position, down); }
     static void SetPointer(int pointerId, Vec2 position, bool down);
+    /// Presses or releases pointer 0 where it is: the centre of the screen until it has been
+    /// moved. This is how a headless input script (times of down and up) plays.
+    static void SetPointerDown(bool down);
     /// Releases every held pointer where it is.
     static void ReleaseAll();
 
@@ -39,20 +30,7 @@ class Input {
     static bool GetPointerDown(int pointerId = 0);
     static bool GetPointerUp(int pointerId = 0);
     static Vec2 pointerPosition(int pointerId = 0);
-
-    /// Plays `events` from now on (times in real seconds from now, non-decreasing).
-    static void SetScript(std::vector<InputScriptEvent> events);
-    /// True while scripted events are still to come.
-    static bool ScriptPending();
 };
-
-/// Reads an input script: {"events": [{"time": 0.5, "down": true, "x": 540, "y": 960,
-/// "pointer": 0}, ...]}. On a bad file returns false and sets `error` to a message naming the
-/// file and the field.
-bool LoadInputScript(const std::filesystem::path& path, std::vector<InputScriptEvent>& out,
-                     std::string& error);
-bool ParseInputScript(const std::string& text, const std::string& name,
-                      std::vector<InputScriptEvent>& out, std::string& error);
 
 /// The per-engine state behind Input; its input phase applies the queued changes.
 class InputSystem : public EngineSystem {
@@ -65,9 +43,6 @@ class InputSystem : public EngineSystem {
         bool held = false, wentDown = false, wentUp = false;
     };
     std::unordered_map<int, Pointer> pointers;
-    std::vector<InputScriptEvent> script;
-    size_t scriptNext = 0;
-    double scriptStart = 0;
 
   private:
     struct Change {
@@ -77,6 +52,12 @@ class InputSystem : public EngineSystem {
     };
     void Apply(const Change& c);
     std::vector<Change> queue_;
+    /// Where pointer 0 will be once the queue is applied (for SetPointerDown).
+    Vec2 lastQueued0_;
+    bool queued0_ = false;
+
+  public:
+    Vec2 NextPosition0() const;
 };
 
 }  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/camera/camera.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/core/engine.h"
+
+namespace platform {
+
+NUTRUN_COMPONENT(Camera);
+
+Camera* Camera::main() {
+    if (!Engine::HasCurrent())
+        return nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {
+        if (!c->enabled())
+            continue;
+        if (c->CompareTag("MainCamera"))
+            return c;
+        if (!first)
+            first = c;
+    }
+    return first;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// The output camera: where the scene is seen from (its transform) and the lens. The renderer
+// draws through the main camera; the camera director moves it to follow the live virtual
+// camera.
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace platform {
+
+class Camera : public Component {
+  public:
+    /// Vertical field of view in degrees (typically 40..70).
+    float fieldOfView = 60;
+    /// Near and far clip distances in world units.
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("fieldOfView", fieldOfView);
+        v("nearClipPlane", nearClipPlane);
+        v("farClipPlane", farClipPlane);
+    }
+
+    /// The enabled camera on an active object tagged "MainCamera" (the first found), else the
+    /// first enabled camera on an active object; null when there is none.
+    static Camera* main();
+
+    bool ReceivesFrameHooks() const override { return false; }
+};
+
+}  // namespace platform

@@ -29,7 +29,15 @@ struct TweenSystem::Slot {
 
 namespace {
 std::atomic<uint32_t> nextSerial{1};
-}
+
+// Every engine gets its tween system when it is made. Made on first use instead, it could be
+// added while the engine walks its systems (a tween started from a UI click in the input
+// phase), which would invalidate that walk.
+[[maybe_unused]] const bool installed = [] {
+    Engine::AddSetupHook([](Engine& engine) { engine.System<TweenSystem>(); });
+    return true;
+}();
+}  // namespace
 
 TweenSystem::TweenSystem() : serial_(nextSerial++) {}
 TweenSystem::~TweenSystem() = default;

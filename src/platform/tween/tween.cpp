@@ -176,7 +176,9 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
                 Finish(i, true);  // may add tweens: `s` is not used after this
                 continue;
             }
-            s.completedLoops += whole;
+            // Saturates rather than overflows on an endless tween left running for ages.
+            s.completedLoops =
+                static_cast<int>(std::min<int64_t>(int64_t{s.completedLoops} + whole, 2000000000));
             s.position -= static_cast<float>(whole) * s.duration;
             if (s.position < 0)
                 s.position = 0;

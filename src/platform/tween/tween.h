@@ -1,6 +1,6 @@
 // The tweening library: tweens that animate a transform (position, local position, world
 // height, local rotation, scale, a path through points) or any value reached through a getter
-// and a setter (a rect transform's anchored position, a colour, a float), with eases, loops,
+// and a setter (a rect transform's anchored position, any float or vector), with eases, loops,
 // a delay, scaled or unscaled time and a completion callback. Tweens are updated once per frame
 // by the TweenSystem in the engine's tween phase (see Engine::Frame). Targets are held weakly:
 // a tween whose target is destroyed stops without touching it.

@@ -79,16 +79,27 @@ void BM_PlainLoop(benchmark::State& state) {
 BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
-/// Prints as usual and keeps the time per iteration of each run for the ratio.
+/// Prints as usual and keeps the time per iteration of each benchmark for the ratio: the
+/// median when repetitions are asked for (--benchmark_repetitions=N), else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : reports) {
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                times[name] = r.GetAdjustedRealTime();
+        }
     }
-    std::map<std::string, double> times;
+    double Time(const std::string& name) const {
+        if (auto it = medians.find(name); it != medians.end())
+            return it->second;
+        auto it = times.find(name);
+        return it == times.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> times, medians;
 };
 
 }  // namespace
@@ -97,12 +108,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto tween = reporter.times.find("BM_TweenUpdate");
-    auto plain = reporter.times.find("BM_PlainLoop");
-    if (tween != reporter.times.end() && plain != reporter.times.end() && plain->second > 0) {
+    double tween = reporter.Time("BM_TweenUpdate");
+    double plain = reporter.Time("BM_PlainLoop");
+    if (tween > 0 && plain > 0) {
         std::printf("%d tweens: %.2f ns per tween, plain loop %.2f ns, ratio %.2f (target <= 3)\n",
-                    kTweens, tween->second * 1000.0 / kTweens, plain->second * 1000.0 / kTweens,
-                    tween->second / plain->second);
+                    kTweens, tween * 1000.0 / kTweens, plain * 1000.0 / kTweens, tween / plain);
     }
     benchmark::Shutdown();
     return 0;

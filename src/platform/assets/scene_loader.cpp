@@ -136,7 +136,9 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
         } else {
             obj = engine.CreateHeldObject(o.value("name", std::string("Object")), parent, handle);
         }
-        if (!parent)
+        // Roots are the objects placed under the caller's parent (none for a scene), so a
+        // template instantiated under a parent still has its one root.
+        if (parent == externalParent)
             roots.push_back(obj);
         if (!id.empty()) {
             if (r.ids.count(id)) {

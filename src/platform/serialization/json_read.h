@@ -1,6 +1,7 @@
 // Reads JSON into reflected types. Missing keys keep the construction default; a value of the
 // wrong kind is an error that names the file and the field path. Types with custom storage
-// (references, assets) provide `ReadCustom(JsonReader&, const nlohmann::json&, T&)` found by ADL.
+// (references, assets) provide `ReadCustom(JsonReader&, const nlohmann::json&, T&)` found by ADL;
+// enumerations may provide `bool IsKnownValue(T)` to reject values they do not list.
 #pragma once
 
 #include <cmath>
@@ -95,8 +96,15 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
         detail::ReadNumber(r, j, raw);
-        if (r.ok())
-            value = static_cast<T>(raw);
+        if (!r.ok()) return;
+        // An enumeration that lists its values (`IsKnownValue(T)`, found by ADL) refuses others.
+        if constexpr (requires(T e) { IsKnownValue(e); }) {
+            if (!IsKnownValue(static_cast<T>(raw))) {
+                r.Fail("unknown value " + j.dump());
+                return;
+            }
+        }
+        value = static_cast<T>(raw);
     } else if constexpr (std::is_arithmetic_v<T>) {
         detail::ReadNumber(r, j, value);
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -19,6 +19,9 @@ enum class HapticType {
     SoftImpact = 8,
     None = 9,
 };
+constexpr bool IsKnownValue(HapticType t) {
+    return static_cast<int>(t) >= 0 && static_cast<int>(t) <= 9;
+}
 
 class Haptics {
   public:

@@ -1,6 +1,7 @@
 // Reads JSON into reflected types. Missing keys keep the construction default; a value of the
 // wrong kind is an error that names the file and the field path. Types with custom storage
-// (references, assets) provide `ReadCustom(JsonReader&, const nlohmann::json&, T&)` found by ADL.
+// (references, assets) provide `ReadCustom(JsonReader&, const nlohmann::json&, T&)` found by ADL;
+// enumerations may provide `bool IsKnownValue(T)` to reject values they do not list.
 #pragma once
 
 #include <cmath>
@@ -30,6 +31,8 @@ class JsonReader {
     void Fail(const std::string& message);
 
     void Push(std::string segment) { path_.push_back(std::move(segment)); }
+    /// Pushes "[index]".
+    void PushIndex(size_t index);
     void Pop() { path_.pop_back(); }
 
   private:
@@ -93,8 +96,15 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
         detail::ReadNumber(r, j, raw);
-        if (r.ok())
-            value = static_cast<T>(raw);
+        if (!r.ok()) return;
+        // An enumeration that lists its values (`IsKnownValue(T)`, found by ADL) refuses others.
+        if constexpr (requires(T e) { IsKnownValue(e); }) {
+            if (!IsKnownValue(static_cast<T>(raw))) {
+                r.Fail("unknown value " + j.dump());
+                return;
+            }
+        }
+        value = static_cast<T>(raw);
     } else if constexpr (std::is_arithmetic_v<T>) {
         detail::ReadNumber(r, j, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -110,7 +120,7 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
         T out;
         out.reserve(j.size());
         for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-            r.Push("[" + std::to_string(i) + "]");
+            r.PushIndex(i);
             typename IsVector<T>::Element element{};
             ReadValue(r, j[i], element);
             r.Pop();
@@ -123,7 +133,7 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float v[4] = {0, 0, 0, 1};
             for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-                r.Push("[" + std::to_string(i) + "]");
+                r.PushIndex(i);
                 detail::ReadNumber(r, j[i], v[i]);
                 r.Pop();
             }

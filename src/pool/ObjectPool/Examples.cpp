@@ -1,0 +1,47 @@
+#include "platform/assets/component_registration.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "pool/ObjectPool/ExampleObjectRemover.h"
+#include "pool/ObjectPool/ExampleObjectsSpawner.h"
+#include "pool/ObjectPool/PoolInformation.h"
+
+namespace Brimwell::ObjectPool {
+
+NUTRUN_COMPONENT_NAMED(ExampleObjectsSpawner, "ExampleObjectsSpawner");
+NUTRUN_COMPONENT_NAMED(ExampleObjectRemover, "ExampleObjectRemover");
+
+void ExampleObjectsSpawner::OnFirstFrame() {
+    StartRoutine(Spawn());
+}
+
+platform::Routine ExampleObjectsSpawner::Spawn() {
+    poolController = platform::Engine::Current().FindObjectOfType<ObjectPoolController>();
+    if (!poolController) {
+        platform::Log::Error("ExampleObjectsSpawner '" + name() +
+                             "': в сцене нет ObjectPoolController");
+        co_return;
+    }
+    if (positions.size() < datas.size())
+        platform::Log::Error("ExampleObjectsSpawner '" + name() +
+                             "': поле 'positions' короче поля "
+                             "'datas'; записи без позиции пропускаются");
+    while (true) {
+        for (size_t i = 0; i < datas.size() && poolController; ++i)
+            if (i < positions.size() && positions[i])
+                poolController->GetObject(datas[i], positions[i]->position());
+        co_await platform::WaitSeconds(spawnDelay);
+    }
+}
+
+void ExampleObjectRemover::OnEnable() {
+    StartRoutine(Remove());
+}
+
+platform::Routine ExampleObjectRemover::Remove() {
+    co_await platform::WaitSeconds(delay);
+    if (auto* info = GetComponent<PoolInformation>())
+        info->ReturnToPool();
+}
+
+}  // namespace Brimwell::ObjectPool

@@ -1,0 +1,20 @@
+#include "pool/ObjectPool/PoolInformation.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "pool/ObjectPool/ObjectPoolController.h"
+
+namespace Brimwell::ObjectPool {
+
+NUTRUN_COMPONENT_NAMED(PoolInformation, "PoolInformation");
+
+void PoolInformation::ReturnToPool() {
+    if (ObjectPoolController* pool = ObjectPool.get()) {
+        pool->ReturnObject(&gameObject());
+        return;
+    }
+    platform::Log::Error("Для объекта " + gameObject().name() + " не найден пул");
+}
+
+}  // namespace Brimwell::ObjectPool

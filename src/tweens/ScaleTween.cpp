@@ -1,0 +1,24 @@
+#include "tweens/ScaleTween.h"
+
+#include "platform/core/transform.h"
+#include "tweens/tween_menu.h"
+
+NUTRUN_TWEEN_COMPONENT(ScaleTween);
+
+void ScaleTween::OnCreate() {
+    if (overrideValueOnStart)
+        ResetScale(true);
+}
+
+void ScaleTween::ResetScale(bool straight) {
+    transform().SetLocalScale(straight ? startScale : endScale);
+}
+
+void ScaleTween::Execute(bool straight) {
+    if (!MayExecute())
+        return;
+    TweenBase::Execute(straight);
+    if (overrideValueOnExecute)
+        ResetScale(straight);
+    Adopt(platform::Tweens::Scale(transform(), straight ? endScale : startScale, duration));
+}

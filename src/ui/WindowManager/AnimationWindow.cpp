@@ -1,0 +1,36 @@
+#include "ui/WindowManager/AnimationWindow.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/core/scene_object.h"
+
+namespace Brimwell::UserInterfaceManager {
+
+NUTRUN_COMPONENT_NAMED(AnimationWindow, "AnimationWindow");
+
+void AnimationWindow::OnCreate() {
+    auto* a = GetComponent<platform::Animator>();
+    anim = a ? a : gameObject().AddComponent<platform::Animator>();
+}
+
+void AnimationWindow::OnEnable() {
+    OpenWindow();
+}
+
+void AnimationWindow::OpenWindow() {
+    if (anim)
+        anim->SetBool(animOpenKey, true);
+}
+
+void AnimationWindow::CloseWindow(std::function<void()> action) {
+    if (anim)
+        anim->SetBool(animOpenKey, false);
+    StartRoutine(CloseWindowWithDelay(std::move(action)));
+}
+
+platform::Routine AnimationWindow::CloseWindowWithDelay(std::function<void()> action) {
+    co_await platform::WaitSecondsRealtime(closeAnimTime);
+    if (action)
+        action();
+}
+
+}  // namespace Brimwell::UserInterfaceManager

@@ -1,0 +1,38 @@
+#include "ui/WindowManager/OpenWindowButton.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/core/log.h"
+#include "ui/WindowManager/WindowsController.h"
+
+namespace Brimwell::UserInterfaceManager {
+
+NUTRUN_COMPONENT_NAMED(OpenWindowButton, "OpenWindowButton");
+
+void OpenWindowButton::SetController(WindowsController* c) {
+    controller = c;
+}
+
+WindowsController* OpenWindowButton::Controller() const {
+    return static_cast<WindowsController*>(controller.get());
+}
+
+void OpenWindowButton::OnEnable() {
+    AbstractButton::OnEnable();
+    if (btn)
+        btn->SetInteractable(true);
+}
+
+void OpenWindowButton::OnButtonClick() {
+    WindowsController* c = Controller();
+    if (!c) {
+        // Placed outside the windows a controller made, and never given one.
+        platform::Log::Error("OpenWindowButton '" + name() +
+                             "': не задан WindowsController; окно не открыто");
+        return;
+    }
+    if (closeCurrentWindow && btn)
+        btn->SetInteractable(false);
+    c->SetWindow(window, closeCurrentWindow);
+}
+
+}  // namespace Brimwell::UserInterfaceManager

@@ -1,0 +1,25 @@
+#include "ui/WindowManager/SafeArea.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/screen.h"
+
+namespace Brimwell {
+
+NUTRUN_COMPONENT_NAMED(SafeArea, "SafeArea");
+
+void SafeArea::OnCreate() {
+    auto* r = GetComponent<platform::RectTransform>();
+    rect = r ? r : gameObject().AddComponent<platform::RectTransform>();
+    SetSafeArea();
+}
+
+void SafeArea::SetSafeArea() {
+    platform::Rect area = platform::Screen::safeArea();
+    float w = static_cast<float>(platform::Screen::width());
+    float h = static_cast<float>(platform::Screen::height());
+    rect->SetAnchorMin({area.x / w, area.y / h});
+    rect->SetAnchorMax({(area.x + area.width) / w, (area.y + area.height) / h});
+}
+
+}  // namespace Brimwell

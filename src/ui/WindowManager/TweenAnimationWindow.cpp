@@ -1,0 +1,41 @@
+#include "ui/WindowManager/TweenAnimationWindow.h"
+
+#include "platform/assets/component_registration.h"
+
+namespace Brimwell::UserInterfaceManager {
+
+NUTRUN_COMPONENT_NAMED(TweenAnimationWindow, "TweenAnimationWindow");
+
+void TweenAnimationWindow::OnEnable() {
+    AnimTweens(true);
+}
+void TweenAnimationWindow::OpenWindow() {
+    AnimTweens(true);
+}
+
+void TweenAnimationWindow::AnimTweens(bool straight) {
+    for (const auto& t : tweens)
+        if (IWindowTween* tween = t.get())
+            tween->Execute(straight);
+}
+
+bool TweenAnimationWindow::AllTweensCompleted() const {
+    // A destroyed tween has nothing left to play.
+    for (const auto& t : tweens)
+        if (IWindowTween* tween = t.get(); tween && !tween->IsCompleted())
+            return false;
+    return true;
+}
+
+void TweenAnimationWindow::CloseWindow(std::function<void()> action) {
+    AnimTweens(false);
+    StartRoutine(CloseWindowWithDelay(std::move(action)));
+}
+
+platform::Routine TweenAnimationWindow::CloseWindowWithDelay(std::function<void()> action) {
+    co_await platform::WaitUntil([this] { return AllTweensCompleted(); });
+    if (action)
+        action();
+}
+
+}  // namespace Brimwell::UserInterfaceManager

@@ -1,0 +1,31 @@
+#include "ui/WindowManager/Window.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/core/scene_object.h"
+
+namespace Brimwell::UserInterfaceManager {
+
+NUTRUN_COMPONENT_NAMED(Window, "Window");
+
+void Window::OnCreate() {
+    for (auto& c : gameObject().components()) {
+        if (!c->IsAlive())
+            continue;
+        if (auto* a = dynamic_cast<IWindowAnimation*>(c.get())) {
+            anim = a;
+            animComponent = c.get();
+            return;
+        }
+    }
+}
+
+void Window::CloseWindow(std::function<void()> action) {
+    if (anim && animComponent) {
+        anim->CloseWindow(std::move(action));
+        return;
+    }
+    if (action)
+        action();
+}
+
+}  // namespace Brimwell::UserInterfaceManager

@@ -1,0 +1,172 @@
+#include "ui/WindowManager/WindowsController.h"
+
+#include "platform/assets/component_registration.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "ui/WindowManager/OpenWindowButton.h"
+
+namespace Brimwell::UserInterfaceManager {
+
+NUTRUN_COMPONENT_NAMED(WindowsController, "WindowsController");
+
+namespace {
+
+/// The name of a template's root object, as the instance is to be called.
+std::string TemplateName(const platform::PrefabRef& prefab) {
+    if (prefab.object)
+        return prefab.object->name();
+    std::string error;
+    const nlohmann::json* json = platform::SceneLoader::PrefabJson(prefab.path, error);
+    if (json && json->contains("objects") && (*json)["objects"].is_array() &&
+        !(*json)["objects"].empty() && (*json)["objects"][0].is_object())
+        return (*json)["objects"][0].value("name", std::string("Object"));
+    return "Object";
+}
+
+}  // namespace
+
+std::string AssetName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    auto dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+Window* WindowsController::FindWindow(const std::string& id) const {
+    auto it = windowsDic.find(id);
+    return it == windowsDic.end() ? nullptr : it->second.get();
+}
+
+void WindowsController::OnCreate() {
+    if (!canvas.IsValid()) {
+        platform::Log::Error("WindowsController '" + name() +
+                             "': поле 'canvas' не задано; окна не созданы");
+        return;
+    }
+    std::string canvasName = TemplateName(canvas);
+    platform::SceneObject* instance = platform::Instantiate(canvas, &transform());
+    if (!instance)
+        return;  // the loader has logged why
+    instance->SetName(canvasName);
+    canvas = platform::PrefabRef{"", instance};
+
+    if (firstWindowData) {
+        CreateWindow(firstWindowData);
+        SetWindow(firstWindowData, false);
+    } else {
+        platform::Log::Error("WindowsController '" + name() +
+                             "': поле 'firstWindowData' не задано; первое окно не показано");
+    }
+    if (createAllWindows)
+        for (const auto& data : windowsData)
+            CreateWindow(data);
+}
+
+void WindowsController::CreateWindow(const WindowDataRef& data) {
+    if (!data) {
+        platform::Log::Error("WindowsController '" + name() +
+                             "': пустая ссылка на WindowData в поле 'windowsData'");
+        return;
+    }
+    const std::string& id = data->Id();
+    std::string assetName = AssetName(data.path);
+    if (id.empty()) {
+        platform::Log::Error(data.path + ": field 'id': пустой Id окна; окно не создано");
+        return;
+    }
+    if (windowsDic.count(id)) {
+        platform::Log::Error("Повторяющийся Id '" + id + "' в объекте '" + assetName + "'");
+        return;
+    }
+    if (!data->WindowPrefab().IsValid()) {
+        platform::Log::Error(data.path + ": field 'windowPrefab': шаблон окна '" + id +
+                             "' не задан; окно не создано");
+        return;
+    }
+    platform::SceneObject* canvasObject = canvas.object.get();
+    if (!canvasObject)
+        return;
+    // Windows are made through the container so that their components receive their injected
+    // fields. A controller made without one still works, on the scene's container.
+    platform::DiContainer* di = container;
+    if (!di) {
+        platform::Log::Warning("WindowsController '" + name() +
+                               "': контейнер не внедрён; окна создаются контейнером сцены");
+        di = container = &platform::DiSystem::SceneContainer();
+    }
+    platform::SceneObject* o =
+        di->InstantiatePrefab(data->WindowPrefab(), &canvasObject->transform());
+    if (!o)
+        return;  // the loader has logged why
+    Window* window = o->GetComponent<Window>();
+    if (!window) {
+        platform::Log::Error(data.path + ": field 'windowPrefab': у шаблона '" +
+                             data->WindowPrefab().Describe() +
+                             "' нет компонента Window; окно не создано");
+        platform::Engine::Current().DestroyImmediate(o);
+        return;
+    }
+    o->SetName(id);
+    o->SetActive(false);
+    windowsDic[id] = window;
+    for (OpenWindowButton* button : o->GetComponentsInChildren<OpenWindowButton>(true))
+        button->SetController(this);
+}
+
+bool WindowsController::IsListed(const WindowDataRef& data) const {
+    for (const auto& d : windowsData)
+        if (d && d.get() == data.get())
+            return true;
+    return false;
+}
+
+void WindowsController::SetWindow(const WindowDataRef& data, bool closeLastWindow) {
+    if (!data) {
+        platform::Log::Error("WindowsController '" + name() + "': SetWindow без WindowData");
+        return;
+    }
+    auto it = windowsDic.find(data->Id());
+    if (it != windowsDic.end() && !it->second) {
+        // Destroyed by someone else: the id is free to be created again.
+        windowsDic.erase(it);
+        it = windowsDic.end();
+    }
+    if (it != windowsDic.end()) {
+        nextWindow = it->second;
+        needClose = closeLastWindow;
+        if (closeLastWindow && lastWindow) {
+            platform::Ref<WindowsController> self(this);
+            lastWindow->CloseWindow([self] {
+                if (self)
+                    self->SetWindow();
+            });
+            return;
+        }
+        SetWindow();
+        return;
+    }
+    if (IsListed(data)) {
+        CreateWindow(data);
+        // Only try again if the window now exists: a template that cannot be made would
+        // otherwise be asked for without end.
+        if (FindWindow(data->Id()))
+            SetWindow(data, closeLastWindow);
+        return;
+    }
+    platform::Log::Error("Не найдено окно с Id '" + data->Id() + "'");
+}
+
+void WindowsController::SetWindow() {
+    if (Window* last = lastWindow.get()) {
+        last->gameObject().SetActive(!needClose);
+        last->IsFocus = false;
+    }
+    Window* next = nextWindow.get();
+    if (!next)
+        return;
+    next->IsFocus = true;
+    lastWindow = next;
+    next->gameObject().SetActive(true);
+}
+
+}  // namespace Brimwell::UserInterfaceManager

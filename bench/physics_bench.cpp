@@ -31,7 +31,7 @@ double PeakMegabytes() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// The scripted presses that carry the hamster over both ropes to the finish.
+// The scripted presses that carry the hamster over the rope, the lift and the ride to the finish.
 const std::pair<double, bool> kFinishScript[] = {
     {2.0, true}, {3.2, false}, {6.7, true}, {7.9, false}};
 

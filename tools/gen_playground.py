@@ -2,9 +2,10 @@
 """Writes assets/scenes/Playground.scene.json: a short straight track to try the hamster on.
 
 Layout along +z (the lane is x = 0, tiles are 8 wide and 10 long, their tops at y = 0):
-tiles to z = 40, a gap to z = 48 with a rope over its start, tiles on to z = 108 with an
-obstacle at z = 84 and a second rope before it, a bouncing prop beside the track, a reload
-volume under the gap and the finish volume at the end.
+tiles to z = 40, a gap to z = 48 with a rope over its start; tiles to z = 108 with an
+obstacle at z = 84 and a bar before it that a tween lifts over the obstacle; a second gap
+to z = 118 crossed by a bar riding a spline; tiles on to z = 138 with the finish volume.
+A bouncing prop stands beside the track and a reload volume lies under it all.
 """
 import json
 import os
@@ -73,12 +74,34 @@ def main():
          "components": [{"type": "PlaygroundStarter", "fields": {"movement": "hamster"}}]},
         {"id": "track", "name": "Track"},
     ]
-    tiles = [tile(i, z) for i, z in enumerate([0, 10, 20, 30, 48, 58, 68, 78, 88, 98])]
+    tiles = [tile(i, z) for i, z in enumerate([0, 10, 20, 30, 48, 58, 68, 78, 88, 98, 118, 128])]
     for t in tiles:
         t["parent"] = "track"
     objects += tiles
     objects += rope("Rope 1", 38.5, 6.5, 5.2, -55, 1.0)
-    objects += rope("Rope 2", 76.5, 6.5, 5.2, -55, 1.0)
+    objects += [
+        # Before the obstacle: a bar that a tween lifts up and over it once grabbed.
+        {"id": "lift", "name": "Lift Bar", "layer": HOOKABLE, "position": [0, 1.7, 76.5],
+         "components": [box([2, 0.15, 0.15]),
+                        {"type": "MoveTween", "fields": {
+                            "duration": 1.2, "useLocalSpace": False,
+                            "startPosition": [0, 1.7, 76.5], "endPosition": [0, 3.5, 81]}},
+                        {"type": "TweenHoockableObject", "fields": {
+                            "nameForAnalitycs": "Lift Bar", "parentForPlayer": "lift",
+                            "priority": 0, "tween": "lift"}}]},
+        # Over the second gap: a bar that rides a spline across once grabbed.
+        {"id": "rideSpline", "name": "Ride Spline",
+         "components": [{"type": "Spline", "fields": {
+             "points": [[0, 1.7, 104], [0, 4.0, 110], [0, 3.2, 118]], "closed": False}}]},
+        {"id": "ride", "name": "Ride Bar", "layer": HOOKABLE, "position": [0, 1.7, 104],
+         "components": [box([2, 0.15, 0.15]),
+                        {"type": "SplineFollower", "fields": {
+                            "spline": "rideSpline", "follow": False, "speed": 9,
+                            "orient": False}},
+                        {"type": "SplineFollowerHoockableObject", "fields": {
+                            "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
+                            "priority": 0, "follower": "ride", "tweens": []}}]},
+    ]
     objects += [
         {"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
          "position": [0, 0.75, 84], "components": [box([8, 1.5, 0.6])]},
@@ -88,9 +111,9 @@ def main():
                         {"type": "CollisionBounce", "fields": {"force": 12000}}]},
         {"id": "propFloor", "name": "Prop Floor", "layer": GROUND, "position": [-6.0, -0.5, 22],
          "components": [box([2, 1, 2])]},
-        {"id": "reload", "name": "Reload Volume", "tag": "ReloadLevel", "position": [0, -8, 50],
+        {"id": "reload", "name": "Reload Volume", "tag": "ReloadLevel", "position": [0, -8, 70],
          "components": [box([30, 2, 200], True)]},
-        {"id": "finish", "name": "Finish", "position": [0, 1, 104],
+        {"id": "finish", "name": "Finish", "position": [0, 1, 132],
          "components": [box([4, 2, 1], True), {"type": "WinnableTile", "fields": {"cam": None}}]},
     ]
     root = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "Playground.scene.json")

@@ -104,6 +104,22 @@ TEST_F(Playground, TheGapReloadsAndTheNextLifeDiesAtTheObstacleAgain) {
     EXPECT_EQ(Count("reload"), 1);
 }
 
+TEST_F(Playground, TheScriptedRunRidesEveryHookableToTheFinish) {
+    Script({{2.0, true}, {3.2, false}, {6.5, true}, {8.0, false}, {10.5, true}, {12.3, false}});
+    RunUntil(16.0);
+    std::vector<std::string> grabs;
+    std::istringstream in(trace_.str());
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        if (j["event"] == "grab") grabs.push_back(j["name"]);
+    }
+    EXPECT_EQ(grabs, (std::vector<std::string>{"Rope 1", "Lift Bar", "Ride Bar"}));
+    EXPECT_EQ(Count("finish"), 1);
+    EXPECT_EQ(Count("death"), 0);
+    EXPECT_EQ(Count("reload"), 0);
+    EXPECT_TRUE(movement()->IsWin());
+}
+
 uint64_t HashTransforms(Engine& engine) {
     uint64_t h = 1469598103934665603ull;
     for (SceneObject* o : engine.AllObjects()) {
@@ -129,7 +145,7 @@ TEST_F(Playground, FixedRunGivesPinnedTransforms) {
     HoldForTheFirstRope();
     RunUntil(4.0);
     EXPECT_EQ(HashTransforms(engine()), first);
-    EXPECT_EQ(first, 16698483818935274465ull) << "pinned hash";
+    EXPECT_EQ(first, 13143758662046106353ull) << "pinned hash";
 }
 
 }  // namespace

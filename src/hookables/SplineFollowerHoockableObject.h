@@ -9,7 +9,7 @@
 #include "tweens/TweenBase.h"
 
 class SplineFollowerHoockableObject : public BaseHoockableObject {
-public:
+  public:
     platform::Ref<platform::SplineFollower> follower;
     std::vector<platform::Ref<TweenBase>> tweens;
 
@@ -23,6 +23,6 @@ public:
         v("tweens", tweens);
     }
 
-private:
+  private:
     bool wasGrabbed = false;
 };

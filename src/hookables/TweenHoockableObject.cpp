@@ -7,6 +7,7 @@ NUTRUN_COMPONENT(TweenHoockableObject);
 void TweenHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
     BaseHoockableObject::Grab(objs);
     if (!wasGrabbed)
-        if (TweenBase* t = tween.get()) t->Execute(true);
+        if (TweenBase* t = tween.get())
+            t->Execute(true);
     wasGrabbed = true;
 }

@@ -5,7 +5,7 @@
 #include "tweens/TweenBase.h"
 
 class TweenHoockableObject : public BaseHoockableObject {
-public:
+  public:
     platform::Ref<TweenBase> tween;
 
     void Grab(const std::vector<platform::Transform*>& objs) override;
@@ -17,6 +17,6 @@ public:
         v("tween", tween);
     }
 
-private:
+  private:
     bool wasGrabbed = false;
 };

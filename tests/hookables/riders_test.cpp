@@ -9,13 +9,13 @@ namespace {
 
 /// Counts the executions it is asked for.
 class CountingTween : public TweenBase {
-public:
+  public:
     int forward = 0, backward = 0;
     void Execute(bool straight) override { ++(straight ? forward : backward); }
 };
 
 class Riders : public testing_support::PhysicsFixture {
-protected:
+  protected:
     Transform* Anchor() { return &engine().CreateObject("Anchor")->transform(); }
 };
 

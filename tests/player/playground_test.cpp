@@ -111,7 +111,8 @@ TEST_F(Playground, TheScriptedRunRidesEveryHookableToTheFinish) {
     std::istringstream in(trace_.str());
     for (std::string line; std::getline(in, line);) {
         auto j = nlohmann::json::parse(line);
-        if (j["event"] == "grab") grabs.push_back(j["name"]);
+        if (j["event"] == "grab")
+            grabs.push_back(j["name"]);
     }
     EXPECT_EQ(grabs, (std::vector<std::string>{"Rope 1", "Lift Bar", "Ride Bar"}));
     EXPECT_EQ(Count("finish"), 1);

@@ -7,7 +7,11 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
+#include <iostream>
+
 #include <memory>
+#include "platform/core/trace.h"
 
 #include "level/game_over_listener.h"
 #include "platform/assets/resources.h"
@@ -32,8 +36,8 @@ double PeakMegabytes() {
 }
 
 // The scripted presses that carry the hamster over the rope, the lift and the ride to the finish.
-const std::pair<double, bool> kFinishScript[] = {
-    {2.0, true}, {3.2, false}, {6.7, true}, {7.9, false}};
+const std::pair<double, bool> kFinishScript[] = {{2.0, true},  {3.2, false}, {6.5, true},
+                                                 {8.0, false}, {10.5, true}, {12.3, false}};
 
 void BM_Playground60s(benchmark::State& state) {
     double simulated = 0, wall = 0;
@@ -47,6 +51,8 @@ void BM_Playground60s(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        if (std::getenv("BENCH_TRACE"))
+            platform::Trace::SetStream(&std::cerr);
         auto start = std::chrono::steady_clock::now();
         size_t next = 0;
         for (int frame = 0; frame < 60 * 60; ++frame) {
@@ -59,6 +65,11 @@ void BM_Playground60s(benchmark::State& state) {
             engine.Frame(1.0f / 60.0f);
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto* movement = engine.FindObjectOfType<PlayerMovement>();
+        if (!movement || !movement->IsWin()) {
+            state.SkipWithError("the scripted run did not reach the finish");
+            return;
+        }
         simulated += 60.0;
         EventRegistry::ResetAll();
     }

@@ -121,6 +121,20 @@ TEST_F(Playground, TheScriptedRunRidesEveryHookableToTheFinish) {
     EXPECT_TRUE(movement()->IsWin());
 }
 
+TEST_F(Playground, TheBouncingPropKeepsBouncing) {
+    SceneObject* prop = engine().Find("Bouncing Prop");
+    ASSERT_NE(prop, nullptr);
+    int hops = 0;
+    bool down = true;
+    for (int i = 0; i < 180; ++i) {  // three seconds, before the hamster reaches the gap
+        RunUntil(Time::unscaledTime() + 1.0 / 60.0);
+        float y = prop->transform().position().y;
+        if (down && y > 0.8f) ++hops;
+        down = y < 0.6f ? true : (y > 0.8f ? false : down);
+    }
+    EXPECT_GE(hops, 3);
+}
+
 uint64_t HashTransforms(Engine& engine) {
     uint64_t h = 1469598103934665603ull;
     for (SceneObject* o : engine.AllObjects()) {

@@ -27,9 +27,11 @@ TEST_F(Input, EveryElementRaisesTheSharedEventsInSubscriptionOrder) {
     PlayerInput::onPointerDown.SubscribeOwned(&first, [&] { heard.push_back("first down"); });
     PlayerInput::onPointerDown.SubscribeOwned(&second, [&] { heard.push_back("second down"); });
     PlayerInput::onPointerUp.SubscribeOwned(&first, [&] { heard.push_back("up"); });
-    a->OnPointerDown();
-    b->OnPointerDown();
-    b->OnPointerUp();  // no count of pointers: any lift raises up
+    a->OnPointerDown(platform::PointerEventData{});
+    platform::PointerEventData finger;
+    finger.pointerId = 1;  // a second finger: the pointer data plays no part
+    b->OnPointerDown(finger);
+    b->OnPointerUp(finger);  // no count of pointers: any lift raises up
     EXPECT_EQ(heard, (std::vector<std::string>{"first down", "second down", "first down",
                                                "second down", "up"}));
 }

@@ -10,7 +10,7 @@
 class PlayerInput : public platform::Component,
                     public platform::IPointerDownHandler,
                     public platform::IPointerUpHandler {
-public:
+  public:
     static inline platform::Event<> onPointerDown;
     static inline platform::Event<> onPointerUp;
 

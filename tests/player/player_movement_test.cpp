@@ -217,4 +217,29 @@ TEST_F(Grab, ReleasePushesThePelvisUpAndForward) {
     EXPECT_NEAR(v.z, expect / std::sqrt(2.0f), 0.5f);
 }
 
+TEST_F(Grab, ResetBeforeReleaseStartsEveryMuscleFromRest) {
+    for (bool reset : {false, true}) {
+        TearDown();
+        SetUp();
+        Tune({{"needResetVelocityBeforeRelease", reset}});
+        auto* ragdoll = engine().CreateObject("Ragdoll");
+        auto* master = ragdoll->AddComponent<RagdollMaster>();
+        master->SetState(RagdollState::Dead);
+        auto* limbObj = engine().CreateObject("Limb");
+        limbObj->transform().SetPosition({5, 5, 0});
+        limbObj->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        auto* limb = limbObj->AddComponent<Rigidbody>();
+        limb->SetUseGravity(false);
+        master->muscles().push_back(Muscle{limb, &limbObj->transform()});
+        movement_->master = master;
+        Hookable("Rope", {-1, 1.1f, 0});
+        PlayerInput::onPointerDown.Invoke();
+        Steps(1);
+        limb->SetVelocity({0, 0, 7});  // carried along by the swing
+        PlayerInput::onPointerUp.Invoke();
+        EXPECT_EQ(limb->velocity(), (reset ? Vec3{} : Vec3{0, 0, 7})) << reset;
+        EXPECT_EQ(master->mode(), RagdollMode::Active);
+    }
+}
+
 }  // namespace

@@ -129,7 +129,8 @@ TEST_F(Playground, TheBouncingPropKeepsBouncing) {
     for (int i = 0; i < 180; ++i) {  // three seconds, before the hamster reaches the gap
         RunUntil(Time::unscaledTime() + 1.0 / 60.0);
         float y = prop->transform().position().y;
-        if (down && y > 0.8f) ++hops;
+        if (down && y > 0.8f)
+            ++hops;
         down = y < 0.6f ? true : (y > 0.8f ? false : down);
     }
     EXPECT_GE(hops, 3);

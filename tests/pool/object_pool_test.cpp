@@ -211,13 +211,11 @@ TEST_F(ObjectPoolTest, ExampleSpawnerAndRemoverCycleCopiesWithoutGrowing) {
     auto* pool = Pool(R"(["data/pool/Blink.asset.json"])");
     SceneObject* spot = engine().CreateObject("Spot");
     spot->transform().SetPosition({0, 0, 5});
-    auto* spawner = engine().CreateObject("Spawner");
     dir.Write("prefabs/Spawner.prefab.json",
               R"({"objects": [{"id": "s", "name": "Spawner", "components": [
                    {"type": "ExampleObjectsSpawner", "fields": {"datas": ["data/pool/Blink.asset.json"],
                     "positions": ["#)" +
                   std::to_string(spot->GetInstanceID()) + R"("]}}]}]})");
-    engine().DestroyImmediate(spawner);
     ASSERT_NE(Instantiate(PrefabRef{"prefabs/Spawner.prefab.json", {}}), nullptr);
     Frames(60 * 3 + 40);  // a copy each second from the first frame, each back after 0.5 s
     EXPECT_EQ(Copies().size(), 1u);

@@ -118,7 +118,11 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
         T out;
         out.reserve(j.size());
         for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-            r.Push("[" + std::to_string(i) + "]");
+            // Built in steps: GCC 12 at -O2 warns falsely (-Wrestrict) on "[" + to_string(i).
+            std::string segment = std::to_string(i);
+            segment.insert(segment.begin(), '[');
+            segment.push_back(']');
+            r.Push(std::move(segment));
             typename IsVector<T>::Element element{};
             ReadValue(r, j[i], element);
             r.Pop();

@@ -1,12 +1,15 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 
@@ -113,9 +116,24 @@ void EventSystem::Walk(SceneObject& o, const Rect& parentRect, const Affine2& to
         Component* c = comp.get();
         if (!c->IsAlive())
             continue;
-        if (!rt)
-            rt = dynamic_cast<RectTransform*>(c);
-        if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled())
+        // The common types are told apart by their exact type, which is far cheaper than a
+        // cast per component of every element; anything else is cast.
+        const std::type_info& type = typeid(*c);
+        Graphic* g = nullptr;
+        if (type == typeid(Transform)) {
+            continue;
+        } else if (type == typeid(RectTransform)) {
+            if (!rt)
+                rt = static_cast<RectTransform*>(c);
+            continue;
+        } else if (type == typeid(Image) || type == typeid(Text)) {
+            g = static_cast<Graphic*>(c);
+        } else {
+            if (!rt)
+                rt = dynamic_cast<RectTransform*>(c);
+            g = dynamic_cast<Graphic*>(c);
+        }
+        if (g && g->enabled())
             drawList_.push_back({g, canvas, {}, {}});
     }
     if (rt) {

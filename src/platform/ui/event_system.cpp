@@ -116,17 +116,18 @@ void EventSystem::Walk(SceneObject& o, const Rect& parentRect, const Affine2& to
         Component* c = comp.get();
         if (!c->IsAlive())
             continue;
-        // The common types are told apart by their exact type, which is far cheaper than a
-        // cast per component of every element; anything else is cast.
-        const std::type_info& type = typeid(*c);
+        // The common types are told apart by the address of their exact type's info, far
+        // cheaper than a cast (or a name compare) per component of every element. Should a
+        // type's info ever exist twice, the compare fails and the casts below still decide.
+        const std::type_info* type = &typeid(*c);
         Graphic* g = nullptr;
-        if (type == typeid(Transform)) {
+        if (type == &typeid(Transform)) {
             continue;
-        } else if (type == typeid(RectTransform)) {
+        } else if (type == &typeid(RectTransform)) {
             if (!rt)
                 rt = static_cast<RectTransform*>(c);
             continue;
-        } else if (type == typeid(Image) || type == typeid(Text)) {
+        } else if (type == &typeid(Image) || type == &typeid(Text)) {
             g = static_cast<Graphic*>(c);
         } else {
             if (!rt)

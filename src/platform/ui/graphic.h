@@ -3,11 +3,10 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/geometry.h"
 
 namespace platform {
-
-class RectTransform;
 
 class Graphic : public Component {
   public:
@@ -35,7 +34,7 @@ class Graphic : public Component {
     bool raycastTarget_ = true;
 
   private:
-    mutable RectTransform* rect_ = nullptr;
+    mutable Ref<RectTransform> rect_;
 };
 
 }  // namespace platform

@@ -32,14 +32,23 @@ else()
 endif()
 
 # Components register their type names from static initialisers, so every object file of
-# these libraries must be linked whole.
+# these libraries must be linked whole. The libraries are also linked as usual (their own
+# dependencies name them without a feature, which CMake will not mix with WHOLE_ARCHIVE), so
+# the whole-archive pass goes in as linker options around their files.
 add_library(nutrun_all INTERFACE)
-target_link_libraries(nutrun_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,nutrun_platform>")
+set(_whole nutrun_platform)
 foreach(mod IN ITEMS nutrun_gamesaver nutrun_windowmanager nutrun_objectpool)
   if(TARGET ${mod})
-    target_link_libraries(nutrun_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${mod}>")
+    list(APPEND _whole ${mod})
   endif()
 endforeach()
 if(_game_srcs)
-  target_link_libraries(nutrun_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,nutrun_game>")
+  list(APPEND _whole nutrun_game)
 endif()
+target_link_libraries(nutrun_all INTERFACE ${_whole})
+set(_whole_files)
+foreach(lib IN LISTS _whole)
+  list(APPEND _whole_files "$<TARGET_FILE:${lib}>")
+endforeach()
+target_link_options(nutrun_all INTERFACE "LINKER:--whole-archive" ${_whole_files}
+                    "LINKER:--no-whole-archive")

@@ -16,6 +16,8 @@
 #include "platform/core/trace.h"
 #include "platform/sdk/service_recorder.h"
 
+#include "app/save_command.h"
+
 namespace app {
 
 namespace {
@@ -45,6 +47,8 @@ int RunProgram(int argc, char** argv) {
 }
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "save")
+        return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options)

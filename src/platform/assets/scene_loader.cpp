@@ -342,16 +342,23 @@ std::string PrefabRef::Describe() const {
     return "none";
 }
 
-SceneObject* Instantiate(const PrefabRef& prefab, Transform* parent) {
-    Engine& engine = Engine::Current();
+SceneObject* SceneLoader::InstantiateLive(Engine& engine, const PrefabRef& prefab,
+                                          Transform* parent,
+                                          const std::function<void(SceneObject&)>& prepare) {
     std::string error;
-    SceneObject* o = SceneLoader::InstantiateHeld(engine, prefab, parent, error);
+    SceneObject* o = InstantiateHeld(engine, prefab, parent, error);
     if (!o) {
         Log::Error("Instantiate " + prefab.Describe() + ": " + error);
         return nullptr;
     }
+    if (prepare)
+        prepare(*o);
     engine.MakeLive({o});
     return o->IsAlive() ? o : nullptr;
+}
+
+SceneObject* Instantiate(const PrefabRef& prefab, Transform* parent) {
+    return SceneLoader::InstantiateLive(Engine::Current(), prefab, parent);
 }
 
 void ReadCustom(JsonReader& r, const nlohmann::json& j, PrefabRef& ref) {

@@ -14,6 +14,7 @@
 // missing reference, wrong field kind) names the file and the field, and nothing goes live.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ class SceneLoader {
     /// A held (not yet live) instance of a template; null with `error` set on failure.
     static SceneObject* InstantiateHeld(Engine& engine, const PrefabRef& prefab, Transform* parent,
                                         std::string& error);
+    /// A live instance: `prepare` (when given) sees it before its hooks run; null with an
+    /// error logged on failure.
+    static SceneObject* InstantiateLive(Engine& engine, const PrefabRef& prefab, Transform* parent,
+                                        const std::function<void(SceneObject&)>& prepare = {});
     /// A held copy of a live object tree.
     static SceneObject* CloneHeld(Engine& engine, const SceneObject& original, Transform* parent,
                                   std::string& error);

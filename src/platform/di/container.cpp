@@ -32,16 +32,8 @@ void DiContainer::InjectTree(SceneObject& root) {
 }
 
 SceneObject* DiContainer::InstantiatePrefab(const PrefabRef& prefab, Transform* parent) {
-    Engine& engine = Engine::Current();
-    std::string error;
-    SceneObject* o = SceneLoader::InstantiateHeld(engine, prefab, parent, error);
-    if (!o) {
-        Log::Error("Instantiate " + prefab.Describe() + ": " + error);
-        return nullptr;
-    }
-    InjectTree(*o);
-    engine.MakeLive({o});
-    return o->IsAlive() ? o : nullptr;
+    return SceneLoader::InstantiateLive(Engine::Current(), prefab, parent,
+                                        [this](SceneObject& o) { InjectTree(o); });
 }
 
 namespace {

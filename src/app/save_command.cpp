@@ -1,0 +1,75 @@
+#include "app/save_command.h"
+
+#include <exception>
+#include <ostream>
+
+#include "platform/core/app.h"
+#include "platform/serialization/json_write.h"
+#include "save/game_saver.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kUsage =
+    "usage: nutrun save print|path|reset [--data-dir DIR] [--development]";
+
+int Fail(std::ostream& err, const std::string& message) {
+    err << "nutrun save: " << message << "\n";
+    return 2;
+}
+}  // namespace
+
+int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string action;
+    std::string dataDir;
+    bool development = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kUsage << "\n";
+            return 0;
+        } else if (a == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Fail(err, "--data-dir needs a directory");
+            dataDir = args[++i];
+        } else if (a == "--development") {
+            development = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return Fail(err, "unknown option '" + a + "' (" + kUsage + ")");
+        } else if (action.empty()) {
+            action = a;
+        } else {
+            return Fail(err, "unexpected argument '" + a + "' (" + kUsage + ")");
+        }
+    }
+    if (action != "print" && action != "path" && action != "reset")
+        return Fail(err, (action.empty() ? std::string("missing action")
+                                         : "unknown action '" + action + "'") +
+                             " (" + kUsage + ")");
+
+    if (!dataDir.empty())
+        platform::App::SetPersistentDataPath(dataDir);
+    if (development)
+        platform::App::SetDevelopmentBuild(true);
+    // The command is a run of its own: settings and records are looked up afresh for the
+    // data directory and build it names.
+    GameSaver::ResetStaticState();
+    try {
+        if (action == "path") {
+            out << GameSaver::Settings()->SavePath() << "\n";
+        } else if (action == "print") {
+            // The package's own read, without the game's recovery: a support tool reports a
+            // damaged save and leaves it where it is.
+            auto save = Orvane::GameSaver::GameSaverGeneric<SaveGame, BaseProfile>::Save();
+            out << platform::WriteJsonText(*save) << "\n";
+        } else {
+            GameSaver::DeleteAllSaves();
+            out << "deleted the saves in " << GameSaver::Settings()->SavesFullDirectory() << "\n";
+        }
+    } catch (const std::exception& e) {
+        return Fail(err, e.what());
+    }
+    return 0;
+}
+
+}  // namespace app

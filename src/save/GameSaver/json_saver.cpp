@@ -1,0 +1,63 @@
+#include "save/GameSaver/json_saver.h"
+
+#include <filesystem>
+
+#include "save/GameSaver/save_files.h"
+#include "save/GameSaver/save_paths.h"
+#include "save/GameSaver/save_text.h"
+
+namespace Orvane::GameSaver {
+
+namespace {
+int& Key() {
+    static int key = 0;
+    return key;
+}
+}  // namespace
+
+int JsonSaver::EncryptionKey() {
+    return Key();
+}
+void JsonSaver::SetEncryptionKey(int key) {
+    Key() = key;
+}
+
+void JsonSaver::CheckOrCreateDirectory(const std::string& directory) {
+    if (!std::filesystem::exists(directory))
+        std::filesystem::create_directories(directory);
+}
+
+std::string JsonSaver::FilePath(const std::string& directory, const std::string& fileName) {
+    return JoinPath(directory, fileName) + ".json";
+}
+
+void JsonSaver::WriteText(const std::string& json, const std::string& directory,
+                          const std::string& fileName) {
+    const std::string path = FilePath(directory, fileName);
+    files::WriteAllDurably(path, text::EncodeFileText(json, EncryptionKey()));
+}
+
+bool JsonSaver::ReadText(const std::string& directory, const std::string& fileName,
+                         std::string& path, std::string& text) {
+    path = FilePath(directory, fileName);
+    std::optional<std::string> bytes = files::ReadAll(path);
+    if (!bytes)
+        return false;
+    std::string error;
+    if (!text::DecodeFileText(*bytes, EncryptionKey(), text, error))
+        throw SaveFileError(path, error);
+    return true;
+}
+
+nlohmann::json JsonSaver::Parse(const std::string& path, const std::string& text) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SaveFileError(path, "not valid JSON (byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // Numbers too large for any type land here, not among the syntax errors.
+        throw SaveFileError(path, std::string("not valid JSON: ") + e.what());
+    }
+}
+
+}  // namespace Orvane::GameSaver

@@ -1,0 +1,57 @@
+#include "save/game_saver.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+std::shared_ptr<SaveGame> GameSaver::Save() {
+    try {
+        return Base::Save();
+    } catch (const Orvane::GameSaver::SaveFileError& error) {
+        const std::exception_ptr unreadable = std::current_exception();
+        std::string kept;
+        try {
+            kept = KeepDamagedSave(error.path());
+        } catch (const std::exception& moveError) {
+            // Starting afresh would overwrite the only copy; the error goes on instead.
+            platform::Log::Error("GameSaver: the save file '" + error.path() +
+                                 "' could not be read (" + error.reason() +
+                                 ") and could not be kept aside (" + moveError.what() + ")");
+            std::rethrow_exception(unreadable);
+        }
+        platform::Log::Error("GameSaver: the save file '" + error.path() + "' could not be read (" +
+                             error.reason() + "); it was kept as '" + kept +
+                             "' and the game starts from a new save");
+        return Base::Save();
+    }
+}
+
+std::string GameSaver::KeepDamagedSave(const std::string& path) {
+    std::string stem = path;
+    if (stem.size() >= 5 && stem.compare(stem.size() - 5, 5, ".json") == 0)
+        stem.resize(stem.size() - 5);
+    for (int n = 1;; ++n) {
+        const std::string target = stem + ".damaged-" + std::to_string(n) + ".json";
+        // Never replaces a file kept before: the rename refuses an existing target.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        int error = errno;
+        if (error == EEXIST)
+            continue;
+        if (error == EINVAL || error == ENOSYS) {
+            // A file system without no-replace renames: test first (the game is one thread).
+            if (std::filesystem::exists(target))
+                continue;
+            std::filesystem::rename(path, target);
+            return target;
+        }
+        throw std::filesystem::filesystem_error("cannot keep the damaged save", path, target,
+                                                std::error_code(error, std::generic_category()));
+    }
+}

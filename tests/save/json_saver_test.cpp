@@ -1,0 +1,217 @@
+// The file layer: keys, empty and missing files, reading rules and crash-safe writes.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "save/GameSaver/json_saver.h"
+#include "save/GameSaver/save_text.h"
+#include "save/save_game.h"
+#include "save_fixture.h"
+
+namespace {
+
+using Orvane::GameSaver::JsonSaver;
+using Orvane::GameSaver::SaveFileError;
+namespace files = Orvane::GameSaver::files;
+using save_test::ReadBytes;
+using save_test::WriteBytes;
+
+const std::string kFirstRun =
+    R"({"TutorialCompleted":false,"CurrLevelIndex":0,"CurrLevelView":1,"ChoosenDance":0,)"
+    R"("CurrencyDatas":[],"SellableDatas":[]})";
+const std::string kLater =
+    R"({"TutorialCompleted":true,"CurrLevelIndex":4,"CurrLevelView":5,"ChoosenDance":2,)"
+    R"("CurrencyDatas":[{"Type":0,"Value":37}],"SellableDatas":[{"Id":2,"Have":true}]})";
+
+class JsonSaverTest : public save_test::SaveFixture {
+  protected:
+    std::string Dir() const { return (DataDir() / "saves").string(); }
+    std::string File() const { return Dir() + "/S.json"; }
+    void Write(const SaveGame* record, int key) {
+        JsonSaver::SetEncryptionKey(key);
+        JsonSaver::SaveToJson(record, Dir(), "S");
+    }
+    std::shared_ptr<SaveGame> Read(int key) {
+        JsonSaver::SetEncryptionKey(key);
+        return JsonSaver::LoadJson<SaveGame>(Dir(), "S");
+    }
+    static SaveGame Later() {
+        SaveGame s;
+        s.TutorialCompleted = true;
+        s.CurrLevelIndex = 4;
+        s.CurrLevelView = 5;
+        s.ChoosenDance = 2;
+        s.CurrencyDatas = {CurrencyData(CurrencyType::Nuts)};
+        s.CurrencyDatas[0].Value = 37;
+        s.SellableDatas = {SellableData(2)};
+        s.SellableDatas[0].Have = true;
+        return s;
+    }
+};
+
+TEST_F(JsonSaverTest, KeysDecideTheFileText) {
+    const SaveGame later = Later();
+    const int k = 0x2F5A3C17;
+    struct Case {
+        const char* name;
+        int key;
+        bool plain;  // the file holds the JSON text itself
+    };
+    const Case cases[] = {{"key 0", 0, true},
+                          {"multiple of 65536", 65536 * 7, true},
+                          {"negative multiple", -65536, true},
+                          {"key k", k, false},
+                          {"key 0xD87B", 0xD87B, false},
+                          {"key -1", -1, false}};
+    for (const Case& c : cases) {
+        Write(&later, c.key);
+        const std::string bytes = ReadBytes(File());
+        if (c.plain)
+            EXPECT_EQ(bytes, kLater) << c.name;
+        else
+            EXPECT_EQ(bytes.find("TutorialCompleted"), std::string::npos) << c.name;
+        EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF") << c.name;
+        auto back = Read(c.key);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(*back, later) << c.name;
+    }
+    Write(&later, k);
+    const std::string withK = ReadBytes(File());
+    Write(&later, k + 65536);
+    EXPECT_EQ(ReadBytes(File()), withK);
+    EXPECT_NE(withK, kLater);
+}
+
+TEST_F(JsonSaverTest, AWrongKeyFailsToParseAndLeavesTheFile) {
+    const SaveGame later = Later();
+    const int k = 0x2F5A3C17;
+    for (int wrong : {0, k ^ 1, 0x0000D87B}) {
+        Write(&later, k);
+        const std::string bytes = ReadBytes(File());
+        EXPECT_THROW(Read(wrong), SaveFileError) << wrong;
+        EXPECT_EQ(ReadBytes(File()), bytes);
+    }
+    // A plain file read with a key fails too.
+    Write(&later, 0);
+    EXPECT_THROW(Read(k), SaveFileError);
+}
+
+TEST_F(JsonSaverTest, NothingIsAnEmptyFileAndAnEmptyFileIsNothing) {
+    for (int key : {0, 0x2F5A3C17}) {
+        Write(nullptr, key);
+        ASSERT_TRUE(std::filesystem::exists(File()));
+        EXPECT_EQ(std::filesystem::file_size(File()), 0u);
+        EXPECT_EQ(Read(key), nullptr);
+    }
+}
+
+TEST_F(JsonSaverTest, MissingDirectoryReadsNothingAndSavingCreatesIt) {
+    const std::string deep = (DataDir() / "a" / "b").string();
+    JsonSaver::SetEncryptionKey(0);
+    EXPECT_EQ(JsonSaver::LoadJson<SaveGame>(deep, "S"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(deep));
+    SaveGame record;
+    JsonSaver::SaveToJson(&record, deep, "S");
+    EXPECT_EQ(ReadBytes(deep + "/S.json"), kFirstRun);
+}
+
+TEST_F(JsonSaverTest, ReadingRules) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string writtenBack;  // the record written again
+    };
+    const Case cases[] = {
+        {"the later example", kLater, kLater},
+        {"no lists", R"({"TutorialCompleted":true,"CurrLevelIndex":3})",
+         R"({"TutorialCompleted":true,"CurrLevelIndex":3,"CurrLevelView":1,"ChoosenDance":0,)"
+         R"("CurrencyDatas":[],"SellableDatas":[]})"},
+        {"empty object", "{}", kFirstRun},
+        {"unknown keys and spaces", " { \"Other\" : [1, {}], \"ChoosenDance\" : 0 }\n", kFirstRun},
+        {"duplicate entries",
+         R"({"TutorialCompleted":false,"CurrLevelIndex":0,"CurrLevelView":1,"ChoosenDance":0,)"
+         R"("CurrencyDatas":[{"Type":0,"Value":5},{"Type":0,"Value":9}],)"
+         R"("SellableDatas":[{"Id":1,"Have":true},{"Id":1,"Have":false}]})",
+         R"({"TutorialCompleted":false,"CurrLevelIndex":0,"CurrLevelView":1,"ChoosenDance":0,)"
+         R"("CurrencyDatas":[{"Type":0,"Value":5},{"Type":0,"Value":9}],)"
+         R"("SellableDatas":[{"Id":1,"Have":true},{"Id":1,"Have":false}]})"},
+        {"utf-8 byte-order mark", "\xEF\xBB\xBF" + kLater, kLater},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(File(), c.text);
+        auto record = Read(0);
+        ASSERT_TRUE(record) << c.name;
+        Write(record.get(), 0);
+        EXPECT_EQ(ReadBytes(File()), c.writtenBack) << c.name;
+    }
+}
+
+TEST_F(JsonSaverTest, FilesThatDoNotReadAsTheRecordRaiseTheError) {
+    const std::string bad[] = {
+        "{",
+        "[1,2]",
+        "null",
+        "{\"CurrLevelIndex\":\"4\"}",
+        "{\"CurrLevelIndex\":1.5}",
+        "{\"CurrLevelIndex\":99999999999}",
+        "{\"CurrencyDatas\":{}}",
+        "{\"TutorialCompleted\":1}",
+        "{\"CurrLevelIndex\":1e999}",
+        "\xFF\xFE{",
+    };
+    for (const std::string& text : bad) {
+        WriteBytes(File(), text);
+        try {
+            Read(0);
+            ADD_FAILURE() << "read: " << text;
+        } catch (const SaveFileError& e) {
+            EXPECT_EQ(e.path(), File());
+        }
+    }
+}
+
+TEST_F(JsonSaverTest, AFailureBeforeTheRenameKeepsTheOldSave) {
+    const SaveGame later = Later();
+    for (int key : {0, 0x2F5A3C17}) {
+        Write(&later, key);
+        const std::string before = ReadBytes(File());
+        std::string tempSeen;
+        files::SetBeforeReplaceHook([&](const std::string& temp) {
+            tempSeen = temp;
+            // The new bytes are complete in the temporary file when the failure strikes.
+            EXPECT_EQ(std::filesystem::file_size(temp),
+                      Orvane::GameSaver::text::EncodeFileText(kFirstRun, key).size());
+            return ENOSPC;
+        });
+        SaveGame fresh;
+        try {
+            Write(&fresh, key);
+            ADD_FAILURE() << "the failed write was reported as success";
+        } catch (const std::filesystem::filesystem_error& e) {
+            EXPECT_EQ(e.code(), std::errc::no_space_on_device);
+        }
+        files::SetBeforeReplaceHook(nullptr);
+        EXPECT_EQ(ReadBytes(File()), before);
+        EXPECT_FALSE(std::filesystem::exists(tempSeen));
+        ASSERT_TRUE(Read(key));
+        EXPECT_EQ(*Read(key), later);
+    }
+    // One file stays in the directory: the save.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(JsonSaverTest, FileSystemErrorsReachTheCaller) {
+    // A directory where the file should be: neither read nor write can succeed.
+    std::filesystem::create_directories(File());
+    JsonSaver::SetEncryptionKey(0);
+    EXPECT_THROW(JsonSaver::LoadJson<SaveGame>(Dir(), "S"), std::filesystem::filesystem_error);
+    SaveGame record;
+    EXPECT_THROW(JsonSaver::SaveToJson(&record, Dir(), "S"), std::filesystem::filesystem_error);
+    // A path part that cannot be a path.
+    EXPECT_THROW(JsonSaver::SaveToJson(&record, Dir(), std::string("a\0b", 3)),
+                 std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// A fresh data directory and a fresh save package per test; helpers to read and write files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/assets/resources.h"
+#include "platform/core/app.h"
+#include "platform/core/log.h"
+#include "save/GameSaver/game_saver_base.h"
+#include "save/GameSaver/json_saver.h"
+#include "save/GameSaver/save_files.h"
+#include "support/temp_dir.h"
+
+namespace save_test {
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class SaveFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::App::Reset();
+        platform::Log::Clear();
+        platform::AssetCache::Clear();
+        platform::App::SetPersistentDataPath(data_.path() / "data");
+        Orvane::GameSaver::GameSaverBase::ResetStaticState();
+        Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
+    }
+    void TearDown() override {
+        Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
+        Orvane::GameSaver::GameSaverBase::ResetStaticState();
+        platform::AssetCache::Clear();
+        platform::App::Reset();
+    }
+
+    /// Ships `json` as the settings resource, in an assets folder of this test's own.
+    void ShipSettings(const std::string& json) {
+        data_.Write("assets/resources/GameSaverSettings.json", json);
+        platform::App::SetAssetsPath(data_.path() / "assets");
+        platform::AssetCache::Clear();
+        Orvane::GameSaver::GameSaverBase::ResetStaticState();
+    }
+    /// A development run: plain files with the shipped settings.
+    void Development() {
+        platform::App::SetDevelopmentBuild(true);
+        Orvane::GameSaver::GameSaverBase::ResetStaticState();
+    }
+
+    std::filesystem::path DataDir() const { return data_.path() / "data"; }
+    std::filesystem::path SaveFile() const { return DataDir() / "Prog" / "SData.json"; }
+
+    testing_support::TempDir data_;
+};
+
+}  // namespace save_test

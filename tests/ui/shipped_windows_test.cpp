@@ -48,9 +48,9 @@ TEST_F(ShippedWindowsTest, ControllerTemplateShowsStartAndSwitchesToTheResultWin
 }
 
 TEST_F(ShippedWindowsTest, PoolTemplateFillsItsEmptyList) {
-    auto* pool = DiSystem::SceneContainer().InstantiatePrefabForComponent<
-        Brimwell::ObjectPool::ObjectPoolController>(
-        PrefabRef{"prefabs/pool/ObjectPoolController.prefab.json", {}});
+    auto* pool = DiSystem::SceneContainer()
+                     .InstantiatePrefabForComponent<Brimwell::ObjectPool::ObjectPoolController>(
+                         PrefabRef{"prefabs/pool/ObjectPoolController.prefab.json", {}});
     ASSERT_NE(pool, nullptr);
     EXPECT_TRUE(pool->IsInited());
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 

@@ -219,9 +219,4 @@ void EventSystem::PointerUp(int pointerId, Vec2 p) {
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }
 
-bool EventSystem::IsPointerOverElement(int pointerId) const {
-    auto it = presses_.find(pointerId);
-    return it != presses_.end() && it->second.held && it->second.data.hit;
-}
-
 }  // namespace platform

@@ -49,8 +49,6 @@ class EventSystem : public EngineSystem {
     void PointerDown(int pointerId, Vec2 screenPosition);
     void PointerMove(int pointerId, Vec2 screenPosition);
     void PointerUp(int pointerId, Vec2 screenPosition);
-    /// Whether a pointer went down over an element and is still held.
-    bool IsPointerOverElement(int pointerId) const;
 
   private:
     struct Press {

@@ -202,6 +202,20 @@ TEST_F(ObjectPoolTest, BadEntriesAreLoggedNamingTheFieldAndTheRestFills) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+TEST_F(ObjectPoolTest, ControllerMadeWithoutTheContainerWarnsOnceAndUsesTheScenes) {
+    dir.Write("prefabs/Pool.prefab.json",
+              R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPoolController",
+                 "fields": {"dataList": ["data/pool/Coin.asset.json"]}}]}]})");
+    SceneLoader::ClearCache();
+    Log::Clear();
+    SceneObject* o = Instantiate(PrefabRef{"prefabs/Pool.prefab.json", {}});  // no injection
+    ASSERT_NE(o, nullptr);
+    auto* pool = o->GetComponent<ObjectPoolController>();
+    EXPECT_EQ(pool->IdleCount(Data("Coin")), 2u);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(ObjectPoolTest, ExampleSpawnerAndRemoverCycleCopiesWithoutGrowing) {
     dir.Write("prefabs/Blink.prefab.json",
               R"({"objects": [{"name": "Blink", "components": [

@@ -6,6 +6,9 @@
 #include "platform/core/component.h"
 
 class AdjustInit : public platform::Component {
+  public:
+    bool ReceivesFrameHooks() const override { return false; }
+
   protected:
     void OnCreate() override;
 

@@ -6,6 +6,8 @@
 
 class ByteBrewInit : public platform::Component {
   public:
+    bool ReceivesFrameHooks() const override { return false; }
+
     template <class V>
     void Reflect(V& v) {
         v("analyticsObject", analyticsObject);

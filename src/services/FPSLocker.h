@@ -5,6 +5,8 @@
 
 class FPSLocker : public platform::Component {
   public:
+    bool ReceivesFrameHooks() const override { return false; }
+
     template <class V>
     void Reflect(V& v) {
         v("count", count);

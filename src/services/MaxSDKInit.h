@@ -5,6 +5,9 @@
 #include "platform/sdk/ad_mediation_sdk.h"
 
 class MaxSDKInit : public platform::Component {
+  public:
+    bool ReceivesFrameHooks() const override { return false; }
+
   protected:
     void OnCreate() override;
 

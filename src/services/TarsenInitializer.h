@@ -4,6 +4,9 @@
 #include "platform/core/component.h"
 
 class TarsenInitializer : public platform::Component {
+  public:
+    bool ReceivesFrameHooks() const override { return false; }
+
   protected:
     void OnFirstFrame() override;
 };

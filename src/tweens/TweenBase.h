@@ -16,6 +16,9 @@ class TweenBase : public platform::Component, public Brimwell::UserInterfaceMana
     /// Raised when a tween of this component completes.
     platform::AuthoredEvent onComplete;
 
+    /// The library animates; the component itself has nothing to do each frame.
+    bool ReceivesFrameHooks() const override { return false; }
+
     /// True from the completion of the last tween until the next execution starts.
     bool IsCompleted() const override { return isCompleted_; }
 

@@ -5,10 +5,14 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/clip_library.h"
 #include "platform/animation/controllers.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/serialization/json_read.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -73,6 +77,16 @@ TEST_F(AnimatorTest, BindsBonesByNameAndStartsInTheDefaultState) {
     a->Advance(kDt);
     EXPECT_EQ(a->currentStateName(), "Idle");
     EXPECT_FALSE(a->isInTransition());
+}
+
+TEST_F(AnimatorTest, RigBuiltAfterTheAnimatorIsFoundByItsFirstUpdate) {
+    SceneObject* root = engine().CreateObject("Hamster");
+    auto* a = root->AddComponent<Animator>();
+    a->SetController(BuiltinController("Hamster"));
+    EXPECT_EQ(a->bone(Bone::Pelvis), nullptr);
+    Transform* pelvis = &engine().CreateObject("Pelvis", &root->transform())->transform();
+    a->Advance(kDt);
+    EXPECT_EQ(a->bone(Bone::Pelvis), pelvis);
 }
 
 TEST_F(AnimatorTest, HamsterStatesFollowTheParametersTheGameWrites) {
@@ -333,6 +347,29 @@ TEST_F(AnimatorTest, WindowOpensAndClosesInRealTimeWhileThePauseHoldsGameTime) {
     Time::SetTimeScale(1);
 }
 
+TEST_F(AnimatorTest, ShownAgainTheStateMachineStartsOverUnlessAskedToKeepIt) {
+    SceneObject* window = engine().CreateObject("Window");
+    auto* a = window->AddComponent<Animator>();
+    a->builtinController = "Window";
+    a->SetBool("IsOpen", true);
+    Frames(30);
+    ASSERT_EQ(a->currentStateName(), "Open");
+    window->SetActive(false);
+    window->SetActive(true);
+    Frames(5);
+    EXPECT_TRUE(a->isInTransition()) << "the opening plays again";
+    EXPECT_LT(window->transform().localScale().x, 0.9f);
+    EXPECT_TRUE(a->GetBool("IsOpen")) << "parameters are kept";
+
+    Frames(30);
+    a->keepStateOnDisable = true;
+    window->SetActive(false);
+    window->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(a->currentStateName(), "Open");
+    EXPECT_FALSE(a->isInTransition());
+}
+
 TEST_F(AnimatorTest, FaultyControllerEntriesAreLoggedAndLeftOut) {
     using M = AnimatorConditionMode;
     AnimatorControllerData c;
@@ -372,6 +409,50 @@ TEST_F(AnimatorTest, ControllerLoadsFromData) {
     a->Advance(kDt);
     EXPECT_EQ(a->currentStateName(), "Open");
     EXPECT_EQ(door->transform().localScale().x, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AnimatorSceneTest : public testing_support::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        App::SetAssetsPath(dir.path());
+        AssetCache::Clear();
+        SceneLoader::ClearCache();
+    }
+    void TearDown() override {
+        AssetCache::Clear();
+        EngineFixture::TearDown();
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(AnimatorSceneTest, SceneFileGivesTheAnimatorItsControllerAndUpdateMode) {
+    dir.Write("animation/door.controller.json", R"({"name": "Door",
+        "parameters": [{"name": "IsOpen", "type": 2}],
+        "states": [{"name": "Shut", "clip": "window_closed"}, {"name": "Open", "clip": "window_open"}],
+        "transitions": [{"from": "Shut", "to": "Open", "duration": 0,
+                         "conditions": [{"parameter": "IsOpen"}]}]})");
+    dir.Write("scenes/A.scene.json", R"({"objects": [
+        {"name": "Door", "components": [{"type": "Animator", "fields": {
+            "controller": "animation/door.controller.json", "updateMode": 1}}]},
+        {"id": "h", "name": "Hamster", "components": [{"type": "Animator", "fields": {
+            "builtinController": "Hamster"}}]},
+        {"name": "Pelvis", "parent": "h", "position": [0, 1, 0]}]})");
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneFileNow("scenes/A.scene.json", error)) << error;
+    auto* door = engine().Find("Door")->GetComponent<Animator>();
+    EXPECT_EQ(door->updateMode, AnimatorUpdateMode::UnscaledTime);
+    door->SetBool("IsOpen", true);
+    auto* hamster = engine().Find("Hamster")->GetComponent<Animator>();
+    EXPECT_NE(hamster->bone(Bone::Pelvis), nullptr);
+    Frames(2);
+    EXPECT_EQ(door->currentStateName(), "Open");
+    EXPECT_EQ(hamster->currentStateName(), "Idle");
+    EXPECT_EQ(Log::Count(LogLevel::Warning) + Log::Count(LogLevel::Error), 0);
 }
 
 }  // namespace

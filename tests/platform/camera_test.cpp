@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include "platform/assets/scene_loader.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_director.h"
 #include "platform/camera/virtual_camera.h"
+#include "platform/core/app.h"
 #include "platform/core/time.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace platform;
 
@@ -203,12 +206,57 @@ TEST_F(CameraTest, PausedGameHoldsTheBlendUnlessTimeScaleIsIgnored) {
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {
+    EXPECT_NE(engine().GetSystem<CameraDirector>(), nullptr) << "made with the output camera";
     auto* other = engine().CreateObject("Other")->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), output);
     output->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), other);
     other->SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class CameraSceneTest : public testing_support::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        App::SetAssetsPath(dir.path());
+        SceneLoader::ClearCache();
+    }
+    testing_support::TempDir dir;
+};
+
+// The follow cameras of a level: one per follow type, switched by activating their objects.
+TEST_F(CameraSceneTest, FollowCamerasFromASceneFileSwitchByActivation) {
+    dir.Write("scenes/A.scene.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera",
+            "fields": {"fieldOfView": 50}}]},
+        {"id": "t", "name": "Camera Target", "position": [0, 0, 20]},
+        {"name": "Behind", "components": [{"type": "VirtualCamera", "fields": {
+            "priority": 10, "follow": "t", "lookAt": "t", "followOffset": [0, 4, -8],
+            "damping": 0, "lookAtDamping": 0, "blendInTime": 0.5}}]},
+        {"name": "Side", "active": false, "components": [{"type": "VirtualCamera", "fields": {
+            "priority": 10, "follow": "t", "lookAt": "t", "followOffset": [8, 2, 0],
+            "damping": 0, "lookAtDamping": 0, "blendInTime": 0.5}}]}]})");
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneFileNow("scenes/A.scene.json", error)) << error;
+    Camera* main = Camera::main();
+    ASSERT_NE(main, nullptr);
+    Frames(1);
+    EXPECT_LT(Distance(main->transform().position(), {0, 4, 12}), 1e-4f);
+    SceneObject* side = nullptr;
+    for (auto* c : engine().FindObjectsOfType<VirtualCamera>(true))
+        if (c->name() == "Side")
+            side = &c->gameObject();
+    ASSERT_NE(side, nullptr);
+    engine().Find("Behind")->SetActive(false);
+    side->SetActive(true);
+    Frames(31);
+    EXPECT_EQ(engine().System<CameraDirector>().liveCamera()->name(), "Side");
+    EXPECT_LT(Distance(main->transform().position(), {8, 2, 20}), 1e-4f);
 }
 
 }  // namespace

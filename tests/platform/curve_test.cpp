@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_curve.h"
+#include "platform/assets/field_write.h"
 #include "platform/serialization/json_read.h"
 
 using namespace platform;
@@ -114,6 +115,19 @@ TEST(AnimationCurveTest, ReadsFromJsonSortedAndNamesBadFields) {
     EXPECT_NE(r2.error().find("rope.json"), std::string::npos);
     EXPECT_NE(r2.error().find("time"), std::string::npos);
     EXPECT_EQ(bad.Evaluate(1), 2) << "a failed read leaves the curve as it was";
+}
+
+TEST(AnimationCurveTest, WritesWhatItReadsSoCopiedObjectsKeepTheirCurves) {
+    struct NoObjects : FieldWriter {
+        std::string ObjectName(const SceneObject*) override { return ""; }
+    } writer;
+    AnimationCurve c({{0, -30, 0, 12}, {1, 30, 5, 0}, {2, -30, 0, 0}});
+    nlohmann::json j = WriteCustom(writer, c);
+    AnimationCurve back;
+    JsonReader r;
+    ASSERT_TRUE(ReadJson(r, j, back)) << r.error();
+    for (float t = -0.5f; t < 2.5f; t += 0.1f)
+        EXPECT_EQ(back.Evaluate(t), c.Evaluate(t)) << t;
 }
 
 }  // namespace

@@ -568,6 +568,14 @@ void Animator::Rebind() {
 void Animator::WritePose() {
     if (!bound_)
         Bind();
+    if (!lateBindTried_) {
+        lateBindTried_ = true;
+        bool anyBone = false;
+        for (int i = 1; i < kBoneCount; ++i)
+            anyBone = anyBone || bones_[static_cast<size_t>(i)].bound;
+        if (!anyBone)
+            Bind();
+    }
     for (int i = 0; i < kBoneCount; ++i) {
         BoneBinding& b = bones_[static_cast<size_t>(i)];
         Transform* t = b.bound ? b.transform.get() : nullptr;
@@ -592,6 +600,16 @@ void Animator::OnCreate() {
     EnsureController();
     if (!bound_)
         Bind();
+}
+
+void Animator::OnEnable() {
+    if (enabledBefore_ && !keepStateOnDisable) {
+        current_ = {};
+        next_ = {};
+        transitionElapsed_ = transitionDuration_ = 0;
+        sourceFrozen_ = false;
+    }
+    enabledBefore_ = true;
 }
 
 void Animator::OnFrame() {

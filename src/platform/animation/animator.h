@@ -42,6 +42,10 @@ class Animator : public Component {
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     /// Multiplies the time of every state.
     float speed = 1;
+    /// Keeps the state playing when the animator is disabled and enabled again; otherwise the
+    /// state machine starts over from its default state (parameters are kept either way), so
+    /// a window shown again plays its opening again.
+    bool keepStateOnDisable = false;
 
     template <class V>
     void Reflect(V& v) {
@@ -49,6 +53,7 @@ class Animator : public Component {
         v("builtinController", builtinController);
         v("updateMode", updateMode);
         v("speed", speed);
+        v("keepStateOnDisable", keepStateOnDisable);
     }
 
     Animator();
@@ -101,10 +106,12 @@ class Animator : public Component {
     /// The transform bound to `bone`, or null when the rig has none of that name.
     Transform* bone(Bone b) const;
     /// Puts the bound bones back at rest and finds them again, taking their pose then as the
-    /// new rest. Call it after building or replacing the rig below the animator.
+    /// new rest. Call it after replacing the rig below the animator. (A rig built after the
+    /// animator was added, before its first update, is found by that update.)
     void Rebind();
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnFrame() override;
 
   private:
@@ -158,6 +165,8 @@ class Animator : public Component {
 
     std::array<BoneBinding, kBoneCount> bones_{};
     bool bound_ = false;
+    bool enabledBefore_ = false;
+    bool lateBindTried_ = false;  // the first update looks again for a rig built after OnCreate
 };
 
 }  // namespace platform

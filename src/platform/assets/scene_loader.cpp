@@ -156,7 +156,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
                 r.Fail("expected an array");
             for (size_t c = 0; r.ok() && c < it->size(); ++c) {
                 const auto& comp = (*it)[c];
-                r.Push("[" + std::to_string(c) + "]");
+                r.PushIndex(c);
                 std::string type;
                 if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
                     r.Fail("expected {\"type\": \"ComponentName\", \"fields\": {...}}");
@@ -435,7 +435,7 @@ void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
     std::vector<AuthoredEvent::Call> calls;
     for (size_t i = 0; i < j.size() && r.ok(); ++i) {
         const auto& c = j[i];
-        r.Push("[" + std::to_string(i) + "]");
+        r.PushIndex(i);
         if (!c.is_object() || !c.value("component", nlohmann::json()).is_string() ||
             !c.value("method", nlohmann::json()).is_string() || !c.contains("target")) {
             r.Fail("expected {\"target\": \"id\", \"component\": \"Type\", \"method\": \"Name\"}");

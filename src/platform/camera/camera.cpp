@@ -1,11 +1,16 @@
 #include "platform/camera/camera.h"
 
 #include "platform/assets/component_registration.h"
+#include "platform/camera/camera_director.h"
 #include "platform/core/engine.h"
 
 namespace platform {
 
 NUTRUN_COMPONENT(Camera);
+
+void Camera::OnCreate() {
+    gameObject().engine().System<CameraDirector>();
+}
 
 Camera* Camera::main() {
     if (!Engine::HasCurrent())

@@ -26,6 +26,9 @@ class Camera : public Component {
     /// first enabled camera on an active object; null when there is none.
     static Camera* main();
 
+    /// Makes sure the camera director runs: created here, at scene load, rather than later
+    /// from inside a frame step when a first virtual camera comes on.
+    void OnCreate() override;
     bool ReceivesFrameHooks() const override { return false; }
 };
 

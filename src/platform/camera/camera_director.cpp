@@ -19,7 +19,13 @@ float EaseInOut(float t) {
 Camera* CameraDirector::outputCamera() const {
     if (Camera* c = output_.get())
         return c;
-    return Camera::main();
+    // Camera::main walks the scene; keep what it found while it stays usable.
+    Camera* cached = mainCache_.get();
+    if (!cached || !cached->isActiveAndEnabled()) {
+        cached = Camera::main();
+        mainCache_ = Ref<Camera>(cached);
+    }
+    return cached;
 }
 
 float CameraDirector::blendProgress() const {

@@ -22,7 +22,8 @@ class CameraDirector : public EngineSystem {
     /// Blends and damping on real time (a paused game still blends) instead of scaled time.
     bool ignoreTimeScale = false;
 
-    /// The camera moved to the live view; when none is set, the main camera (Camera::main).
+    /// The camera moved to the live view. When none is set, the main camera (Camera::main),
+    /// looked up again only once the one found stops being active and enabled.
     void SetOutputCamera(Camera* camera) { output_ = Ref<Camera>(camera); }
     Camera* outputCamera() const;
 
@@ -55,6 +56,7 @@ class CameraDirector : public EngineSystem {
     std::vector<Ref<VirtualCamera>> active_;
     uint64_t nextStamp_ = 1;
     Ref<Camera> output_;
+    mutable Ref<Camera> mainCache_;
     Ref<VirtualCamera> live_;
     Ref<VirtualCamera> from_;
     CameraState fromState_;  // the blend's start view, kept current while `from_` is active

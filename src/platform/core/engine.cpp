@@ -236,8 +236,7 @@ void Engine::DestroyObjectNow(SceneObject& root) {
             if (c.created_)
                 c.OnDestroy();
         }
-        for (auto& sys : systems_)
-            sys->OnObjectDestroyed(*o);
+        ForSystems([&](EngineSystem& sys) { sys.OnObjectDestroyed(*o); });
     }
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_)
@@ -495,6 +494,14 @@ void Engine::RunPendingFirstFrames() {
 }
 
 template <class Fn>
+void Engine::ForSystems(Fn&& fn) {
+    // Index loop: a hook may add a system (made on first use), which joins from the next call.
+    size_t n = systems_.size();
+    for (size_t i = 0; i < n; ++i)
+        fn(*systems_[i]);
+}
+
+template <class Fn>
 void Engine::ForRunning(Fn&& fn) {
     // Components enabled during this pass wait for the next one; removed ones read null.
     size_t n = running_.size();
@@ -516,8 +523,7 @@ void Engine::Frame(float unscaledDelta) {
     clock.time += clock.delta;
 
     // 1. Input.
-    for (auto& s : systems_)
-        s->OnInput();
+    ForSystems([&](EngineSystem& s) { s.OnInput(); });
     RunPendingFirstFrames();
 
     // 2. Physics steps: an accumulator of scaled time, capped through maximumDeltaTime.
@@ -529,8 +535,7 @@ void Engine::Frame(float unscaledDelta) {
         clock.inFixedStep = true;
         RunPendingFirstFrames();
         ForRunning([](Component& c) { c.OnPhysicsStep(); });
-        for (auto& s : systems_)
-            s->OnSimulationStep(static_cast<float>(step));
+        ForSystems([&](EngineSystem& s) { s.OnSimulationStep(static_cast<float>(step)); });
         clock.inFixedStep = false;
         ResumeRoutines(true);
     }
@@ -539,24 +544,19 @@ void Engine::Frame(float unscaledDelta) {
     RunPendingFirstFrames();
     ForRunning([](Component& c) { c.OnFrame(); });
     ResumeRoutines(false);
-    for (auto& s : systems_)
-        s->OnTweens();
+    ForSystems([&](EngineSystem& s) { s.OnTweens(); });
     ForRunning([](Component& c) { c.OnLateFrame(); });
 
     // 4. Cameras, editor drawing, render.
-    for (auto& s : systems_)
-        s->OnCameras();
-    if (App::IsEditor()) {
-        Gizmos::BeginFrame();
+    ForSystems([&](EngineSystem& s) { s.OnCameras(); });
+    Gizmos::BeginFrame();
+    if (App::IsEditor())
         ForRunning([](Component& c) { c.OnDrawGizmos(); });
-    }
-    for (auto& s : systems_)
-        s->OnRender();
+    ForSystems([&](EngineSystem& s) { s.OnRender(); });
 
     // 5. End of frame: destroys and scene switches.
     EndOfFrame();
-    for (auto& s : systems_)
-        s->OnEndOfFrame();
+    ForSystems([&](EngineSystem& s) { s.OnEndOfFrame(); });
 }
 
 void Engine::RunFrames(int count) {

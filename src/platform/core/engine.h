@@ -206,6 +206,8 @@ class Engine {
     void CollectGarbage();
     template <class Fn>
     void ForRunning(Fn&& fn);
+    template <class Fn>
+    void ForSystems(Fn&& fn);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> running_;  // enabled components on active objects; null = removed

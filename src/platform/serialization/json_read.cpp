@@ -12,6 +12,13 @@ std::string JsonReader::Path() const {
     return p;
 }
 
+void JsonReader::PushIndex(size_t index) {
+    std::string segment = "[";
+    segment += std::to_string(index);
+    segment += ']';
+    path_.push_back(std::move(segment));
+}
+
 void JsonReader::Fail(const std::string& message) {
     if (!error_.empty())
         return;

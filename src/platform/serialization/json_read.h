@@ -31,6 +31,8 @@ class JsonReader {
     void Fail(const std::string& message);
 
     void Push(std::string segment) { path_.push_back(std::move(segment)); }
+    /// Pushes "[index]".
+    void PushIndex(size_t index);
     void Pop() { path_.pop_back(); }
 
   private:
@@ -118,11 +120,7 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
         T out;
         out.reserve(j.size());
         for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-            // Built in steps: GCC 12 at -O2 warns falsely (-Wrestrict) on "[" + to_string(i).
-            std::string segment = std::to_string(i);
-            segment.insert(segment.begin(), '[');
-            segment.push_back(']');
-            r.Push(std::move(segment));
+            r.PushIndex(i);
             typename IsVector<T>::Element element{};
             ReadValue(r, j[i], element);
             r.Pop();
@@ -135,7 +133,7 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float v[4] = {0, 0, 0, 1};
             for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-                r.Push("[" + std::to_string(i) + "]");
+                r.PushIndex(i);
                 detail::ReadNumber(r, j[i], v[i]);
                 r.Pop();
             }

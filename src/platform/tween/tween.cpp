@@ -25,12 +25,19 @@ struct TweenSystem::Slot {
     float delayElapsed = 0;
     float position = 0;  // seconds into the current loop
     std::unique_ptr<TweenPlug> plug;
-    std::function<void()> onComplete;
 };
 
 namespace {
 std::atomic<uint32_t> nextSerial{1};
-}
+
+// Every engine gets its tween system when it is made. Made on first use instead, it could be
+// added while the engine walks its systems (a tween started from a UI click in the input
+// phase), which would invalidate that walk.
+[[maybe_unused]] const bool installed = [] {
+    Engine::AddSetupHook([](Engine& engine) { engine.System<TweenSystem>(); });
+    return true;
+}();
+}  // namespace
 
 TweenSystem::TweenSystem() : serial_(nextSerial++) {}
 TweenSystem::~TweenSystem() = default;
@@ -47,6 +54,7 @@ Tween TweenSystem::Add(std::unique_ptr<TweenPlug> plug, float duration) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        callbacks_.emplace_back();
     }
     Slot& s = slots_[index];
     uint32_t generation = s.generation;
@@ -82,23 +90,21 @@ void TweenSystem::Free(uint32_t index) {
     s.playing = false;
     ++s.generation;  // every handle to it reads inactive from now
     s.plug.reset();
-    s.onComplete = nullptr;
+    callbacks_[index] = nullptr;
     free_.push_back(index);
     --activeCount_;
+    orderStale_ = true;
 }
 
-void TweenSystem::ApplyAt(Slot& s, int loop, float t) {
+bool TweenSystem::ApplyAt(Slot& s, int loop, float t) {
     switch (s.loopType) {
         case LoopType::Yoyo:
             // A backward loop is the forward one played in reverse time.
-            s.plug->Apply(Evaluate(s.ease, loop % 2 == 0 ? t : 1 - t), 0);
-            break;
+            return s.plug->Apply(Evaluate(s.ease, loop % 2 == 0 ? t : 1 - t), 0);
         case LoopType::Incremental:
-            s.plug->Apply(Evaluate(s.ease, t), loop);
-            break;
+            return s.plug->Apply(Evaluate(s.ease, t), loop);
         default:
-            s.plug->Apply(Evaluate(s.ease, t), 0);
-            break;
+            return s.plug->Apply(Evaluate(s.ease, t), 0);
     }
 }
 
@@ -112,7 +118,7 @@ void TweenSystem::Finish(uint32_t index, bool runCallback) {
         ApplyAt(s, s.loops < 0 ? 0 : std::max(s.loops, 1) - 1, 1);
     }
     // The slot goes first, so the callback may start new tweens and sees this one inactive.
-    std::function<void()> callback = std::move(s.onComplete);
+    std::function<void()> callback = std::move(callbacks_[index]);
     Free(index);
     if (runCallback && callback)
         callback();
@@ -130,12 +136,14 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
         Slot& s = slots_[i];
         if (!s.active || s.generation != order_[k].generation)
             continue;
-        if (!s.playing || s.madeInFrame == frame_)
-            continue;
-        if (!s.plug->TargetAlive()) {
-            Free(i);
+        if (!s.playing) {
+            // Paused and rewound tweens go with their target too.
+            if (!s.plug->TargetAlive())
+                Free(i);
             continue;
         }
+        if (s.madeInFrame == frame_)
+            continue;
         float dt = s.ignoreTimeScale ? unscaledDelta : scaledDelta;
         if (s.delayElapsed < s.delay) {
             s.delayElapsed += dt;
@@ -145,6 +153,10 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
             s.delayElapsed = s.delay;
         }
         if (!s.started) {
+            if (!s.plug->TargetAlive()) {
+                Free(i);
+                continue;
+            }
             s.plug->Capture();
             s.started = true;
         }
@@ -152,8 +164,8 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
             // Nothing to play: every loop ends at once. An endless one holds its end value.
             if (s.loops >= 0)
                 Finish(i, true);
-            else
-                ApplyAt(s, 0, 1);
+            else if (!ApplyAt(s, 0, 1))
+                Free(i);
             continue;
         }
         s.position += dt;
@@ -164,17 +176,24 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
                 Finish(i, true);  // may add tweens: `s` is not used after this
                 continue;
             }
-            s.completedLoops += whole;
+            // Saturates rather than overflows on an endless tween left running for ages.
+            s.completedLoops =
+                static_cast<int>(std::min<int64_t>(int64_t{s.completedLoops} + whole, 2000000000));
             s.position -= static_cast<float>(whole) * s.duration;
             if (s.position < 0)
                 s.position = 0;
         }
-        ApplyAt(s, s.completedLoops, s.position / s.duration);
+        // A destroyed target stops its tween here, untouched.
+        if (!ApplyAt(s, s.completedLoops, s.position / s.duration))
+            Free(i);
     }
     Compact();
 }
 
 void TweenSystem::Compact() {
+    if (!orderStale_)
+        return;
+    orderStale_ = false;
     size_t w = 0;
     for (const Entry& e : order_)
         if (slots_[e.index].active && slots_[e.index].generation == e.generation)
@@ -256,8 +275,8 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
     TweenSystem* sys = SystemOf();
-    if (auto* s = sys ? sys->Find(*this) : nullptr)
-        s->onComplete = std::move(callback);
+    if (sys && sys->Find(*this))
+        sys->callbacks_[index_] = std::move(callback);
     return *this;
 }
 

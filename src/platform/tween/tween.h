@@ -1,6 +1,6 @@
 // The tweening library: tweens that animate a transform (position, local position, world
 // height, local rotation, scale, a path through points) or any value reached through a getter
-// and a setter (a rect transform's anchored position, a colour, a float), with eases, loops,
+// and a setter (a rect transform's anchored position, any float or vector), with eases, loops,
 // a delay, scaled or unscaled time and a completion callback. Tweens are updated once per frame
 // by the TweenSystem in the engine's tween phase (see Engine::Frame). Targets are held weakly:
 // a tween whose target is destroyed stops without touching it.
@@ -81,7 +81,8 @@ class TweenPlug {
     virtual void Capture() = 0;
     /// Sets the target to the value at eased progress `k` (0 start, 1 end, may overshoot) of
     /// loop `increment` of an incremental tween (0 otherwise): start + (end - start) * (k + i).
-    virtual void Apply(float k, int increment) = 0;
+    /// Returns false, writing nothing, when the target is gone (one call per frame does both).
+    virtual bool Apply(float k, int increment) = 0;
 };
 
 /// Handle of a tween. Cheap to copy; reads inactive once the tween is killed or complete, and
@@ -166,7 +167,7 @@ class TweenSystem : public EngineSystem {
     void Free(uint32_t index);
     void Compact();
     void Finish(uint32_t index, bool runCallback);
-    static void ApplyAt(Slot& s, int loop, float t);
+    static bool ApplyAt(Slot& s, int loop, float t);
 
     uint32_t serial_;
     struct Entry {
@@ -174,10 +175,12 @@ class TweenSystem : public EngineSystem {
         uint32_t generation;
     };
     std::vector<Slot> slots_;
+    std::vector<std::function<void()>> callbacks_;  // by slot; kept apart from the hot data
     std::vector<uint32_t> free_;
     // Tweens in the order they were made, which is the order they update in, so a later tween
     // of the same target wins. Entries of removed tweens are dropped after each update.
     std::vector<Entry> order_;
+    bool orderStale_ = false;  // a tween was removed since the last compaction
     int activeCount_ = 0;
     int64_t frame_ = -1;  // frame count at the last update; tweens made in it wait a frame
 };

@@ -31,6 +31,8 @@ class TransformPlug : public TweenPlug {
     bool TargetAlive() const override { return static_cast<bool>(target_); }
 
   protected:
+    /// The target, or null once it is destroyed.
+    Transform* live() const { return target_.get(); }
     Transform& target() const { return *target_; }
 
   private:
@@ -42,12 +44,16 @@ class MovePlug final : public TransformPlug {
     MovePlug(Transform& t, Vec3 end, bool local, bool snapping)
         : TransformPlug(t), end_(end), local_(local), snapping_(snapping) {}
     void Capture() override { start_ = local_ ? target().localPosition() : target().position(); }
-    void Apply(float k, int increment) override {
+    bool Apply(float k, int increment) override {
+        Transform* t = live();
+        if (!t)
+            return false;
         Vec3 v = Snap(Step(start_, end_, k, increment), snapping_);
         if (local_)
-            target().SetLocalPosition(v);
+            t->SetLocalPosition(v);
         else
-            target().SetPosition(v);
+            t->SetPosition(v);
+        return true;
     }
 
   private:
@@ -60,10 +66,14 @@ class MoveYPlug final : public TransformPlug {
     MoveYPlug(Transform& t, float end, bool snapping)
         : TransformPlug(t), end_(end), snapping_(snapping) {}
     void Capture() override { start_ = target().position().y; }
-    void Apply(float k, int increment) override {
-        Vec3 p = target().position();
+    bool Apply(float k, int increment) override {
+        Transform* t = live();
+        if (!t)
+            return false;
+        Vec3 p = t->position();
         p.y = Snap(Step(start_, end_, k, increment), snapping_);
-        target().SetPosition(p);
+        t->SetPosition(p);
+        return true;
     }
 
   private:
@@ -80,7 +90,10 @@ class RotatePlug final : public TransformPlug {
         startEuler_ = target().localEulerAngles();
         endRotation_ = Quat::Euler(end_);
     }
-    void Apply(float k, int increment) override {
+    bool Apply(float k, int increment) override {
+        Transform* t = live();
+        if (!t)
+            return false;
         Quat q;
         switch (mode_) {
             case RotateMode::FastBeyond360:
@@ -102,7 +115,8 @@ class RotatePlug final : public TransformPlug {
                 break;
             }
         }
-        target().SetLocalRotation(q.Normalized());
+        t->SetLocalRotation(q.Normalized());
+        return true;
     }
 
   private:
@@ -116,8 +130,12 @@ class ScalePlug final : public TransformPlug {
   public:
     ScalePlug(Transform& t, Vec3 end) : TransformPlug(t), end_(end) {}
     void Capture() override { start_ = target().localScale(); }
-    void Apply(float k, int increment) override {
-        target().SetLocalScale(Step(start_, end_, k, increment));
+    bool Apply(float k, int increment) override {
+        Transform* t = live();
+        if (!t)
+            return false;
+        t->SetLocalScale(Step(start_, end_, k, increment));
+        return true;
     }
 
   private:
@@ -139,31 +157,35 @@ class PathPlug final : public TransformPlug {
         all.insert(all.end(), points_.begin(), points_.end());
         curve_.Build(std::move(all), type_, resolution_);
     }
-    void Apply(float k, int increment) override {
+    bool Apply(float k, int increment) override {
+        Transform* t = live();
+        if (!t)
+            return false;
         Vec3 offset = (curve_.back() - curve_.front()) * static_cast<float>(increment);
-        target().SetPosition(curve_.At(k) + offset);
+        t->SetPosition(curve_.At(k) + offset);
         if (mode_ == PathMode::Ignore)
-            return;
+            return true;
         Vec3 dir = curve_.Direction(k);
         switch (mode_) {
             case PathMode::Full3D:
                 if (dir.LengthSquared() > 0)
-                    target().SetRotation(Quat::LookRotation(dir));
+                    t->SetRotation(Quat::LookRotation(dir));
                 break;
             case PathMode::TopDown2D: {
                 Vec3 flat{dir.x, 0, dir.z};
                 if (flat.LengthSquared() > 1e-12f)
-                    target().SetRotation(Quat::LookRotation(flat.Normalized()));
+                    t->SetRotation(Quat::LookRotation(flat.Normalized()));
                 break;
             }
             case PathMode::Sidescroller2D:
                 if (dir.x * dir.x + dir.y * dir.y > 1e-12f)
-                    target().SetRotation(
+                    t->SetRotation(
                         Quat::AngleAxis(std::atan2(dir.y, dir.x) * kRad2Deg, Vec3::Forward()));
                 break;
             default:
                 break;
         }
+        return true;
     }
 
   private:
@@ -186,8 +208,11 @@ class GetSetPlug final : public TweenPlug {
           snapping_(snapping) {}
     bool TargetAlive() const override { return owner_ && get_ && set_; }
     void Capture() override { start_ = get_(); }
-    void Apply(float k, int increment) override {
+    bool Apply(float k, int increment) override {
+        if (!TargetAlive())
+            return false;
         set_(Snap(Step(start_, end_, k, increment), snapping_));
+        return true;
     }
 
   private:

@@ -94,14 +94,20 @@ void BM_DirectCalls10(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectCalls10);
 
+std::string Numbered(const char* prefix, int i) {
+    std::string s(prefix);
+    s += std::to_string(i);
+    return s;
+}
+
 std::filesystem::path WriteBigScene() {
     auto dir = std::filesystem::temp_directory_path() / "nutrun-bench-assets";
     std::filesystem::create_directories(dir / "scenes");
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 1000; ++i)
         objects.push_back(
-            {{"id", "o" + std::to_string(i)},
-             {"name", "Object " + std::to_string(i)},
+            {{"id", Numbered("o", i)},
+             {"name", Numbered("Object ", i)},
              {"position", {i * 1.0, 0.5, -i * 2.0}},
              {"rotation", {0, i % 360, 0}},
              {"components", {{{"type", "Ticker"}, {"fields", {{"rate", i * 0.5}}}}}}});
@@ -139,11 +145,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // With --benchmark_repetitions the median stands for the benchmark.
+        for (const auto& r : runs) {
+            std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians_[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                times_[name] = r.GetAdjustedRealTime();
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        for (auto& [name, t] : medians_)
+            times_[name] = t;
         auto ratio = [&](const char* a, const char* b, double target) {
             if (!times_.count(a) || !times_.count(b))
                 return;
@@ -157,7 +171,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> times_, medians_;
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ options:
   --trace FILE|-        write one JSON line per notable event (with virtual time "t")
   --data-dir DIR        persistent data directory (default: $XDG_DATA_HOME/nutrun)
   --analytics-log FILE  append every outside-service call as a JSON line
+  --device NAME         screen size and safe area of a device profile (headless):
+                        phone (default), phone-notch, phone-landscape, tablet, desktop
   --editor              editor run: editor-only paths and debug drawing on
   --development         development build: saves are written in plain text
   --help                show this text
@@ -92,6 +94,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
+                return std::nullopt;
+        } else if (a == "--device") {
+            if (!value(o.device))
                 return std::nullopt;
         } else if (a == "--analytics-log") {
             if (!value(o.analyticsLog))

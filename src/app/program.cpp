@@ -17,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/sdk/service_recorder.h"
+#include "platform/ui/screen.h"
 
 #include "app/save_command.h"
 
@@ -90,6 +91,11 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "nutrun: this build has no window yet; running headless (--headless)\n";
 
     platform::Engine engine;
+    if (!o.device.empty()) {
+        if (!platform::Screen::FindProfile(o.device))
+            return Fail(err, "no device profile '" + o.device + "' (see --help)");
+        platform::Screen::ApplyProfile(o.device);
+    }
     if (!engine.LoadBuildList(error))
         return Fail(err, error);
     int start = 0;

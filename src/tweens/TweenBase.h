@@ -6,8 +6,10 @@
 #include "platform/assets/authored_event.h"
 #include "platform/core/component.h"
 #include "platform/tween/tween.h"
+#include "ui/WindowManager/IWindowTween.h"
 
-class TweenBase : public platform::Component {
+// A window tween too, so tween-animated windows (which know only that interface) can play it.
+class TweenBase : public platform::Component, public Brimwell::UserInterfaceManager::IWindowTween {
   public:
     /// Raised each time an execution starts.
     platform::AuthoredEvent onStart;
@@ -18,11 +20,11 @@ class TweenBase : public platform::Component {
     bool ReceivesFrameHooks() const override { return false; }
 
     /// True from the completion of the last tween until the next execution starts.
-    bool IsCompleted() const { return isCompleted_; }
+    bool IsCompleted() const override { return isCompleted_; }
 
     /// Plays forward (`straight`: start value to end value) or backward. The base runs the
     /// interruption guard and the common preamble; each kind adds its snap and its tween.
-    virtual void Execute(bool straight);
+    void Execute(bool straight) override;
     /// Rewinds the current tween to its beginning (delay included) and leaves it paused.
     virtual void Stop();
     /// Kills the current tween without completing it.

@@ -154,7 +154,7 @@ TEST_F(UiEventTest, ToggleFlipsOnClickAndReportsTheNewValue) {
     EXPECT_EQ(values, (std::vector<bool>{true, false}));
 }
 
-TEST_F(UiEventTest, HandlerThatHidesItsElementEndsThePressCleanly) {
+TEST_F(UiEventTest, ClickHandlerThatDestroysItsElementEndsThePressCleanly) {
     auto* a = Element("a", {0, 0}, {100, 100});
     auto* button = a->AddComponent<Button>();
     auto* under = Element("under", {0, 0}, {100, 100});

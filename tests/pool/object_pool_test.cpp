@@ -202,6 +202,20 @@ TEST_F(ObjectPoolTest, BadEntriesAreLoggedNamingTheFieldAndTheRestFills) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+TEST_F(ObjectPoolTest, ControllerMadeWithoutTheContainerWarnsOnceAndUsesTheScenes) {
+    dir.Write("prefabs/Pool.prefab.json",
+              R"({"objects": [{"name": "Pool", "components": [{"type": "ObjectPoolController",
+                 "fields": {"dataList": ["data/pool/Coin.asset.json"]}}]}]})");
+    SceneLoader::ClearCache();
+    Log::Clear();
+    SceneObject* o = Instantiate(PrefabRef{"prefabs/Pool.prefab.json", {}});  // no injection
+    ASSERT_NE(o, nullptr);
+    auto* pool = o->GetComponent<ObjectPoolController>();
+    EXPECT_EQ(pool->IdleCount(Data("Coin")), 2u);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(ObjectPoolTest, ExampleSpawnerAndRemoverCycleCopiesWithoutGrowing) {
     dir.Write("prefabs/Blink.prefab.json",
               R"({"objects": [{"name": "Blink", "components": [
@@ -211,13 +225,11 @@ TEST_F(ObjectPoolTest, ExampleSpawnerAndRemoverCycleCopiesWithoutGrowing) {
     auto* pool = Pool(R"(["data/pool/Blink.asset.json"])");
     SceneObject* spot = engine().CreateObject("Spot");
     spot->transform().SetPosition({0, 0, 5});
-    auto* spawner = engine().CreateObject("Spawner");
     dir.Write("prefabs/Spawner.prefab.json",
               R"({"objects": [{"id": "s", "name": "Spawner", "components": [
                    {"type": "ExampleObjectsSpawner", "fields": {"datas": ["data/pool/Blink.asset.json"],
                     "positions": ["#)" +
                   std::to_string(spot->GetInstanceID()) + R"("]}}]}]})");
-    engine().DestroyImmediate(spawner);
     ASSERT_NE(Instantiate(PrefabRef{"prefabs/Spawner.prefab.json", {}}), nullptr);
     Frames(60 * 3 + 40);  // a copy each second from the first frame, each back after 0.5 s
     EXPECT_EQ(Copies().size(), 1u);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/pointer_sink.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/screen.h"
 #include "support/ui_fixture.h"
@@ -77,6 +78,14 @@ TEST_F(ControlsTest, SafeAreaAnchorsTheElementToTheSafePartOfTheScreen) {
     Rect onScreen = rt->ScreenRect();
     EXPECT_NEAR(onScreen.y, 102, 1e-2f);
     EXPECT_NEAR(onScreen.height, 2289, 1e-2f);
+}
+
+TEST_F(ControlsTest, HeadlessScriptPressesReachTheButtonAtTheScreenCentre) {
+    auto* button = Element("button", {440, 860}, {200, 200})->AddComponent<CountingButton>();
+    app::DeliverPointer(true);
+    app::DeliverPointer(false);
+    Frames(1);
+    EXPECT_EQ(button->clicks, 1);
 }
 
 }  // namespace

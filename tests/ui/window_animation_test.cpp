@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input.h"
+#include "platform/ui/rect_transform.h"
 #include "ui/WindowManager/IWindowTween.h"
 #include "ui/WindowManager/OpenWindowButton.h"
 #include "ui/WindowManager/TweenAnimationWindow.h"
@@ -161,6 +162,32 @@ TEST_F(WindowAnimationTest, OpenWindowButtonSwitchesAndCannotBeClickedTwiceDurin
     // Shown again, the button takes clicks again.
     c->SetWindow(Load(menu), false);
     EXPECT_TRUE(open->gameObject().GetComponent<Button>()->interactable());
+}
+
+TEST_F(WindowAnimationTest, GameTweenComponentsOpenAndCloseATweenWindow) {
+    // A panel that slides in from below in 0.5 s and back out the same way.
+    Prefab("Sliding", R"([{"type": "Window"}, {"type": "RectTransform"},
+        {"type": "TweenAnimationWindow", "fields": {"tweens": [{"object": "root", "component": "MoveAnchoredTween"}]}},
+        {"type": "MoveAnchoredTween", "fields": {"duration": 0.5, "ignoreTimeScale": true,
+          "startPosition": {"x": 0, "y": -1000}, "endPosition": {"x": 0, "y": 0}}}])");
+    auto a = Data("A", "A", "Sliding");
+    auto b = Data("B", "B", "Plain");
+    auto* c = Controller(a, "[\"" + b + "\"]", false);
+    Window* wa = c->FindWindow("A");
+    auto* rect = wa->gameObject().GetComponent<RectTransform>();
+    Frames(40);
+    EXPECT_NEAR(rect->anchoredPosition().y, 0, 1e-3f);
+
+    Time::SetTimeScale(0);  // the tween ignores the time scale
+    c->SetWindow(Load(b), true);
+    Frames(15);
+    EXPECT_LT(rect->anchoredPosition().y, -100);
+    EXPECT_EQ(State(wa), "shown focused");
+    Frames(20);
+    EXPECT_NEAR(rect->anchoredPosition().y, -1000, 1e-3f);
+    EXPECT_EQ(State(wa), "hidden");
+    EXPECT_EQ(State(c->FindWindow("B")), "shown focused");
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 TEST_F(WindowAnimationTest, AnimatorWindowOpensByItsBoolAndClosesAfterRealTime) {

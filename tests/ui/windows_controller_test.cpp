@@ -38,6 +38,7 @@ TEST_F(WindowsControllerTest, StartUpShowsTheFirstWindowUnderTheNamedCanvas) {
     EXPECT_EQ(Windows(*c), "A+*");
     EXPECT_EQ(c->CurrentWindow(), c->FindWindow("A"));
     EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Log::Count(LogLevel::Warning), 0);  // the container was injected before creation
 
     // With every window made at start-up, the first one listed again is a duplicate: one
     // error, nothing else.

@@ -1,12 +1,15 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 
@@ -113,9 +116,25 @@ void EventSystem::Walk(SceneObject& o, const Rect& parentRect, const Affine2& to
         Component* c = comp.get();
         if (!c->IsAlive())
             continue;
-        if (!rt)
-            rt = dynamic_cast<RectTransform*>(c);
-        if (auto* g = dynamic_cast<Graphic*>(c); g && g->enabled())
+        // The common types are told apart by the address of their exact type's info, far
+        // cheaper than a cast (or a name compare) per component of every element. Should a
+        // type's info ever exist twice, the compare fails and the casts below still decide.
+        const std::type_info* type = &typeid(*c);
+        Graphic* g = nullptr;
+        if (type == &typeid(Transform)) {
+            continue;
+        } else if (type == &typeid(RectTransform)) {
+            if (!rt)
+                rt = static_cast<RectTransform*>(c);
+            continue;
+        } else if (type == &typeid(Image) || type == &typeid(Text)) {
+            g = static_cast<Graphic*>(c);
+        } else {
+            if (!rt)
+                rt = dynamic_cast<RectTransform*>(c);
+            g = dynamic_cast<Graphic*>(c);
+        }
+        if (g && g->enabled())
             drawList_.push_back({g, canvas, {}, {}});
     }
     if (rt) {
@@ -198,11 +217,6 @@ void EventSystem::PointerUp(int pointerId, Vec2 p) {
     if (click && click == clickNow)
         Execute<IPointerClickHandler>(click,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-}
-
-bool EventSystem::IsPointerOverElement(int pointerId) const {
-    auto it = presses_.find(pointerId);
-    return it != presses_.end() && it->second.held && it->second.data.hit;
 }
 
 }  // namespace platform

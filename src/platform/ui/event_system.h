@@ -31,7 +31,7 @@ struct UiDrawItem {
 
 class EventSystem : public EngineSystem {
   public:
-    /// The current engine's event system, or null when no canvas was ever enabled.
+    /// The current engine's event system (every engine has one), or null without an engine.
     static EventSystem* Current();
     /// Layout, visibility or order changed: the draw list is rebuilt before its next use. (It is
     /// also rebuilt once per frame, which picks up changes of transforms' scales.)
@@ -49,8 +49,6 @@ class EventSystem : public EngineSystem {
     void PointerDown(int pointerId, Vec2 screenPosition);
     void PointerMove(int pointerId, Vec2 screenPosition);
     void PointerUp(int pointerId, Vec2 screenPosition);
-    /// Whether a pointer went down over an element and is still held.
-    bool IsPointerOverElement(int pointerId) const;
 
   private:
     struct Press {

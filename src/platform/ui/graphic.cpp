@@ -12,10 +12,9 @@ void Graphic::SetRaycastTarget(bool on) {
 }
 
 RectTransform& Graphic::rectTransform() const {
-    if (!rect_ || !rect_->IsAlive()) {
-        rect_ = GetComponent<RectTransform>();
-        if (!rect_)
-            rect_ = gameObject().AddComponent<RectTransform>();
+    if (!rect_) {
+        auto* r = GetComponent<RectTransform>();
+        rect_ = r ? r : gameObject().AddComponent<RectTransform>();
     }
     return *rect_;
 }

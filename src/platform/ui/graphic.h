@@ -4,10 +4,9 @@
 
 #include "platform/core/component.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
-
-class RectTransform;
 
 class Graphic : public Component {
   public:
@@ -35,7 +34,7 @@ class Graphic : public Component {
     bool raycastTarget_ = true;
 
   private:
-    mutable RectTransform* rect_ = nullptr;
+    mutable Ref<RectTransform> rect_;
 };
 
 }  // namespace platform

@@ -61,12 +61,16 @@ void ObjectPoolController::InitPool() {
 platform::SceneObject* ObjectPoolController::MakeCopy(const PoolableObjectDataRef& data) {
     // Copies are made through the container so that their components receive their injected
     // fields. A controller made without one still works, on the scene's container.
-    if (!container) {
-        platform::Log::Warning("ObjectPoolController '" + name() +
-                               "': контейнер не внедрён; копии создаются контейнером сцены");
-        container = &platform::DiSystem::SceneContainer();
+    // (Looked up at each use: a scene's container goes with its scene.)
+    platform::DiContainer* di = container;
+    if (!di) {
+        if (!warnedNoContainer)
+            platform::Log::Warning("ObjectPoolController '" + name() +
+                                   "': контейнер не внедрён; копии создаются контейнером сцены");
+        warnedNoContainer = true;
+        di = &platform::DiSystem::SceneContainer();
     }
-    platform::SceneObject* go = container->InstantiatePrefab(data->Prefab());
+    platform::SceneObject* go = di->InstantiatePrefab(data->Prefab());
     if (go)
         AddPoolInformation(*go, data);
     return go;

@@ -52,6 +52,7 @@ class ObjectPoolController : public platform::Component {
     // Keyed by the asset object itself, not by its name.
     std::map<const PoolableObjectData*, std::deque<platform::Ref<platform::SceneObject>>> queue;
     bool isInited = false;
+    bool warnedNoContainer = false;
 };
 
 }  // namespace Brimwell::ObjectPool

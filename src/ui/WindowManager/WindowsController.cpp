@@ -88,11 +88,14 @@ void WindowsController::CreateWindow(const WindowDataRef& data) {
         return;
     // Windows are made through the container so that their components receive their injected
     // fields. A controller made without one still works, on the scene's container.
+    // (Looked up at each use: a scene's container goes with its scene.)
     platform::DiContainer* di = container;
     if (!di) {
-        platform::Log::Warning("WindowsController '" + name() +
-                               "': контейнер не внедрён; окна создаются контейнером сцены");
-        di = container = &platform::DiSystem::SceneContainer();
+        if (!warnedNoContainer)
+            platform::Log::Warning("WindowsController '" + name() +
+                                   "': контейнер не внедрён; окна создаются контейнером сцены");
+        warnedNoContainer = true;
+        di = &platform::DiSystem::SceneContainer();
     }
     platform::SceneObject* o =
         di->InstantiatePrefab(data->WindowPrefab(), &canvasObject->transform());

@@ -60,6 +60,7 @@ class WindowsController : public platform::Component {
     platform::Ref<Window> lastWindow;
     platform::Ref<Window> nextWindow;
     bool needClose = false;
+    bool warnedNoContainer = false;
 };
 
 }  // namespace Brimwell::UserInterfaceManager

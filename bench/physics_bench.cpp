@@ -20,6 +20,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/input.h"
 #include "player/GameLayers.h"
 #include "player/HamsterRig.h"
 #include "player/PlayerInput.h"
@@ -57,11 +58,8 @@ void BM_Playground60s(benchmark::State& state) {
         size_t next = 0;
         for (int frame = 0; frame < 60 * 60; ++frame) {
             double now = Time::unscaledTime();
-            while (next < std::size(kFinishScript) && kFinishScript[next].first <= now + 1e-9) {
-                if (auto* input = engine.FindObjectOfType<PlayerInput>())
-                    kFinishScript[next].second ? input->OnPointerDown() : input->OnPointerUp();
-                ++next;
-            }
+            while (next < std::size(kFinishScript) && kFinishScript[next].first <= now + 1e-9)
+                Input::SetPointerDown(kFinishScript[next++].second);  // routed by the UI
             engine.Frame(1.0f / 60.0f);
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -50,7 +50,16 @@ def main():
             "ignoredLayerPairs": [{"a": PLAYER, "b": RAGDOLL}, {"a": PLAYER, "b": HOOKABLE},
                                   {"a": RAGDOLL, "b": HOOKABLE}]}}]},
         {"id": "gameover", "name": "Game Over Listener", "components": [{"type": "GameOverListener"}]},
-        {"id": "input", "name": "Play Area", "components": [{"type": "PlayerInput"}]},
+        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas", "fields": {
+            "referenceResolution": {"x": 1080, "y": 1920}, "matchWidthOrHeight": 0}}]},
+        # The whole screen takes the presses; an invisible image makes it hit by the pointer.
+        {"id": "input", "name": "Play Area", "parent": "canvas", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": {"x": 0, "y": 0},
+                                                 "anchorMax": {"x": 1, "y": 1},
+                                                 "sizeDelta": {"x": 0, "y": 0}}},
+            {"type": "Image", "fields": {"color": {"r": 1, "g": 1, "b": 1, "a": 0},
+                                         "raycastTarget": True}},
+            {"type": "PlayerInput"}]},
         {"id": "hamster", "prefab": "prefabs/Hamster.prefab.json", "position": [0, 0.08, 2],
          "components": [
              {"type": "PlayerMovement", "fields": {

@@ -6,8 +6,6 @@
 #include <memory>
 
 #include "app/input_script.h"
-#include "app/pointer_sink.h"
-#include "player/PlayerInput.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
 #include "platform/core/app.h"
@@ -114,11 +112,6 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     int frames = o.frames    ? *o.frames
                  : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
                              : kHeadlessDefaultFrames;
-    // Until the UI's event system takes the presses, they go to the play area's PlayerInput.
-    SetPointerSink([&engine](bool down) {
-        if (auto* input = engine.FindObjectOfType<PlayerInput>())
-            down ? input->OnPointerDown() : input->OnPointerUp();
-    });
     int ran = 0;
     for (; ran < frames && !engine.quitRequested(); ++ran) {
         // The virtual clock ticks at the frame rate the game asks for (60 by default).
@@ -127,7 +120,6 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             script->Apply(platform::Time::unscaledTime());
         engine.Frame(1.0f / static_cast<float>(rate));
     }
-    SetPointerSink(nullptr);
     out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
         << " s virtual) in scene " << engine.activeScene().name << "; "
         << engine.AllObjects().size() << " objects, "

@@ -8,6 +8,7 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/physics_fixture.h"
+#include "platform/ui/input.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
 
@@ -29,10 +30,11 @@ class PlaygroundFixture : public PhysicsFixture {
         PhysicsFixture::TearDown();
     }
     PlayerMovement* movement() { return engine().FindObjectOfType<PlayerMovement>(); }
+    /// A press on the screen, as the program makes it: the UI event system routes it to the
+    /// play area's PlayerInput in the next frame's input phase.
     void Press(bool down) {
         platform::Trace::Emit(down ? "pointer_down" : "pointer_up");
-        if (auto* input = engine().FindObjectOfType<PlayerInput>())
-            down ? input->OnPointerDown() : input->OnPointerUp();
+        platform::Input::SetPointerDown(down);
     }
     /// Presses to make, in time order: (virtual seconds, down).
     void Script(std::vector<std::pair<double, bool>> presses) {

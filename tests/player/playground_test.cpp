@@ -161,7 +161,7 @@ TEST_F(Playground, FixedRunGivesPinnedTransforms) {
     HoldForTheFirstRope();
     RunUntil(4.0);
     EXPECT_EQ(HashTransforms(engine()), first);
-    EXPECT_EQ(first, 13143758662046106353ull) << "pinned hash";
+    EXPECT_EQ(first, 11437064804968038427ull) << "pinned hash";
 }
 
 }  // namespace

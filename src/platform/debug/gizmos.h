@@ -5,26 +5,10 @@
 
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vec.h"
 
 namespace platform {
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    static constexpr Color Red() { return {1, 0, 0, 1}; }
-    static constexpr Color Green() { return {0, 1, 0, 1}; }
-    static constexpr Color Blue() { return {0, 0, 1, 1}; }
-    static constexpr Color Yellow() { return {1, 0.92f, 0.016f, 1}; }
-    static constexpr Color White() { return {1, 1, 1, 1}; }
-    bool operator==(const Color&) const = default;
-    template <class V>
-    void Reflect(V& v) {
-        v("r", r);
-        v("g", g);
-        v("b", b);
-        v("a", a);
-    }
-};
 
 struct GizmoShape {
     enum class Kind { WireSphere, SolidSphere, Line };

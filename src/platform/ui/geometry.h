@@ -3,6 +3,7 @@
 // at the bottom-left corner with +y up.
 #pragma once
 
+#include "platform/math/color.h"
 #include "platform/math/vec.h"
 
 namespace platform {
@@ -26,24 +27,6 @@ struct Rect {
         v("y", y);
         v("width", width);
         v("height", height);
-    }
-};
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr bool operator==(const Color&) const = default;
-    static constexpr Color White() { return {1, 1, 1, 1}; }
-    static constexpr Color Red() { return {1, 0, 0, 1}; }
-    static constexpr Color Black() { return {0, 0, 0, 1}; }
-    static constexpr Color Clear() { return {0, 0, 0, 0}; }
-    template <class V>
-    void Reflect(V& v) {
-        v("r", r);
-        v("g", g);
-        v("b", b);
-        v("a", a);
     }
 };
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include "platform/core/trace.h"
 
-#include "level/game_over_listener.h"
+#include "level/GameOverListener.h"
 #include "platform/assets/resources.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"

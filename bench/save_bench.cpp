@@ -14,9 +14,9 @@
 #include "platform/core/app.h"
 #include "platform/serialization/json_read.h"
 #include "platform/serialization/json_write.h"
-#include "save/GameSaver/game_saver_settings.h"
-#include "save/GameSaver/save_text.h"
-#include "save/game_saver.h"
+#include "save/GameSaver/GameSaverSettings.h"
+#include "save/GameSaver/SaveText.h"
+#include "save/GameSaver.h"
 
 namespace {
 

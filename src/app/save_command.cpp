@@ -5,7 +5,7 @@
 
 #include "platform/core/app.h"
 #include "platform/serialization/json_write.h"
-#include "save/game_saver.h"
+#include "save/GameSaver.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "player/PlayerFollower.h"
 
-#include "level/camera_controller.h"
+#include "level/CameraController.h"
 #include "platform/assets/component_registration.h"
 
 NUTRUN_COMPONENT(PlayerFollower);

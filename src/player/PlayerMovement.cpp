@@ -1,8 +1,8 @@
 #include "player/PlayerMovement.h"
 
 #include "hookables/BaseHoockableObject.h"
-#include "level/game_over_listener.h"
-#include "level/tile.h"
+#include "level/GameOverListener.h"
+#include "level/Tile.h"
 #include "platform/assets/component_registration.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "tweens/tween_menu.h"
+#include "tweens/TweenMenu.h"
 
 NUTRUN_TWEEN_COMPONENT(MoveAnchoredTween);
 

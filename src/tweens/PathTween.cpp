@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "tweens/tween_menu.h"
+#include "tweens/TweenMenu.h"
 
 NUTRUN_TWEEN_COMPONENT(PathTween);
 

@@ -1,7 +1,7 @@
 #include "tweens/ScaleTween.h"
 
 #include "platform/core/transform.h"
-#include "tweens/tween_menu.h"
+#include "tweens/TweenMenu.h"
 
 NUTRUN_TWEEN_COMPONENT(ScaleTween);
 

@@ -1,7 +1,7 @@
 #include "tweens/TransformTween.h"
 
 #include "platform/core/log.h"
-#include "tweens/tween_menu.h"
+#include "tweens/TweenMenu.h"
 
 NUTRUN_TWEEN_COMPONENT(TransformTween);
 

@@ -1,7 +1,7 @@
 #include "tweens/TweenBase.h"
 
 #include "platform/core/object.h"
-#include "tweens/tween_menu.h"
+#include "tweens/TweenMenu.h"
 
 NUTRUN_TWEEN_COMPONENT(TweenBase);
 

@@ -1,6 +1,6 @@
 #include <sstream>
 
-#include "level/camera_controller.h"
+#include "level/CameraController.h"
 #include "platform/core/trace.h"
 #include "platform/di/container.h"
 #include "player/CollisionBounce.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "hookables/SimpleParentHoockableObject.h"
-#include "level/game_over_listener.h"
-#include "level/tile.h"
+#include "level/GameOverListener.h"
+#include "level/Tile.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics_fixture.h"
 #include "player/GameLayers.h"

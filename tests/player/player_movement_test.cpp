@@ -1,4 +1,4 @@
-#include "level/game_over_listener.h"
+#include "level/GameOverListener.h"
 #include "platform/core/time.h"
 #include "player/PlayerInput.h"
 #include "player/movement_fixture.h"

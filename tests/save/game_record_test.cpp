@@ -6,8 +6,8 @@
 
 #include "app/program.h"
 #include "app/save_command.h"
-#include "save/GameSaver/save_text.h"
-#include "save/game_saver.h"
+#include "save/GameSaver/SaveText.h"
+#include "save/GameSaver.h"
 #include "save_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "save/GameSaver/game_saver_generic.h"
+#include "save/GameSaver/GameSaverGeneric.h"
 #include "save_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/serialization/json_read.h"
 #include "platform/serialization/json_write.h"
-#include "save/GameSaver/save_text.h"
-#include "save/save_game.h"
+#include "save/GameSaver/SaveText.h"
+#include "save/SaveGame.h"
 
 namespace {
 

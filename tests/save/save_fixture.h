@@ -11,9 +11,9 @@
 #include "platform/assets/resources.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
-#include "save/GameSaver/game_saver_base.h"
-#include "save/GameSaver/json_saver.h"
-#include "save/GameSaver/save_files.h"
+#include "save/GameSaver/GameSaverBase.h"
+#include "save/GameSaver/JsonSaver.h"
+#include "save/GameSaver/SaveFiles.h"
 #include "support/temp_dir.h"
 
 namespace save_test {

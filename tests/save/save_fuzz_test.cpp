@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "save/GameSaver/json_saver.h"
-#include "save/GameSaver/save_text.h"
-#include "save/save_game.h"
+#include "save/GameSaver/JsonSaver.h"
+#include "save/GameSaver/SaveText.h"
+#include "save/SaveGame.h"
 #include "save_fixture.h"
 
 namespace {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/serialization/json_write.h"
-#include "save/GameSaver/game_saver_base.h"
-#include "save/GameSaver/game_saver_settings.h"
-#include "save/GameSaver/save_paths.h"
-#include "save/GameSaver/save_text.h"
-#include "save/save_game.h"
+#include "save/GameSaver/GameSaverBase.h"
+#include "save/GameSaver/GameSaverSettings.h"
+#include "save/GameSaver/SavePaths.h"
+#include "save/GameSaver/SaveText.h"
+#include "save/SaveGame.h"
 #include "save_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "save/GameSaver/game_saver_settings.h"
+#include "save/GameSaver/GameSaverSettings.h"
 
-#include "save/GameSaver/save_paths.h"
+#include "save/GameSaver/SavePaths.h"
 
 namespace Orvane::GameSaver {
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/event.h"
 #include "platform/image/texture2d.h"
-#include "save/GameSaver/game_saver_settings.h"
+#include "save/GameSaver/GameSaverSettings.h"
 
 namespace Orvane::GameSaver {
 

@@ -1,4 +1,4 @@
-#include "level/camera_controller.h"
+#include "level/CameraController.h"
 
 #include "platform/assets/component_registration.h"
 

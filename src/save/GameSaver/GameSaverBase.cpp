@@ -1,4 +1,4 @@
-#include "save/GameSaver/game_saver_base.h"
+#include "save/GameSaver/GameSaverBase.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -8,9 +8,9 @@
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/image/png_codec.h"
-#include "save/GameSaver/json_saver.h"
-#include "save/GameSaver/save_files.h"
-#include "save/GameSaver/save_paths.h"
+#include "save/GameSaver/JsonSaver.h"
+#include "save/GameSaver/SaveFiles.h"
+#include "save/GameSaver/SavePaths.h"
 
 namespace Orvane::GameSaver {
 

@@ -1,4 +1,4 @@
-#include "save/GameSaver/save_text.h"
+#include "save/GameSaver/SaveText.h"
 
 #include <cstdint>
 

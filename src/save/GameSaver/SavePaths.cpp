@@ -1,4 +1,4 @@
-#include "save/GameSaver/save_paths.h"
+#include "save/GameSaver/SavePaths.h"
 
 #include <stdexcept>
 

@@ -10,7 +10,7 @@
 
 #include "platform/serialization/json_read.h"
 #include "platform/serialization/json_write.h"
-#include "save/GameSaver/save_errors.h"
+#include "save/GameSaver/SaveErrors.h"
 
 namespace Orvane::GameSaver {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "save/GameSaver/game_saver_generic.h"
-#include "save/save_game.h"
+#include "save/GameSaver/GameSaverGeneric.h"
+#include "save/SaveGame.h"
 
 class GameSaver : public Orvane::GameSaver::GameSaverGeneric<SaveGame, BaseProfile> {
     using Base = Orvane::GameSaver::GameSaverGeneric<SaveGame, BaseProfile>;

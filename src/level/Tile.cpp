@@ -1,4 +1,4 @@
-#include "level/tile.h"
+#include "level/Tile.h"
 
 #include "platform/assets/component_registration.h"
 

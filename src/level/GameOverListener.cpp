@@ -1,4 +1,4 @@
-#include "level/game_over_listener.h"
+#include "level/GameOverListener.h"
 
 #include "platform/assets/component_registration.h"
 #include "platform/core/trace.h"

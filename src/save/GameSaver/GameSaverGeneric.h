@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "save/GameSaver/game_saver_base.h"
-#include "save/GameSaver/json_saver.h"
-#include "save/GameSaver/save_load_reciever.h"
+#include "save/GameSaver/GameSaverBase.h"
+#include "save/GameSaver/JsonSaver.h"
+#include "save/GameSaver/ISaveLoadReciever.h"
 
 namespace Orvane::GameSaver {
 

@@ -1,4 +1,4 @@
-#include "save/GameSaver/save_files.h"
+#include "save/GameSaver/SaveFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

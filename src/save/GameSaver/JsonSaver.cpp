@@ -1,10 +1,10 @@
-#include "save/GameSaver/json_saver.h"
+#include "save/GameSaver/JsonSaver.h"
 
 #include <filesystem>
 
-#include "save/GameSaver/save_files.h"
-#include "save/GameSaver/save_paths.h"
-#include "save/GameSaver/save_text.h"
+#include "save/GameSaver/SaveFiles.h"
+#include "save/GameSaver/SavePaths.h"
+#include "save/GameSaver/SaveText.h"
 
 namespace Orvane::GameSaver {
 

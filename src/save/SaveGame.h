@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "save/currency_type.h"
+#include "save/CurrencyType.h"
 
 /// One balance of the wallet; entries are only added by find-or-create lookups.
 struct CurrencyData {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "save/GameSaver/save_data_assets.h"
+#include "save/GameSaver/SaveDataAssets.h"
 
 namespace Orvane::GameSaver {
 

@@ -1,4 +1,4 @@
-#include "save/game_saver.h"
+#include "save/GameSaver.h"
 
 #include <fcntl.h>
 #include <stdio.h>

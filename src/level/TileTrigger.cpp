@@ -1,6 +1,6 @@
-#include "level/tile_trigger.h"
+#include "level/TileTrigger.h"
 
-#include "level/winnable_tile.h"
+#include "level/WinnableTile.h"
 #include "platform/assets/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/core/trace.h"

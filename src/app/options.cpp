@@ -21,6 +21,7 @@ options:
   --trace FILE|-        write one JSON line per notable event (with virtual time "t")
   --data-dir DIR        persistent data directory (default: $XDG_DATA_HOME/nutrun)
   --analytics-log FILE  append every outside-service call as a JSON line
+  --screenshot FILE     write a PNG side view of the scene at the end of the run
   --device NAME         screen size and safe area of a device profile (headless):
                         phone (default), phone-notch, phone-landscape, tablet, desktop
   --editor              editor run: editor-only paths and debug drawing on
@@ -94,6 +95,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
+                return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot))
                 return std::nullopt;
         } else if (a == "--device") {
             if (!value(o.device))

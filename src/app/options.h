@@ -20,7 +20,8 @@ struct Options {
     bool editor = false;
     bool development = false;
     std::string analyticsLog;
-    std::string device;  // screen profile of headless runs ("" for the default)
+    std::string screenshot;  // PNG of the last frame's side view
+    std::string device;      // screen profile of headless runs ("" for the default)
 };
 
 /// Parses arguments (without the program name). On a bad argument returns nothing and sets

@@ -14,6 +14,8 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/image/png_codec.h"
+#include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
 
@@ -39,6 +41,21 @@ struct RunScope {
         platform::Log::SetEcho(false);
     }
 };
+
+/// Writes the side view of the scene as it stands to `path`.
+bool WriteScreenshot(platform::Engine& engine, const std::string& path, std::string& error) {
+    platform::Texture2D image = platform::RenderSideView(engine, {});
+    std::vector<uint8_t> png;
+    if (!platform::EncodePng(image, png, error))
+        return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!file) {
+        error = "cannot write the screenshot " + path;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -120,6 +137,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             script->Apply(platform::Time::unscaledTime());
         engine.Frame(1.0f / static_cast<float>(rate));
     }
+    if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
+        return Fail(err, error);
     out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
         << " s virtual) in scene " << engine.activeScene().name << "; "
         << engine.AllObjects().size() << " objects, "

@@ -4,6 +4,8 @@
 
 #include "app/input_script.h"
 #include "app/program.h"
+#include "platform/assets/json_file.h"
+#include "platform/image/png_codec.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -93,6 +95,41 @@ TEST(InputScriptTest, ParsesCommentsAndRejectsBadLines) {
         EXPECT_FALSE(app::ParseInputScript(c.text, "s", error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramTest, ScreenshotShowsTheHamsterAtTheCentreOfASideView) {
+    testing_support::TempDir dir;
+    auto png = dir.path() / "shot.png";
+    RunResult r =
+        RunNutrun({"--headless", "--scene", "Playground", "--seconds", "1", "--screenshot",
+                   png.string(), "--data-dir", (dir.path() / "d").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadTextFile(png, bytes));
+    platform::Texture2D image;
+    std::string error;
+    ASSERT_TRUE(platform::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                    image, error))
+        << error;
+    EXPECT_EQ(image.width, 960);
+    EXPECT_EQ(image.height, 540);
+    // The view follows the ragdoll: its orange body parts fill pixels near the middle.
+    int orange = 0;
+    for (int y = image.height / 2 - 60; y < image.height / 2 + 60; ++y)
+        for (int x = image.width / 2 - 60; x < image.width / 2 + 60; ++x) {
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+            orange += p[0] > 200 && p[1] > 120 && p[1] < 190 && p[2] < 110;
+        }
+    EXPECT_GT(orange, 200);
+    RunResult bad = RunNutrun({"--headless", "--frames", "1", "--screenshot",
+                               (dir.path() / "no" / "dir" / "x.png").string(), "--data-dir",
+                               (dir.path() / "d").string()});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("cannot write the screenshot"), std::string::npos);
 }
 
 }  // namespace

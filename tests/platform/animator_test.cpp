@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/serialization/json_read.h"
+#include "support/assets_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -415,20 +416,7 @@ TEST_F(AnimatorTest, ControllerLoadsFromData) {
 
 namespace {
 
-class AnimatorSceneTest : public testing_support::EngineFixture {
-  protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        App::SetAssetsPath(dir.path());
-        AssetCache::Clear();
-        SceneLoader::ClearCache();
-    }
-    void TearDown() override {
-        AssetCache::Clear();
-        EngineFixture::TearDown();
-    }
-    testing_support::TempDir dir;
-};
+class AnimatorSceneTest : public testing_support::AssetsFixture {};
 
 TEST_F(AnimatorSceneTest, SceneFileGivesTheAnimatorItsControllerAndUpdateMode) {
     dir.Write("animation/door.controller.json", R"({"name": "Door",

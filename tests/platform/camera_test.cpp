@@ -7,6 +7,7 @@
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/app.h"
 #include "platform/core/time.h"
+#include "support/assets_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -219,15 +220,7 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {
 
 namespace {
 
-class CameraSceneTest : public testing_support::EngineFixture {
-  protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        App::SetAssetsPath(dir.path());
-        SceneLoader::ClearCache();
-    }
-    testing_support::TempDir dir;
-};
+class CameraSceneTest : public testing_support::AssetsFixture {};
 
 // The follow cameras of a level: one per follow type, switched by activating their objects.
 TEST_F(CameraSceneTest, FollowCamerasFromASceneFileSwitchByActivation) {

@@ -3,6 +3,7 @@
 #include "platform/assets/component_registration.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/engine.h"
+#include "support/assets_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -52,25 +53,17 @@ class Mover : public Component {
 };
 NUTRUN_COMPONENT(Mover).Method("Ping", &Mover::Ping);
 
-class SceneLoadingTest : public testing_support::EngineFixture {
+class SceneLoadingTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        App::SetAssetsPath(dir.path());
-        AssetCache::Clear();
-        SceneLoader::ClearCache();
+        AssetsFixture::SetUp();
         Mover::created.clear();
         dir.Write("data/tuning.json", R"({"speed": 20, "steps": [1, 2, 3]})");
         dir.Write("prefabs/Box.prefab.json",
                   R"({"objects": [{"id": "box", "name": "Box", "components": [{"type": "Mover"}]},
                                   {"name": "Lid", "parent": "box", "position": [0, 1, 0]}]})");
     }
-    bool Load(const std::string& text, std::string& error) {
-        dir.Write("scenes/Test.scene.json", text);
-        engine().SetBuildList({"scenes/Test.scene.json"});
-        return engine().LoadSceneFileNow("scenes/Test.scene.json", error);
-    }
-    testing_support::TempDir dir;
+    bool Load(const std::string& text, std::string& error) { return LoadScene(text, error); }
 };
 
 TEST_F(SceneLoadingTest, LoadsObjectsFieldsReferencesAssetsAndEvents) {

@@ -7,6 +7,7 @@
 #include "platform/debug/gizmos.h"
 #include "platform/spline/spline.h"
 #include "platform/spline/spline_follower.h"
+#include "support/assets_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -174,15 +175,7 @@ TEST_F(SplineTest, EditorRunsDrawTheCurveOthersDrawNothing) {
 
 namespace {
 
-class SplineSceneTest : public testing_support::EngineFixture {
-  protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        App::SetAssetsPath(dir.path());
-        SceneLoader::ClearCache();
-    }
-    testing_support::TempDir dir;
-};
+class SplineSceneTest : public testing_support::AssetsFixture {};
 
 TEST_F(SplineSceneTest, RidingPlatformFromASceneFileStartsOnItsSplineAndRidesWhenSwitchedOn) {
     dir.Write("scenes/A.scene.json", R"({"objects": [

@@ -10,6 +10,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/di/container.h"
 #include "pool/ObjectPool/ObjectPoolController.h"
+#include "support/assets_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -41,13 +42,10 @@ class InitListener : public Component {
 };
 NUTRUN_COMPONENT(InitListener);
 
-class ObjectPoolTest : public testing_support::EngineFixture {
+class ObjectPoolTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        App::SetAssetsPath(dir.path());
-        AssetCache::Clear();
-        SceneLoader::ClearCache();
+        AssetsFixture::SetUp();
         InitListener::raised = 0;
         dir.Write("prefabs/Coin.prefab.json",
                   R"({"objects": [{"name": "Coin", "components": [{"type": "PlacementProbe"}]}]})");
@@ -55,11 +53,6 @@ class ObjectPoolTest : public testing_support::EngineFixture {
                   R"({"initCount": 2, "prefab": "prefabs/Coin.prefab.json"})");
         dir.Write("data/pool/Lazy.asset.json",
                   R"({"initCount": 0, "prefab": "prefabs/Coin.prefab.json"})");
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        AssetCache::Clear();
-        SceneLoader::ClearCache();
     }
     ObjectPoolController* Pool(const std::string& dataList) {
         dir.Write("prefabs/Pool.prefab.json",
@@ -88,7 +81,6 @@ class ObjectPoolTest : public testing_support::EngineFixture {
                 out.push_back(e.message);
         return out;
     }
-    testing_support::TempDir dir;
 };
 
 TEST_F(ObjectPoolTest, CreationMakesTheInitialHiddenStampedCopiesThenRaisesInitOnce) {

@@ -6,8 +6,8 @@
 
 #include "app/program.h"
 #include "app/save_command.h"
-#include "save/GameSaver/SaveText.h"
 #include "save/GameSaver.h"
+#include "save/GameSaver/SaveText.h"
 #include "save_fixture.h"
 
 namespace {
@@ -15,12 +15,8 @@ namespace {
 using save_test::ReadBytes;
 using save_test::WriteBytes;
 
-const std::string kFirstRun =
-    R"({"TutorialCompleted":false,"CurrLevelIndex":0,"CurrLevelView":1,"ChoosenDance":0,)"
-    R"("CurrencyDatas":[],"SellableDatas":[]})";
-const std::string kLater =
-    R"({"TutorialCompleted":true,"CurrLevelIndex":4,"CurrLevelView":5,"ChoosenDance":2,)"
-    R"("CurrencyDatas":[{"Type":0,"Value":37}],"SellableDatas":[{"Id":2,"Have":true}]})";
+using save_test::kFirstRun;
+using save_test::kLater;
 
 class GameRecordTest : public save_test::SaveFixture {
   protected:

@@ -16,12 +16,8 @@ namespace files = Orvane::GameSaver::files;
 using save_test::ReadBytes;
 using save_test::WriteBytes;
 
-const std::string kFirstRun =
-    R"({"TutorialCompleted":false,"CurrLevelIndex":0,"CurrLevelView":1,"ChoosenDance":0,)"
-    R"("CurrencyDatas":[],"SellableDatas":[]})";
-const std::string kLater =
-    R"({"TutorialCompleted":true,"CurrLevelIndex":4,"CurrLevelView":5,"ChoosenDance":2,)"
-    R"("CurrencyDatas":[{"Type":0,"Value":37}],"SellableDatas":[{"Id":2,"Have":true}]})";
+using save_test::kFirstRun;
+using save_test::kLater;
 
 class JsonSaverTest : public save_test::SaveFixture {
   protected:

@@ -18,6 +18,14 @@
 
 namespace save_test {
 
+/// The record a first run writes, and a later one with progress, byte for byte.
+inline const std::string kFirstRun =
+    R"({"TutorialCompleted":false,"CurrLevelIndex":0,"CurrLevelView":1,"ChoosenDance":0,)"
+    R"("CurrencyDatas":[],"SellableDatas":[]})";
+inline const std::string kLater =
+    R"({"TutorialCompleted":true,"CurrLevelIndex":4,"CurrLevelView":5,"ChoosenDance":2,)"
+    R"("CurrencyDatas":[{"Type":0,"Value":37}],"SellableDatas":[{"Id":2,"Have":true}]})";
+
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;

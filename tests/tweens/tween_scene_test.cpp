@@ -6,6 +6,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/sdk/service_recorder.h"
+#include "support/assets_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 #include "tweens/PathTween.h"
@@ -15,21 +16,13 @@ using namespace platform;
 
 namespace {
 
-class TweenSceneTest : public testing_support::EngineFixture {
+class TweenSceneTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        App::SetAssetsPath(dir.path());
-        AssetCache::Clear();
-        SceneLoader::ClearCache();
+        AssetsFixture::SetUp();
         ServiceRecorder::Clear();
     }
-    bool Load(const std::string& text, std::string& error) {
-        dir.Write("scenes/Test.scene.json", text);
-        engine().SetBuildList({"scenes/Test.scene.json"});
-        return engine().LoadSceneFileNow("scenes/Test.scene.json", error);
-    }
-    testing_support::TempDir dir;
+    bool Load(const std::string& text, std::string& error) { return LoadScene(text, error); }
 };
 
 TEST_F(TweenSceneTest, AuthoredTweensLoadPlayAndCallTheirEvents) {

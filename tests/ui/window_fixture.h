@@ -9,28 +9,20 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/di/container.h"
-#include "support/engine_fixture.h"
+#include "support/assets_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/WindowManager/WindowsController.h"
 
 namespace testing_support {
 
-class WindowFixture : public EngineFixture {
+class WindowFixture : public AssetsFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        platform::App::SetAssetsPath(dir.path());
-        platform::AssetCache::Clear();
-        platform::SceneLoader::ClearCache();
+        AssetsFixture::SetUp();
         dir.Write("prefabs/MainCanvas.prefab.json",
                   R"({"objects": [{"name": "Main Canvas", "components": [{"type": "Canvas"}]}]})");
         // A window without animation, holding an inactive full-screen button that opens "B".
         Prefab("Plain", R"([{"type": "Window"}])");
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        platform::AssetCache::Clear();
-        platform::SceneLoader::ClearCache();
     }
 
     /// prefabs/windows/<name>.prefab.json: one root object with `components`, plus optional
@@ -74,8 +66,6 @@ class WindowFixture : public EngineFixture {
                 out.push_back(e.message);
         return out;
     }
-
-    TempDir dir;
 };
 
 }  // namespace testing_support

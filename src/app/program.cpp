@@ -125,17 +125,16 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!engine.LoadSceneFileNow(path, error))
         return Fail(err, error);
 
-    int fps = platform::Time::targetFrameRate() > 0 ? platform::Time::targetFrameRate() : 60;
+    int fps = platform::Time::virtualFrameRate();
     int frames = o.frames    ? *o.frames
                  : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
                              : kHeadlessDefaultFrames;
     int ran = 0;
     for (; ran < frames && !engine.quitRequested(); ++ran) {
-        // The virtual clock ticks at the frame rate the game asks for (60 by default).
-        int rate = platform::Time::targetFrameRate() > 0 ? platform::Time::targetFrameRate() : 60;
+        // Read each frame: the game may set its target frame rate while it runs.
         if (script)
             script->Apply(platform::Time::unscaledTime());
-        engine.Frame(1.0f / static_cast<float>(rate));
+        engine.Frame(1.0f / static_cast<float>(platform::Time::virtualFrameRate()));
     }
     if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
         return Fail(err, error);

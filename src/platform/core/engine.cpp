@@ -267,11 +267,6 @@ SceneObject* Engine::Find(const std::string& name) const {
     return nullptr;
 }
 
-size_t Engine::RunningComponentCount() const {
-    return static_cast<size_t>(
-        std::count_if(running_.begin(), running_.end(), [](Component* c) { return c != nullptr; }));
-}
-
 // ---- scenes --------------------------------------------------------------------------------
 
 void Engine::SetBuildList(std::vector<std::string> scenePaths) {
@@ -557,12 +552,6 @@ void Engine::Frame(float unscaledDelta) {
     // 5. End of frame: destroys and scene switches.
     EndOfFrame();
     ForSystems([&](EngineSystem& s) { s.OnEndOfFrame(); });
-}
-
-void Engine::RunFrames(int count) {
-    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    for (int i = 0; i < count && !quitRequested_; ++i)
-        Frame(1.0f / static_cast<float>(fps));
 }
 
 void Engine::EndOfFrame() {

@@ -143,8 +143,6 @@ class Engine {
     // ---- frame ----------------------------------------------------------------------
     /// Runs one frame that lasted `unscaledDelta` real seconds (the virtual clock's tick).
     void Frame(float unscaledDelta);
-    /// Runs `count` frames of 1/targetFrameRate seconds each (60 when unset).
-    void RunFrames(int count);
     /// Asks the loop driving this engine to stop after the current frame.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -175,9 +173,6 @@ class Engine {
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
     size_t RoutineCount() const { return routines_.size(); }
-
-    /// Number of components whose frame hooks run.
-    size_t RunningComponentCount() const;
 
   private:
     friend class SceneObject;

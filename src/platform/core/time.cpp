@@ -49,6 +49,9 @@ int64_t Time::frameCount() {
 int Time::targetFrameRate() {
     return Clock().targetFrameRate;
 }
+int Time::virtualFrameRate() {
+    return Clock().targetFrameRate > 0 ? Clock().targetFrameRate : 60;
+}
 void Time::SetTargetFrameRate(int fps) {
     Clock().targetFrameRate = fps;
 }

@@ -29,6 +29,8 @@ class Time {
     /// Frames per second the loop aims at; -1 means the platform default (60 headless).
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+    /// The rate the virtual clock ticks at: the target frame rate, or 60 when unset.
+    static int virtualFrameRate();
     /// True while the engine runs physics-step hooks.
     static bool inFixedStep();
 

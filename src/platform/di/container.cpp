@@ -8,13 +8,6 @@
 
 namespace platform {
 
-bool DiContainer::HasBinding(const std::type_info& type) const {
-    for (const DiContainer* c = this; c; c = c->parent_)
-        if (c->bindings_.count(std::type_index(type)))
-            return true;
-    return false;
-}
-
 void DiContainer::Inject(Component& component) {
     Injector injector(*this);
     component.InjectFields(injector);

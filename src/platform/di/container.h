@@ -70,7 +70,6 @@ class DiContainer {
             Log::Error("DI: nothing is bound to " + std::string(typeid(T).name()) + " in " + name_);
         return t;
     }
-    bool HasBinding(const std::type_info& type) const;
 
     /// Fills the injected fields of one component.
     void Inject(Component& component);

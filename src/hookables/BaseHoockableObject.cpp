@@ -7,7 +7,7 @@
 
 void BaseHoockableObject::FirstFrameSetup() {
     if (auto* c = cam.get())
-        c->gameObject().SetActive(false);
+        c->sceneObject().SetActive(false);
 }
 
 void BaseHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
@@ -22,7 +22,7 @@ void BaseHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
         t->SetParent(parentForPlayer.get(), true);
     }
     if (auto* c = cam.get())
-        c->gameObject().SetActive(true);
+        c->sceneObject().SetActive(true);
     platform::Haptics::Feedback(platform::HapticType::LightImpact, false);
     platform::Trace::Emit("grab", {{"name", nameForAnalitycs}});
     onGrab.Invoke(nameForAnalitycs);
@@ -34,5 +34,5 @@ void BaseHoockableObject::Release() {
             t->SetParent(nullptr, true);
     objects.clear();
     if (auto* c = cam.get())
-        c->gameObject().SetActive(false);
+        c->sceneObject().SetActive(false);
 }

@@ -8,7 +8,7 @@
 NUTRUN_COMPONENT(HoockableObjectTrigger);
 
 void HoockableObjectTrigger::OnTriggerEnter(platform::Collider& other) {
-    auto* h = other.gameObject().GetComponent<BaseHoockableObject>();
+    auto* h = other.sceneObject().GetComponent<BaseHoockableObject>();
     if (!h)
         return;
     if (std::none_of(objects.begin(), objects.end(), [h](const auto& r) { return r.get() == h; }))
@@ -16,7 +16,7 @@ void HoockableObjectTrigger::OnTriggerEnter(platform::Collider& other) {
 }
 
 void HoockableObjectTrigger::OnTriggerExit(platform::Collider& other) {
-    auto* h = other.gameObject().GetComponent<BaseHoockableObject>();
+    auto* h = other.sceneObject().GetComponent<BaseHoockableObject>();
     if (!h)
         return;
     auto it =

@@ -14,7 +14,7 @@ NUTRUN_COMPONENT(WinnableTile);
 void TileTrigger::OnTriggerEnter(platform::Collider& other) {
     if (isWin)
         return;
-    if (auto* finish = other.gameObject().GetComponent<WinnableTile>()) {
+    if (auto* finish = other.sceneObject().GetComponent<WinnableTile>()) {
         if (PlayerMovement* m = movement.get())
             m->Win();
         finish->Trigger();
@@ -24,17 +24,17 @@ void TileTrigger::OnTriggerEnter(platform::Collider& other) {
     if (other.CompareTag(TagsHolder::RELOAD_LEVEL)) {
         // Straight back into the same level, past the level manager.
         platform::Trace::Emit("reload");
-        auto& engine = gameObject().engine();
+        auto& engine = sceneObject().engine();
         engine.LoadScene(engine.activeScene().buildIndex);
     }
 }
 
 void WinnableTile::OnFirstFrame() {
     if (auto* c = cam.get())
-        c->gameObject().SetActive(false);
+        c->sceneObject().SetActive(false);
 }
 
 void WinnableTile::Trigger() {
     if (auto* c = cam.get())
-        c->gameObject().SetActive(true);
+        c->sceneObject().SetActive(true);
 }

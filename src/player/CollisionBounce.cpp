@@ -11,7 +11,7 @@ void CollisionBounce::OnCreate() {
     // The body the editor adds with the component; code-built objects get one here.
     auto* body = GetComponent<platform::Rigidbody>();
     if (!body)
-        body = gameObject().AddComponent<platform::Rigidbody>();
+        body = sceneObject().AddComponent<platform::Rigidbody>();
     rb = body;
 }
 
@@ -19,7 +19,7 @@ void CollisionBounce::OnCollisionEnter(const platform::Collision& collision) {
     platform::Rigidbody* body = rb.get();
     if (!body || body->isKinematic())
         return;
-    if (collision.gameObject->CompareTag(TagsHolder::RAGDOLL))
+    if (collision.sceneObject->CompareTag(TagsHolder::RAGDOLL))
         return;
     body->AddForce(platform::Vec3::Up() * force, platform::ForceMode::Force);
 }

@@ -12,7 +12,7 @@ void ObstaclesCollision::OnFirstFrame() {
 }
 
 void ObstaclesCollision::OnCollisionEnter(const platform::Collision& collision) {
-    if (!collision.gameObject->CompareTag(TagsHolder::OBSTACLE) || isDead)
+    if (!collision.sceneObject->CompareTag(TagsHolder::OBSTACLE) || isDead)
         return;
     isDead = true;
     if (PlayerMovement* m = movement.get())

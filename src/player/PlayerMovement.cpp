@@ -213,7 +213,7 @@ void PlayerMovement::OnPointerUp() {
 }
 
 ConfigurableJoint* PlayerMovement::MakeAnchor(const char* name) {
-    SceneObject* o = gameObject().engine().CreateObject(name);
+    SceneObject* o = sceneObject().engine().CreateObject(name);
     auto* joint = o->AddComponent<ConfigurableJoint>();
     joint->LockLinearMotion();
     o->GetComponent<Rigidbody>()->SetIsKinematic(true);

@@ -19,7 +19,7 @@ void AdjustInit::InitAdjust(const std::string& adjustAppToken) {
                                        true);
     config.SetLogLevel(platform::AttributionLogLevel::Info);
     config.SetSendInBackground(true);
-    platform::SceneObject* sdkObject = gameObject().engine().CreateObject("Adjust");
+    platform::SceneObject* sdkObject = sceneObject().engine().CreateObject("Adjust");
     sdkObject->AddComponent<platform::AttributionSdkComponent>();
     platform::AttributionSdk::AddSessionCallbackParameter("foo", "bar");
     platform::AttributionSdk::Start(config);

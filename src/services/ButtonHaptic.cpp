@@ -8,7 +8,7 @@ NUTRUN_COMPONENT(ButtonHaptic);
 void ButtonHaptic::OnCreate() {
     AbstractButton::OnCreate();
     auto* h = GetComponent<ActivateHaptic>();
-    haptic = h ? h : gameObject().AddComponent<ActivateHaptic>();
+    haptic = h ? h : sceneObject().AddComponent<ActivateHaptic>();
 }
 
 void ButtonHaptic::OnButtonClick() {

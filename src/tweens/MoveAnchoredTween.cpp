@@ -7,7 +7,7 @@
 NUTRUN_TWEEN_COMPONENT(MoveAnchoredTween);
 
 platform::RectTransform* MoveAnchoredTween::rect() const {
-    return gameObject().GetComponent<platform::RectTransform>();
+    return sceneObject().GetComponent<platform::RectTransform>();
 }
 
 void MoveAnchoredTween::OnCreate() {

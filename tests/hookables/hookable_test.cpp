@@ -44,7 +44,7 @@ TEST_F(Hookable, GrabTwiceTakesTheAnchorOnceButReportsTwice) {
     cam_->SetActive(false);
     h->Grab({anchor});
     EXPECT_EQ(h->Objects().size(), 1u);
-    EXPECT_EQ(anchor->parent()->gameObject().name(), "Carrier");
+    EXPECT_EQ(anchor->parent()->sceneObject().name(), "Carrier");
     EXPECT_TRUE(cam_->activeSelf());
     EXPECT_EQ(names, (std::vector<std::string>{"Swing", "Swing"}));
     EXPECT_EQ(ServiceRecorder::CallsOf("haptics").size(), haptics + 2);

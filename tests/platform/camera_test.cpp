@@ -52,12 +52,12 @@ TEST_F(CameraTest, HighestPriorityActiveCameraIsLiveAndTiesGoToTheLastActivated)
     VirtualCamera* twin = Fixed("Twin", {30, 0, 0}, 20);
     Frames(1);
     EXPECT_EQ(director().liveCamera(), twin);
-    high->gameObject().SetActive(false);
-    high->gameObject().SetActive(true);
+    high->sceneObject().SetActive(false);
+    high->sceneObject().SetActive(true);
     Frames(1);
     EXPECT_EQ(director().liveCamera(), high) << "re-activated last";
 
-    inactive->gameObject().SetActive(true);
+    inactive->sceneObject().SetActive(true);
     Frames(1);
     EXPECT_EQ(director().liveCamera(), inactive);
     inactive->SetEnabled(false);
@@ -76,7 +76,7 @@ TEST_F(CameraTest, SwitchBlendsWithEaseInOutOverTheBlendTime) {
     VirtualCamera* b = Fixed("B", {8, 0, 0}, 10, false);
     b->fieldOfView = 80;
     Frames(1);
-    b->gameObject().SetActive(true);
+    b->sceneObject().SetActive(true);
     Frames(1);  // the switch: the blend starts from A's view
     EXPECT_EQ(director().liveCamera(), b);
     EXPECT_TRUE(director().blending());
@@ -102,12 +102,12 @@ TEST_F(CameraTest, DeactivatingTheLiveCameraFallsBackAndItsOwnBlendTimeApplies) 
     VirtualCamera* hook = Fixed("Hook", {6, 5, 0}, 30, false);
     hook->blendInTime = 0;  // cut in
     Frames(1);
-    hook->gameObject().SetActive(true);
+    hook->sceneObject().SetActive(true);
     Frames(1);
     EXPECT_EQ(OutputPosition(), Vec3(6, 5, 0));
     EXPECT_FALSE(director().blending());
 
-    hook->gameObject().SetActive(false);
+    hook->sceneObject().SetActive(false);
     Frames(1);
     EXPECT_EQ(director().liveCamera()->name(), "Follow");
     EXPECT_TRUE(director().blending());
@@ -124,12 +124,12 @@ TEST_F(CameraTest, SwitchDuringABlendStartsFromTheBlendedView) {
     VirtualCamera* b = Fixed("B", {10, 0, 0}, 10, false);
     VirtualCamera* c = Fixed("C", {10, 10, 0}, 10, false);
     Frames(1);
-    b->gameObject().SetActive(true);
+    b->sceneObject().SetActive(true);
     Frames(1);
     Seconds(0.5f);
     Vec3 before = OutputPosition();
     EXPECT_NEAR(before.x, 5, 0.05f);
-    c->gameObject().SetActive(true);
+    c->sceneObject().SetActive(true);
     Frames(1);
     EXPECT_EQ(director().liveCamera(), c);
     EXPECT_LT(Distance(OutputPosition(), before), 1e-4f) << "no jump at the interruption";
@@ -176,7 +176,7 @@ TEST_F(CameraTest, BoundToTargetTheOffsetTurnsWithIt) {
 TEST_F(CameraTest, WithNoActiveCameraTheOutputStaysAndADestroyedCameraIsDropped) {
     VirtualCamera* a = Fixed("A", {1, 2, 3}, 10);
     Frames(1);
-    engine().Destroy(&a->gameObject());
+    engine().Destroy(&a->sceneObject());
     Frames(1);
     EXPECT_EQ(director().liveCamera(), nullptr);
     EXPECT_TRUE(director().activeCameras().empty());
@@ -196,7 +196,7 @@ TEST_F(CameraTest, PausedGameHoldsTheBlendUnlessTimeScaleIsIgnored) {
     Fixed("A", {0, 0, 0}, 10);
     VirtualCamera* b = Fixed("B", {4, 0, 0}, 10, false);
     Frames(1);
-    b->gameObject().SetActive(true);
+    b->sceneObject().SetActive(true);
     Time::SetTimeScale(0);
     Seconds(0.5f);
     EXPECT_NEAR(director().blendProgress(), 0, 1e-6f);
@@ -210,7 +210,7 @@ TEST_F(CameraTest, MainCameraPrefersTheTaggedOne) {
     EXPECT_NE(engine().GetSystem<CameraDirector>(), nullptr) << "made with the output camera";
     auto* other = engine().CreateObject("Other")->AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), output);
-    output->gameObject().SetActive(false);
+    output->sceneObject().SetActive(false);
     EXPECT_EQ(Camera::main(), other);
     other->SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
@@ -243,7 +243,7 @@ TEST_F(CameraSceneTest, FollowCamerasFromASceneFileSwitchByActivation) {
     SceneObject* side = nullptr;
     for (auto* c : engine().FindObjectsOfType<VirtualCamera>(true))
         if (c->name() == "Side")
-            side = &c->gameObject();
+            side = &c->sceneObject();
     ASSERT_NE(side, nullptr);
     engine().Find("Behind")->SetActive(false);
     side->SetActive(true);

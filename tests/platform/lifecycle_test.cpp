@@ -63,9 +63,9 @@ TEST_F(LifecycleTest, HooksRunOnlyWhileActiveAndEnabled) {
     };
     std::vector<Case> cases = {
         {"disable component", [](Recorder& r) { r.SetEnabled(false); }, {"x.disable"}},
-        {"deactivate object", [](Recorder& r) { r.gameObject().SetActive(false); }, {"x.disable"}},
+        {"deactivate object", [](Recorder& r) { r.sceneObject().SetActive(false); }, {"x.disable"}},
         {"deactivate parent",
-         [](Recorder& r) { r.transform().parent()->gameObject().SetActive(false); },
+         [](Recorder& r) { r.transform().parent()->sceneObject().SetActive(false); },
          {"x.disable"}},
     };
     for (auto& c : cases) {
@@ -135,11 +135,11 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadNull) {
     Recorder* a = Make("a");
     Recorder* b = Make("b");
     Ref<Recorder> ref(b);
-    Ref<SceneObject> objRef(&b->gameObject());
+    Ref<SceneObject> objRef(&b->sceneObject());
     calls.clear();
     a->onHook = [&](Recorder&, const std::string& h) {
         if (h == "frame")
-            engine().Destroy(&b->gameObject());
+            engine().Destroy(&b->sceneObject());
     };
     engine().Frame(0.001f);
     EXPECT_EQ(calls, (Calls{"a.first", "b.first", "a.frame", "b.frame", "a.late", "b.late",
@@ -177,7 +177,7 @@ TEST_F(LifecycleTest, ComponentDestroyedInItsOwnCreateRunsNoFurtherHooks) {
     struct SelfDestroy : Component {
         void OnCreate() override {
             calls.push_back("create");
-            gameObject().engine().DestroyImmediate(this);
+            sceneObject().engine().DestroyImmediate(this);
         }
         void OnEnable() override { calls.push_back("enable"); }
         void OnDestroy() override { calls.push_back("destroy"); }

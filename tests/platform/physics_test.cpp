@@ -24,7 +24,7 @@ TEST_F(Physics, DynamicBodyFallsAndRestsOnFloorWithTransformFollowing) {
 TEST_F(Physics, IgnoredLayersPassThroughEachOther) {
     Floor(0, 3);
     Rigidbody* ball = Ball("Ball", {0, 2, 0});
-    ball->gameObject().SetLayer(4);
+    ball->sceneObject().SetLayer(4);
     world().IgnoreLayerCollision(3, 4);
     Steps(100);
     EXPECT_LT(ball->transform().position().y, -2.0f);
@@ -60,7 +60,7 @@ TEST_F(Physics, TriggerReportsEnterAndExitAndNeverPushes) {
     box->SetIsTrigger(true);
     auto* seen = volume->AddComponent<ContactRecorder>();
     Rigidbody* ball = Ball("Ball", {0, 3, 0}, 0.25f);
-    auto* ballSeen = ball->gameObject().AddComponent<ContactRecorder>();
+    auto* ballSeen = ball->sceneObject().AddComponent<ContactRecorder>();
     Steps(80);
     EXPECT_EQ(seen->log, (std::vector<std::string>{"trigger+Ball", "trigger-Ball"}));
     EXPECT_EQ(ballSeen->log, (std::vector<std::string>{"trigger+Volume", "trigger-Volume"}));
@@ -165,7 +165,7 @@ TEST_F(Physics, ExplosionFallsOffLinearlyToItsRadius) {
         if (k.distance > 0 && k.expectSpeed > 0) {
             EXPECT_GT(b->velocity().x, 0);
         }
-        engine().DestroyImmediate(&b->gameObject());
+        engine().DestroyImmediate(&b->sceneObject());
     }
 }
 

@@ -24,7 +24,7 @@ class Ragdoll : public testing_support::PhysicsFixture {
         master_->SetTargetRoot(&root_->transform());
         torso_ = Body("Torso Body", {0, torsoY, 0}, 3.0f, 0.25f);
         arm_ = Body("Arm Body", {0.3f, torsoY, 0}, armMass, 0.06f);
-        auto* joint = arm_->gameObject().AddComponent<ConfigurableJoint>();
+        auto* joint = arm_->sceneObject().AddComponent<ConfigurableJoint>();
         joint->anchor = {0, 0.2f, 0};
         joint->LockLinearMotion();
         joint->SetConnectedBody(torso_);

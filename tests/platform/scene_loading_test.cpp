@@ -36,7 +36,7 @@ class Mover : public Component {
     AuthoredEvent onDone;
     int pings = 0;
     static inline std::vector<std::string> created;
-    void OnCreate() override { created.push_back(gameObject().name()); }
+    void OnCreate() override { created.push_back(sceneObject().name()); }
     void Ping() { ++pings; }
     template <class V>
     void Reflect(V& v) {
@@ -92,7 +92,7 @@ TEST_F(SceneLoadingTest, LoadsObjectsFieldsReferencesAssetsAndEvents) {
     EXPECT_EQ(m->target->name(), "Lid");
     EXPECT_NEAR(m->target->position().z, 5, 1e-5);
     ASSERT_TRUE(m->buddy);
-    EXPECT_EQ(m->buddy->gameObject().name(), "B");
+    EXPECT_EQ(m->buddy->sceneObject().name(), "B");
     ASSERT_TRUE(m->tuning);
     EXPECT_FLOAT_EQ(m->tuning->speed, 20);
     EXPECT_EQ(m->tuning->steps, (std::vector<int>{1, 2, 3}));

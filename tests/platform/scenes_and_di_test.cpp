@@ -164,7 +164,7 @@ TEST_F(ScenesTest, KeptObjectsStayAndOthersGo) {
     Frames(1);
     SceneObject* kept = engine().CreateObject("Kept");
     SceneObject* child = engine().CreateObject("Child", &kept->transform());
-    SceneManager::DontDestroyOnLoad(*child);  // warns, keeps its root
+    SceneManager::KeepAcrossLoads(*child);  // warns, keeps its root
     SceneObject* gone = engine().CreateObject("Gone");
     Ref<SceneObject> keptRef(kept), goneRef(gone);
     SceneManager::LoadScene(2);

@@ -121,8 +121,8 @@ TEST_F(TimeTest, RoutinesStopWithTheirObject) {
         std::function<void(Engine&, Waiter&)> stop;
     };
     std::vector<Case> cases = {
-        {"deactivated", [](Engine&, Waiter& w) { w.gameObject().SetActive(false); }},
-        {"destroyed", [](Engine& e, Waiter& w) { e.Destroy(&w.gameObject()); }},
+        {"deactivated", [](Engine&, Waiter& w) { w.sceneObject().SetActive(false); }},
+        {"destroyed", [](Engine& e, Waiter& w) { e.Destroy(&w.sceneObject()); }},
         {"component destroyed", [](Engine& e, Waiter& w) { e.DestroyImmediate(&w); }},
         {"stopped", [](Engine&, Waiter& w) { w.StopAllRoutines(); }},
     };

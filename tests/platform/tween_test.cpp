@@ -215,7 +215,7 @@ TEST_F(TweenTest, ADestroyedTargetStopsItsTweenWithoutTouchingIt) {
     Tween tw = Tweens::Move(t, {4, 0, 0}, 1.0f).OnComplete([&] { completed = true; });
     Tweens::Move(other, {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
     Step();
-    engine().DestroyImmediate(&t.gameObject());
+    engine().DestroyImmediate(&t.sceneObject());
     Step(6);
     EXPECT_FALSE(tw.IsActive());
     EXPECT_FALSE(completed);

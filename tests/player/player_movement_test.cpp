@@ -172,8 +172,8 @@ TEST_F(Grab, RightHandGrabStillMakesBothAnchors) {
     EXPECT_EQ(movement_->LastHoockableObject(), right);
     ASSERT_NE(movement_->LeftConnectedJoint(), nullptr);
     ASSERT_NE(movement_->RightConnectedJoint(), nullptr);
-    EXPECT_EQ(movement_->LeftConnectedJoint()->gameObject().name(), "Left Connected Joint");
-    EXPECT_EQ(movement_->RightConnectedJoint()->gameObject().name(), "Right Connected Joint");
+    EXPECT_EQ(movement_->LeftConnectedJoint()->sceneObject().name(), "Left Connected Joint");
+    EXPECT_EQ(movement_->RightConnectedJoint()->sceneObject().name(), "Right Connected Joint");
     EXPECT_EQ(movement_->RightConnectedJoint()->connectedBody(), movement_->rightHand.get());
     EXPECT_TRUE(movement_->RightConnectedJoint()->GetComponent<Rigidbody>()->isKinematic());
 }

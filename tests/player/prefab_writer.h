@@ -48,7 +48,7 @@ class PrefabWriter : public platform::FieldWriter {
                         std::vector<const platform::SceneObject*>& out) {
         out.push_back(&o);
         for (auto* c : o.transform().children())
-            Collect(c->gameObject(), out);
+            Collect(c->sceneObject(), out);
     }
     std::string Id(const platform::SceneObject& o) const {
         std::string id = o.name();
@@ -61,7 +61,7 @@ class PrefabWriter : public platform::FieldWriter {
     nlohmann::json Describe(const platform::SceneObject& o, bool isRoot) {
         nlohmann::json j = {{"id", ids[&o]}, {"name", o.name()}};
         if (!isRoot)
-            j["parent"] = ids[&o.transform().parent()->gameObject()];
+            j["parent"] = ids[&o.transform().parent()->sceneObject()];
         if (o.tag() != "Untagged")
             j["tag"] = o.tag();
         if (o.layer() != 0)

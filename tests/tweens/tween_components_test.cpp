@@ -314,10 +314,10 @@ TEST_F(TweenKinds, EachKindPlaysForwardAndBackward) {
          [](TweenComponentTest& f) {
              return f.Make<MoveAnchoredTween>(
                  R"({"duration": 1, "startPosition": {"x": 0, "y": -200}, "endPosition": {"x": 0, "y": 200}})",
-                 {}, [](MoveAnchoredTween& c) { c.gameObject().AddComponent<RectTransform>(); });
+                 {}, [](MoveAnchoredTween& c) { c.sceneObject().AddComponent<RectTransform>(); });
          },
          [](TweenBase& t) {
-             Vec2 p = t.gameObject().GetComponent<RectTransform>()->anchoredPosition();
+             Vec2 p = t.sceneObject().GetComponent<RectTransform>()->anchoredPosition();
              return Vec3{p.x, p.y, 0};
          },
          {0, -200, 0},
@@ -410,7 +410,7 @@ TEST_F(TweenKinds, APathWithMissingOrNoPointsIsLoggedAndNeverCrashes) {
     Transform& gone = engine().CreateObject("gone")->transform();
     auto* t = Make<PathProbe>(R"({"duration": 0.5})", {1, 1, 1}, [&](PathProbe& p) {
         p.path = {&gone};
-        engine().DestroyImmediate(&gone.gameObject());
+        engine().DestroyImmediate(&gone.sceneObject());
     });
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "path point 0 is missing"));
     EXPECT_TRUE(t->pathPos.empty());

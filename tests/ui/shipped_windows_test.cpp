@@ -39,10 +39,10 @@ TEST_F(ShippedWindowsTest, ControllerTemplateShowsStartAndSwitchesToTheResultWin
                       AssetCache::Load<WindowData>("data/windows/Win Window.asset.json")};
     c->SetWindow(win, true);
     Frames(20);  // a third of a second: past the 0.25 s close
-    EXPECT_FALSE(c->FindWindow("Start")->gameObject().activeSelf());
+    EXPECT_FALSE(c->FindWindow("Start")->sceneObject().activeSelf());
     EXPECT_EQ(c->CurrentWindow(), c->FindWindow("Win"));
     Frames(30);
-    EXPECT_EQ(c->FindWindow("Win")->gameObject().GetComponent<Animator>()->currentStateName(),
+    EXPECT_EQ(c->FindWindow("Win")->sceneObject().GetComponent<Animator>()->currentStateName(),
               "Open");
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }

@@ -61,7 +61,7 @@ class WindowAnimationTest : public testing_support::WindowFixture {
             R"([{"type": "Window"}, {"type": "TweenAnimationWindow", "fields": {"tweens": []}}])");
     }
     static std::string State(Window* w) {
-        return std::string(w->gameObject().activeSelf() ? "shown" : "hidden") +
+        return std::string(w->sceneObject().activeSelf() ? "shown" : "hidden") +
                (w->IsFocus ? " focused" : "");
     }
     using Played = std::vector<std::string>;
@@ -142,8 +142,8 @@ TEST_F(WindowAnimationTest, OpenWindowButtonSwitchesAndCannotBeClickedTwiceDurin
     Window* wm = c->FindWindow("Menu");
     auto* open = wm->transform().Find("Open");
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->gameObject().GetComponent<OpenWindowButton>()->Controller(), c);
-    open->gameObject().SetActive(true);
+    EXPECT_EQ(open->sceneObject().GetComponent<OpenWindowButton>()->Controller(), c);
+    open->sceneObject().SetActive(true);
     Frames(1);
     played.clear();
 
@@ -154,14 +154,14 @@ TEST_F(WindowAnimationTest, OpenWindowButtonSwitchesAndCannotBeClickedTwiceDurin
     }
     // One switch: the target is made on this first request, then the menu closes, once.
     EXPECT_EQ(played, (Played{"TweenedWindow:open", "Menu:close"}));
-    EXPECT_FALSE(open->gameObject().GetComponent<Button>()->interactable());
+    EXPECT_FALSE(open->sceneObject().GetComponent<Button>()->interactable());
     Frames(2);
     EXPECT_EQ(State(c->FindWindow("Target")), "shown focused");
     EXPECT_EQ(State(wm), "hidden");
 
     // Shown again, the button takes clicks again.
     c->SetWindow(Load(menu), false);
-    EXPECT_TRUE(open->gameObject().GetComponent<Button>()->interactable());
+    EXPECT_TRUE(open->sceneObject().GetComponent<Button>()->interactable());
 }
 
 TEST_F(WindowAnimationTest, GameTweenComponentsOpenAndCloseATweenWindow) {
@@ -174,7 +174,7 @@ TEST_F(WindowAnimationTest, GameTweenComponentsOpenAndCloseATweenWindow) {
     auto b = Data("B", "B", "Plain");
     auto* c = Controller(a, "[\"" + b + "\"]", false);
     Window* wa = c->FindWindow("A");
-    auto* rect = wa->gameObject().GetComponent<RectTransform>();
+    auto* rect = wa->sceneObject().GetComponent<RectTransform>();
     Frames(40);
     EXPECT_NEAR(rect->anchoredPosition().y, 0, 1e-3f);
 
@@ -202,7 +202,7 @@ TEST_F(WindowAnimationTest, AnimatorWindowOpensByItsBoolAndClosesAfterRealTime) 
     auto* c = Controller(a, "[\"" + b + "\"]", true);
     Window* wa = c->FindWindow("A");
     Window* wb = c->FindWindow("B");
-    auto* animA = wa->gameObject().GetComponent<Animator>();
+    auto* animA = wa->sceneObject().GetComponent<Animator>();
     EXPECT_TRUE(animA->GetBool("IsOpen"));
     Frames(30);
     EXPECT_EQ(animA->currentStateName(), "Open");
@@ -216,7 +216,7 @@ TEST_F(WindowAnimationTest, AnimatorWindowOpensByItsBoolAndClosesAfterRealTime) 
     Frames(2);
     EXPECT_EQ(State(wa), "hidden");
     EXPECT_EQ(State(wb), "shown focused");
-    EXPECT_TRUE(wb->gameObject().GetComponent<Animator>()->GetBool("IsOpen"));
+    EXPECT_TRUE(wb->sceneObject().GetComponent<Animator>()->GetBool("IsOpen"));
 
     // A close time of 0 still waits for the routine: never inside CloseWindow.
     int calls = 0;

@@ -15,9 +15,9 @@ class WindowsControllerTest : public testing_support::WindowFixture {
     std::string Windows(WindowsController& c) {
         std::string out;
         for (Transform* t : c.CanvasInstance()->transform().children()) {
-            auto* w = t->gameObject().GetComponent<Window>();
-            out += (out.empty() ? "" : " ") + t->gameObject().name();
-            if (t->gameObject().activeSelf())
+            auto* w = t->sceneObject().GetComponent<Window>();
+            out += (out.empty() ? "" : " ") + t->sceneObject().name();
+            if (t->sceneObject().activeSelf())
                 out += "+";
             if (w && w->IsFocus)
                 out += "*";

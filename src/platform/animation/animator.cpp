@@ -211,7 +211,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorControllerData> data)
 }
 
 void Animator::Apply(const std::shared_ptr<const AnimatorControllerData>& data) {
-    compiled_ = data ? Compiled::Make(*data, gameObject().name()) : nullptr;
+    compiled_ = data ? Compiled::Make(*data, sceneObject().name()) : nullptr;
     values_.clear();
     if (compiled_)
         for (const auto& p : compiled_->params) {
@@ -246,7 +246,7 @@ void Animator::EnsureController() {
             Apply(data);
         } else {
             missingBuiltin_ = builtinController;
-            Log::Error("Animator on '" + gameObject().name() + "': no built-in controller '" +
+            Log::Error("Animator on '" + sceneObject().name() + "': no built-in controller '" +
                        builtinController + "'");
         }
     }
@@ -256,7 +256,7 @@ void Animator::WarnOnce(std::string_view name, const std::string& message) {
     if (warned_.find(name) != warned_.end())
         return;
     warned_.emplace(name);
-    Log::Warning("Animator on '" + gameObject().name() + "': " + message);
+    Log::Warning("Animator on '" + sceneObject().name() + "': " + message);
 }
 
 int Animator::Find(std::string_view name, AnimatorParameterType type, const char* use) {

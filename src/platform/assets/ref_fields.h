@@ -88,7 +88,7 @@ nlohmann::json WriteCustom(FieldWriter& w, const Ref<T>& ref) {
     if constexpr (std::is_same_v<T, SceneObject>)
         return w.ObjectName(p);
     else
-        return w.ObjectName(&p->gameObject());
+        return w.ObjectName(&p->sceneObject());
 }
 
 template <class T>

@@ -35,7 +35,7 @@ class FileReader : public ObjectReader {
         if (slash == std::string::npos)
             return it->second;
         Transform* t = it->second->transform().Find(name.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
+        return t ? &t->sceneObject() : nullptr;
     }
 
   private:
@@ -233,7 +233,7 @@ void DescribeTree(const SceneObject& o, const std::string& parentId, CloneWriter
         j["parent"] = parentId;
     objects.push_back(j);
     for (Transform* c : o.transform().children())
-        DescribeTree(c->gameObject(), id, w, objects, order);
+        DescribeTree(c->sceneObject(), id, w, objects, order);
 }
 
 }  // namespace
@@ -284,7 +284,7 @@ SceneObject* SceneLoader::InstantiateHeld(Engine& engine, const PrefabRef& prefa
     const nlohmann::json* json = PrefabJson(prefab.path, error);
     if (!json)
         return nullptr;
-    int handle = parent ? parent->gameObject().sceneHandle() : engine.activeScene().handle;
+    int handle = parent ? parent->sceneObject().sceneHandle() : engine.activeScene().handle;
     std::vector<SceneObject*> roots;
     if (!LoadObjects(engine, *json, prefab.path, handle, parent, roots, error)) {
         for (SceneObject* r : roots)
@@ -335,7 +335,7 @@ SceneObject* SceneLoader::CloneHeld(Engine& engine, const SceneObject& original,
         }
         j["components"] = comps;
     }
-    int handle = parent ? parent->gameObject().sceneHandle() : engine.activeScene().handle;
+    int handle = parent ? parent->sceneObject().sceneHandle() : engine.activeScene().handle;
     std::vector<SceneObject*> roots;
     nlohmann::json file = {{"objects", objects}};
     if (!LoadObjects(engine, file, "copy of '" + original.name() + "'", handle, parent, roots,

@@ -9,7 +9,7 @@ namespace platform {
 NUTRUN_COMPONENT(Camera);
 
 void Camera::OnCreate() {
-    gameObject().engine().System<CameraDirector>();
+    sceneObject().engine().System<CameraDirector>();
 }
 
 Camera* Camera::main() {

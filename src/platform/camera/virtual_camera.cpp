@@ -58,11 +58,11 @@ void VirtualCamera::UpdateState(float dt, bool snap) {
 
 void VirtualCamera::OnEnable() {
     needsSnap_ = true;
-    activationStamp_ = gameObject().engine().System<CameraDirector>().Add(*this);
+    activationStamp_ = sceneObject().engine().System<CameraDirector>().Add(*this);
 }
 
 void VirtualCamera::OnDisable() {
-    if (auto* director = gameObject().engine().GetSystem<CameraDirector>())
+    if (auto* director = sceneObject().engine().GetSystem<CameraDirector>())
         director->Remove(*this);
 }
 

@@ -22,7 +22,7 @@ class Component : public Object {
     Component() = default;
     ~Component() override = default;
 
-    SceneObject& gameObject() const { return *owner_; }
+    SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const;
     const std::string& name() const;
     const std::string& tag() const;

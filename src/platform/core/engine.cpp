@@ -31,7 +31,7 @@ void ForSubtree(SceneObject& o, Fn&& fn) {
     // Copy: hooks may re-parent children.
     auto children = o.transform().children();
     for (Transform* c : children)
-        ForSubtree(c->gameObject(), fn);
+        ForSubtree(c->sceneObject(), fn);
 }
 }  // namespace
 
@@ -118,8 +118,8 @@ void Engine::Activate(SceneObject& object) {
     }
     auto children = object.transform().children();
     for (Transform* child : children)
-        if (child->gameObject().activeSelf_ && object.activeInHierarchy())
-            Activate(child->gameObject());
+        if (child->sceneObject().activeSelf_ && object.activeInHierarchy())
+            Activate(child->sceneObject());
 }
 
 void Engine::Deactivate(SceneObject& object) {
@@ -128,8 +128,8 @@ void Engine::Deactivate(SceneObject& object) {
     StopRoutinesOf(object);
     auto children = object.transform().children();
     for (Transform* child : children)
-        if (child->gameObject().activeSelf_)
-            Deactivate(child->gameObject());
+        if (child->sceneObject().activeSelf_)
+            Deactivate(child->sceneObject());
 }
 
 void Engine::ComponentBecameLive(Component& c) {
@@ -146,7 +146,8 @@ void Engine::EnableComponent(Component& c) {
     c.enableApplied_ = true;
     // A component joins the per-frame list once its first-frame hook has run, so the
     // dispatch loops need no per-component test.
-    if (c.started_) AddRunning(c);
+    if (c.started_)
+        AddRunning(c);
     c.OnEnable();
     if (!c.started_ && !c.startQueued_ && c.enableApplied_) {
         c.startQueued_ = true;
@@ -374,10 +375,10 @@ void Engine::KeepSceneAcrossLoads(int handle) {
     persistentScenes_.insert(handle);
 }
 
-void Engine::DontDestroyOnLoad(SceneObject& object) {
-    SceneObject* root = &object.transform().root()->gameObject();
+void Engine::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object.transform().root()->sceneObject();
     if (root != &object)
-        Log::Warning("DontDestroyOnLoad only works for root objects; keeping the root '" +
+        Log::Warning("KeepAcrossLoads only works for root objects; keeping the root '" +
                      root->name() + "'");
     root->sceneHandle_ = kPersistentScene;
 }
@@ -483,7 +484,8 @@ void Engine::RunPendingFirstFrames() {
             continue;
         c->started_ = true;
         c->OnFirstFrame();
-        if (c->IsAlive() && c->enableApplied_ && c->slot_ < 0) AddRunning(*c);
+        if (c->IsAlive() && c->enableApplied_ && c->slot_ < 0)
+            AddRunning(*c);
     }
     pendingFirstFrame_.clear();
 }

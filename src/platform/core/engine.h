@@ -131,7 +131,7 @@ class Engine {
     bool LoadSceneFileNow(const std::string& path, std::string& error);
     const SceneInfo& activeScene() const { return active_; }
     /// Keeps a root object (and its children) across scene loads.
-    void DontDestroyOnLoad(SceneObject& object);
+    void KeepAcrossLoads(SceneObject& object);
     static constexpr int kPersistentScene = -1;
     /// Keeps every object of scene `handle`, also those made in it later, across loads (the
     /// boot scene, whose objects live for the run).

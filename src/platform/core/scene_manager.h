@@ -36,9 +36,7 @@ class SceneManager {
         return Engine::Current().LoadSceneAsync(buildIndex);
     }
     static const SceneInfo& GetActiveScene() { return Engine::Current().activeScene(); }
-    static void DontDestroyOnLoad(SceneObject& object) {
-        Engine::Current().DontDestroyOnLoad(object);
-    }
+    static void KeepAcrossLoads(SceneObject& object) { Engine::Current().KeepAcrossLoads(object); }
 };
 
 }  // namespace platform

@@ -28,7 +28,7 @@ bool SceneObject::activeInHierarchy() const {
     if (held_ || destroying_)
         return false;
     for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_)
+        if (!t->sceneObject().activeSelf_)
             return false;
     return true;
 }
@@ -61,7 +61,7 @@ int SceneObject::sceneHandle() const {
     const Transform* t = transform_;
     while (t->parent())
         t = t->parent();
-    return t->gameObject().sceneHandle_;
+    return t->sceneObject().sceneHandle_;
 }
 
 }  // namespace platform

@@ -68,7 +68,7 @@ class SceneObject : public Object {
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = transform_; t; t = t->parent())
-            if (auto* c = t->gameObject().GetComponent<T>())
+            if (auto* c = t->sceneObject().GetComponent<T>())
                 return c;
         return nullptr;
     }
@@ -80,7 +80,7 @@ class SceneObject : public Object {
         if (auto* c = GetComponent<T>())
             return c;
         for (Transform* child : transform_->children())
-            if (auto* c = child->gameObject().GetComponentInChildren<T>(includeInactive))
+            if (auto* c = child->sceneObject().GetComponentInChildren<T>(includeInactive))
                 return c;
         return nullptr;
     }
@@ -110,7 +110,7 @@ class SceneObject : public Object {
         for (auto* c : GetComponents<T>())
             out.push_back(c);
         for (Transform* child : transform_->children())
-            child->gameObject().CollectInChildren<T>(out, includeInactive);
+            child->sceneObject().CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
 

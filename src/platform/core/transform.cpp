@@ -84,7 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    bool wasActive = gameObject().activeInHierarchy();
+    bool wasActive = sceneObject().activeInHierarchy();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -98,7 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = parent_ ? SafeDivide(ws, parent_->lossyScale()) : ws;
     }
     localVersion_ = ++versionCounter;
-    gameObject().OnHierarchyActiveChanged(wasActive);
+    sceneObject().OnHierarchyActiveChanged(wasActive);
 }
 
 Transform* Transform::Find(const std::string& path) const {

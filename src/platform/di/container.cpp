@@ -21,7 +21,7 @@ void DiContainer::InjectTree(SceneObject& root) {
     }
     auto children = root.transform().children();
     for (Transform* child : children)
-        InjectTree(child->gameObject());
+        InjectTree(child->sceneObject());
 }
 
 SceneObject* DiContainer::InstantiatePrefab(const PrefabRef& prefab, Transform* parent) {
@@ -50,7 +50,7 @@ void CollectInstallers(SceneObject& o, std::vector<Installer*>& out) {
         if (i->enabled())
             out.push_back(i);
     for (Transform* c : o.transform().children())
-        CollectInstallers(c->gameObject(), out);
+        CollectInstallers(c->sceneObject(), out);
 }
 
 void OnSceneLoaded(Engine& engine, const SceneInfo& scene, std::vector<SceneObject*>& roots) {

@@ -75,7 +75,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
         return CollidedNone;
     auto* shape = static_cast<btConvexShape*>(shape_.get());
     btCollisionWorld& cw = world.bullet();
-    LayerMask mask = world.CollisionMask(gameObject().layer());
+    LayerMask mask = world.CollisionMask(sceneObject().layer());
     Transform& t = transform();
     Vec3 offset = t.TransformPoint(center_) - t.position();
     Vec3 start = t.position() + offset;

@@ -43,7 +43,7 @@ void Collider::MarkChanged() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+        if (auto* rb = t->sceneObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
             return rb;
     return nullptr;
 }

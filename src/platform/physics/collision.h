@@ -27,7 +27,7 @@ struct Collision {
     /// The body that collider is attached to, or null for a static collider.
     Rigidbody* rigidbody = nullptr;
     /// The collider's scene object (its tag is what callers usually compare).
-    SceneObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
     /// The hit body's transform when there is one, else the collider's.
     Transform* transform = nullptr;
     /// Velocity of the other side relative to this side, world units per second.

@@ -13,7 +13,7 @@ ConfigurableJoint::~ConfigurableJoint() = default;
 
 void ConfigurableJoint::OnCreate() {
     if (!GetComponent<Rigidbody>())
-        gameObject().AddComponent<Rigidbody>();
+        sceneObject().AddComponent<Rigidbody>();
 }
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {

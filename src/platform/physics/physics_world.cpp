@@ -34,9 +34,9 @@ int LayerOf(const btCollisionObject* o) {
 
 void CollectColliders(Transform& t, Transform& root, std::vector<Collider*>& out) {
     if (&t != &root)
-        if (auto* rb = t.gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+        if (auto* rb = t.sceneObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
             return;
-    for (auto* c : t.gameObject().GetComponents<Collider>())
+    for (auto* c : t.sceneObject().GetComponents<Collider>())
         if (c->isActiveAndEnabled() && !c->isTrigger() && !dynamic_cast<CharacterController*>(c))
             out.push_back(c);
     for (Transform* child : t.children())
@@ -210,9 +210,9 @@ void PhysicsWorld::Remove(Rigidbody& b) {
         b.body_->setCollisionShape(b.emptyShape_.get());
     b.compound_.reset();
     // Colliders below it that were not part of its shape (it had none) re-resolve too.
-    if (b.IsAlive() && b.gameObject().IsAlive()) {
+    if (b.IsAlive() && b.sceneObject().IsAlive()) {
         std::vector<Collider*> below;
-        for (auto* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+        for (auto* c : b.sceneObject().GetComponentsInChildren<Collider>(true))
             if (c->registered_)
                 below.push_back(c);
         for (auto* c : below)
@@ -241,8 +241,8 @@ void PhysicsWorld::Rebuild() {
         return;
     // A body that changes takes its colliders along (they may move into or out of it).
     for (size_t i = 0; i < dirtyBodies_.size(); ++i)
-        if (Rigidbody* b = dirtyBodies_[i].get(); b && b->gameObject().IsAlive())
-            for (auto* c : b->gameObject().GetComponentsInChildren<Collider>(true))
+        if (Rigidbody* b = dirtyBodies_[i].get(); b && b->sceneObject().IsAlive())
+            for (auto* c : b->sceneObject().GetComponentsInChildren<Collider>(true))
                 if (c->registered_)
                     dirtyColliders_.emplace_back(c);
     auto colliders = std::move(dirtyColliders_);
@@ -312,7 +312,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
         o->setActivationState(DISABLE_DEACTIVATION);
     o->setUserPointer(&c);
     o->setUserIndex(bt::kColliderObject);
-    o->setUserIndex2(c.gameObject().layer());
+    o->setUserIndex2(c.sceneObject().layer());
     o->setWorldTransform(ColliderPose(c));
     world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.inWorld_ = true;
@@ -404,7 +404,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     body->setActivationState(b.isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body->setUserPointer(&b);
     body->setUserIndex(bt::kBodyObject);
-    body->setUserIndex2(b.gameObject().layer());
+    body->setUserIndex2(b.sceneObject().layer());
     btTransform pose = bt::Pose(pos, rot);
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
@@ -420,7 +420,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
                                     }),
                    &b);
     // Joints on this object wait for their body; build them now that it exists.
-    for (auto* j : b.gameObject().GetComponents<ConfigurableJoint>())
+    for (auto* j : b.sceneObject().GetComponents<ConfigurableJoint>())
         if (!j->constraint_ && j->registered_)
             dirtyJoints_.emplace_back(j);
     for (ConfigurableJoint* j : b.joints_)
@@ -686,7 +686,7 @@ void PhysicsWorld::CollectContacts() {
                 Deliver(*b, *a, true, e.enter, nullptr);
             continue;
         }
-        Collision forA{b,       b->attachedRigidbody(), &b->gameObject(),
+        Collision forA{b,       b->attachedRigidbody(), &b->sceneObject(),
                        nullptr, e.relVelOfBSeenFromA,   {}};
         forA.transform = forA.rigidbody ? &forA.rigidbody->transform() : &b->transform();
         // Manifold normals point from B toward A.
@@ -694,7 +694,7 @@ void PhysicsWorld::CollectContacts() {
         Deliver(*a, *b, false, e.enter, &forA);
         if (!(a = e.a.get()) || !(b = e.b.get()))
             continue;
-        Collision forB{a,       a->attachedRigidbody(), &a->gameObject(),
+        Collision forB{a,       a->attachedRigidbody(), &a->sceneObject(),
                        nullptr, -e.relVelOfBSeenFromA,  {}};
         forB.transform = forB.rigidbody ? &forB.rigidbody->transform() : &a->transform();
         forB.contacts = e.points;
@@ -706,9 +706,9 @@ void PhysicsWorld::CollectContacts() {
 
 void PhysicsWorld::Deliver(Collider& self, Collider& other, bool trigger, bool enter,
                            const Collision* collision) {
-    SceneObject* objects[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
+    SceneObject* objects[2] = {&self.sceneObject(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != objects[0])
+        objects[1] = &rb->sceneObject();
     Ref<Collider> otherRef(&other);
     for (SceneObject* o : objects) {
         if (!o)
@@ -754,7 +754,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
     auto consider = [&](Collider* c) {
         if (!c || !c->isActiveAndEnabled())
             return;
-        if (!(mask & (1u << (c->gameObject().layer() & 31))))
+        if (!(mask & (1u << (c->sceneObject().layer() & 31))))
             return;
         if (triggers == QueryTriggers::Ignore && c->isTrigger())
             return;

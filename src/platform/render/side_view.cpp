@@ -178,11 +178,11 @@ std::vector<Pixel2> ConvexHull(std::vector<Pixel2> pts) {
 }
 
 Color ColorOf(const Collider& c) {
-    const SceneObject& o = c.gameObject();
+    const SceneObject& o = c.sceneObject();
     Rigidbody* body = c.attachedRigidbody();
     if (o.CompareTag("Obstacle"))
         return {0.85f, 0.2f, 0.2f, 1};
-    if (o.CompareTag("Ragdoll") || (body && body->gameObject().CompareTag("Ragdoll")))
+    if (o.CompareTag("Ragdoll") || (body && body->sceneObject().CompareTag("Ragdoll")))
         return {0.93f, 0.62f, 0.3f, 1};
     if (c.isTrigger())
         return {0.2f, 0.8f, 0.35f, 1};

@@ -56,7 +56,7 @@ void Canvas::OnCreate() {
     // Children lay out against the canvas's rect transform; a canvas authored without one gets
     // one that fills the screen.
     if (!GetComponent<RectTransform>())
-        gameObject().AddComponent<RectTransform>();
+        sceneObject().AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {

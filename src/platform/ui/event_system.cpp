@@ -23,7 +23,7 @@ bool Takes(const Component& c) {
 template <class I>
 SceneObject* FindHandlerObject(SceneObject* start) {
     for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
-        SceneObject& o = t->gameObject();
+        SceneObject& o = t->sceneObject();
         for (auto& c : o.components())
             if (Takes(*c) && dynamic_cast<I*>(c.get()))
                 return &o;
@@ -48,7 +48,7 @@ void Execute(SceneObject* o, Fn&& fn) {
 
 bool IsRootCanvas(const Canvas& c) {
     Transform* p = c.transform().parent();
-    return !p || !p->gameObject().GetComponentInParent<Canvas>();
+    return !p || !p->sceneObject().GetComponentInParent<Canvas>();
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void EventSystem::Rebuild() {
     });
     for (Canvas* c : order) {
         Vec2 size = c->CanvasSize();
-        SceneObject& root = c->gameObject();
+        SceneObject& root = c->sceneObject();
         Rect r{0, 0, size.x, size.y};
         float scale = c->ScaleFactor();
         // The canvas object itself is laid out by the screen, not by its rect transform.
@@ -100,7 +100,7 @@ void EventSystem::Rebuild() {
             if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && Takes(*g))
                 drawList_.push_back({g, c, r, {0, 0, size.x * scale, size.y * scale}});
         for (Transform* child : root.transform().children())
-            Walk(child->gameObject(), r, Affine2{}, c, scale);
+            Walk(child->sceneObject(), r, Affine2{}, c, scale);
     }
 }
 
@@ -149,7 +149,7 @@ void EventSystem::Walk(SceneObject& o, const Rect& parentRect, const Affine2& to
         drawList_[i].screenRect = onScreen;
     }
     for (Transform* child : o.transform().children())
-        Walk(child->gameObject(), r, m, canvas, scale);
+        Walk(child->sceneObject(), r, m, canvas, scale);
 }
 
 Graphic* EventSystem::Raycast(Vec2 p) {
@@ -165,7 +165,7 @@ Graphic* EventSystem::Raycast(Vec2 p) {
 
 void EventSystem::PointerDown(int pointerId, Vec2 p) {
     Graphic* g = Raycast(p);
-    SceneObject* hit = g ? &g->gameObject() : nullptr;
+    SceneObject* hit = g ? &g->sceneObject() : nullptr;
     Press press;
     press.data.pointerId = pointerId;
     press.data.position = p;
@@ -207,7 +207,7 @@ void EventSystem::PointerUp(int pointerId, Vec2 p) {
     press.data.position = p;
     // What lies under the pointer at release decides the click, before any handler runs.
     Graphic* g = Raycast(p);
-    SceneObject* hit = g ? &g->gameObject() : nullptr;
+    SceneObject* hit = g ? &g->sceneObject() : nullptr;
     press.data.hit = hit;
     SceneObject* clickNow = FindHandlerObject<IPointerClickHandler>(hit);
     PointerEventData data = press.data;

@@ -14,7 +14,7 @@ void Graphic::SetRaycastTarget(bool on) {
 RectTransform& Graphic::rectTransform() const {
     if (!rect_) {
         auto* r = GetComponent<RectTransform>();
-        rect_ = r ? r : gameObject().AddComponent<RectTransform>();
+        rect_ = r ? r : sceneObject().AddComponent<RectTransform>();
     }
     return *rect_;
 }

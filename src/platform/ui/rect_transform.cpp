@@ -11,7 +11,7 @@ namespace {
 /// The nearest ancestor (not the object itself) that has a rect transform.
 RectTransform* ParentRectTransform(const SceneObject& o) {
     for (Transform* t = o.transform().parent(); t; t = t->parent())
-        if (auto* r = t->gameObject().GetComponent<RectTransform>())
+        if (auto* r = t->sceneObject().GetComponent<RectTransform>())
             return r;
     return nullptr;
 }
@@ -70,11 +70,11 @@ Affine2 RectTransform::ScaleAboutPivot(const Rect& r) const {
 }
 
 RectTransform::Frame RectTransform::ComputeFrame() const {
-    RectTransform* parent = ParentRectTransform(gameObject());
+    RectTransform* parent = ParentRectTransform(sceneObject());
     if (!parent) {
         // A root element: a root canvas is laid out by the screen; anything else has no canvas
         // and is placed in screen pixels.
-        if (auto* c = gameObject().GetComponent<Canvas>()) {
+        if (auto* c = sceneObject().GetComponent<Canvas>()) {
             Vec2 size = c->CanvasSize();
             return {{0, 0, size.x, size.y}, {}, c};
         }

@@ -11,10 +11,10 @@ NUTRUN_COMPONENT_NAMED(PoolInformation, "PoolInformation");
 
 void PoolInformation::ReturnToPool() {
     if (ObjectPoolController* pool = ObjectPool.get()) {
-        pool->ReturnObject(&gameObject());
+        pool->ReturnObject(&sceneObject());
         return;
     }
-    platform::Log::Error("Для объекта " + gameObject().name() + " не найден пул");
+    platform::Log::Error("Для объекта " + sceneObject().name() + " не найден пул");
 }
 
 }  // namespace Brimwell::ObjectPool

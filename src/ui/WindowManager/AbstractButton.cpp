@@ -6,7 +6,7 @@ namespace Brimwell::UserInterfaceManager {
 
 void AbstractButton::OnCreate() {
     auto* b = GetComponent<platform::Button>();
-    btn = b ? b : gameObject().AddComponent<platform::Button>();
+    btn = b ? b : sceneObject().AddComponent<platform::Button>();
 }
 
 void AbstractButton::OnEnable() {

@@ -6,7 +6,7 @@ namespace Brimwell::UserInterfaceManager {
 
 void AbstractSlider::OnCreate() {
     auto* s = GetComponent<platform::Slider>();
-    slider = s ? s : gameObject().AddComponent<platform::Slider>();
+    slider = s ? s : sceneObject().AddComponent<platform::Slider>();
 }
 
 void AbstractSlider::OnEnable() {

@@ -6,7 +6,7 @@ namespace Brimwell::UserInterfaceManager {
 
 void AbstractToggle::OnCreate() {
     auto* t = GetComponent<platform::Toggle>();
-    toggle = t ? t : gameObject().AddComponent<platform::Toggle>();
+    toggle = t ? t : sceneObject().AddComponent<platform::Toggle>();
 }
 
 void AbstractToggle::OnEnable() {

@@ -9,7 +9,7 @@ NUTRUN_COMPONENT_NAMED(AnimationWindow, "AnimationWindow");
 
 void AnimationWindow::OnCreate() {
     auto* a = GetComponent<platform::Animator>();
-    anim = a ? a : gameObject().AddComponent<platform::Animator>();
+    anim = a ? a : sceneObject().AddComponent<platform::Animator>();
 }
 
 void AnimationWindow::OnEnable() {

@@ -52,7 +52,7 @@ nlohmann::json WriteCustom(platform::FieldWriter& w, const WindowTweenRef& ref) 
     platform::Component* c = ref.component.get();
     if (!c)
         return nullptr;
-    return {{"object", w.ObjectName(&c->gameObject())}, {"component", c->TypeName()}};
+    return {{"object", w.ObjectName(&c->sceneObject())}, {"component", c->TypeName()}};
 }
 
 }  // namespace Brimwell::UserInterfaceManager

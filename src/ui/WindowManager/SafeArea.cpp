@@ -10,7 +10,7 @@ NUTRUN_COMPONENT_NAMED(SafeArea, "SafeArea");
 
 void SafeArea::OnCreate() {
     auto* r = GetComponent<platform::RectTransform>();
-    rect = r ? r : gameObject().AddComponent<platform::RectTransform>();
+    rect = r ? r : sceneObject().AddComponent<platform::RectTransform>();
     SetSafeArea();
 }
 

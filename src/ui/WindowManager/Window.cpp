@@ -8,7 +8,7 @@ namespace Brimwell::UserInterfaceManager {
 NUTRUN_COMPONENT_NAMED(Window, "Window");
 
 void Window::OnCreate() {
-    for (auto& c : gameObject().components()) {
+    for (auto& c : sceneObject().components()) {
         if (!c->IsAlive())
             continue;
         if (auto* a = dynamic_cast<IWindowAnimation*>(c.get())) {

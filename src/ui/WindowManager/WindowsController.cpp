@@ -161,7 +161,7 @@ void WindowsController::SetWindow(const WindowDataRef& data, bool closeLastWindo
 
 void WindowsController::SetWindow() {
     if (Window* last = lastWindow.get()) {
-        last->gameObject().SetActive(!needClose);
+        last->sceneObject().SetActive(!needClose);
         last->IsFocus = false;
     }
     Window* next = nextWindow.get();
@@ -169,7 +169,7 @@ void WindowsController::SetWindow() {
         return;
     next->IsFocus = true;
     lastWindow = next;
-    next->gameObject().SetActive(true);
+    next->sceneObject().SetActive(true);
 }
 
 }  // namespace Brimwell::UserInterfaceManager

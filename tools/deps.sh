@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, skipping those already present.
 set -euo pipefail
 packages=(build-essential cmake pkg-config git python3 nlohmann-json3-dev libbullet-dev libpng-dev
-          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev clang libfuzzer-14-dev)
 if [[ "${NUTRUN_WINDOW_DEPS:-0}" == 1 ]]; then
   packages+=(libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core)
 fi

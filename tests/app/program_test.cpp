@@ -84,10 +84,18 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {{"--input", ""}, 2, "--input needs a value, not an empty one"},
         {{"--data-dir", ""}, 2, "--data-dir needs a value, not an empty one"},
         {{"--headless", "--assets", notADir.string()}, 2, "file: not a directory"},
+        {{"--headless", "--assets", std::string(5000, 'a')}, 2, "...: not a directory"},
         {{"--headless", "--frames", "1", "--assets", NUTRUN_ASSETS_DIR, "--data-dir", data},
          0,
          "ran 1 frames"},
         // An echoed token is cut and its control bytes escaped.
+        {{"--headless", "--scene",
+          "\x17"
+          "4406"},
+         2,
+         "no scene '\\x17"
+         "4406' in the build"},
+        {{"--headless", "--device", "\x1b]0;"}, 2, "no device profile '\\x1B]0;'"},
         {{"--x\x1b[2J" + std::string(100, 'y')},
          2,
          "unknown argument '--x\\x1B[2J" + std::string(53, 'y') + "...' (see --help)"},

@@ -279,15 +279,21 @@ namespace {
 RunResult RunBinary(const std::vector<std::string>& args, const testing_support::TempDir& dir) {
     auto quote = [](const std::string& s) {
         std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
+        for (char c : s) {
+            if (c == '\'')
+                q += "'\\''";
+            else
+                q += c;
+        }
+        q += '\'';
+        return q;
     };
     std::string command = quote(NUTRUN_BIN);
     for (const auto& a : args)
-        command += " " + quote(a);
+        command.append(" ").append(quote(a));
     const auto out = dir.path() / "stdout", err = dir.path() / "stderr";
-    command += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+    command.append(" >").append(quote(out.string()));
+    command.append(" 2>").append(quote(err.string())).append(" </dev/null");
     int status = std::system(command.c_str());
     RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
     platform::ReadTextFile(out, r.out);

@@ -19,6 +19,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 GROUND, PLAYER, RAGDOLL, HOOKABLE = 8, 9, 10, 11
 NUT_PREFAB = "prefabs/pickups/Nut.prefab.json"
 DANCES_WINDOW = "data/windows/Dances Window.asset.json"
+DANCES_CONTAINER = "data/dances/Dances Container.asset.json"
+NUTS_COUNTER = "prefabs/ui/NutsCounter.prefab.json"
 LEVEL_KEYS = [k for k in range(1, 31) if k != 13]
 
 
@@ -279,6 +281,10 @@ def window_prefab(name, tint, content, root_extra=None):
     return {"objects": objects + content}
 
 
+def nuts_counter():
+    return {"id": "nuts", "prefab": NUTS_COUNTER, "parent": "content"}
+
+
 def open_window(data, close=True):
     return {"type": "OpenWindowButton", "fields": {"window": data, "closeCurrentWindow": close}}
 
@@ -295,14 +301,16 @@ def write_windows(have_dances):
     start += button("start", "Start Button", "content", "Start", (0, -300),
                     [{"type": "StartGameButton"}, open_window(data["Game"])])
     if have_dances:
+        start.append(nuts_counter())
         start += button("dances", "Dances Button", "content", "Dances", (0, -520),
                         [open_window(DANCES_WINDOW)])
     write(prefabs["Start"], window_prefab("StartWindow", {"r": 0.35, "g": 0.2, "b": 0.2, "a": 0.35},
                                           start))
 
-    game = button("pause", "Pause Button", "content", "II", (430, 820),
+    game = button("pause", "Pause Button", "content", "II", (-430, 820),
                   [open_window(data["Pause"], False)], size=(160, 160))
-    game[0]["components"][0] = rect((0.5, 0.5), (0.5, 0.5), (430, 820), (160, 160))
+    if have_dances:
+        game.append(nuts_counter())
     write(prefabs["Game"], window_prefab("GameWindow", {"r": 0, "g": 0, "b": 0, "a": 0}, game))
 
     pause = [label("title", "Title", "content", "Pause", (0, 400))]
@@ -359,7 +367,8 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
     if tutorial:
         hamster_components.append({"type": "TutorialTrigger"})
     if have_dances:
-        hamster_components.append({"type": "DanceSetter", "fields": {"anim": "hamster"}})
+        hamster_components.append({"type": "DanceSetter",
+                                   "fields": {"container": DANCES_CONTAINER, "anim": "hamster"}})
     objects = [
         {"id": "settings", "name": "Physics Settings", "components": [{"type": "PhysicsSettings", "fields": {
             "gravity": [0, -9.81, 0],

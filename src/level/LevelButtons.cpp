@@ -22,13 +22,25 @@ void StartGameButton::OnButtonClick() {
         p->SetRunningState();
 }
 
+platform::Ref<LevelManager> ResolveLevelManager(platform::Injector& in) {
+    return platform::Ref<LevelManager>(in.container().TryResolve<LevelManager>());
+}
+
+namespace {
+LevelManager* Manager(const platform::Component& button, LevelManager* manager) {
+    if (!manager)
+        platform::Log::Error(button.name() + ": no LevelManager is bound; the click does nothing");
+    return manager;
+}
+}  // namespace
+
 void NextLevelButton::OnButtonClick() {
-    if (LevelManager* m = levelManager.get())
+    if (LevelManager* m = Manager(*this, levelManager.get()))
         m->NextLevel();
 }
 
 void RestartLevelButton::OnButtonClick() {
-    if (LevelManager* m = levelManager.get())
+    if (LevelManager* m = Manager(*this, levelManager.get()))
         m->RestartLevel(afterLose);
 }
 

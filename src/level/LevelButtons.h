@@ -21,9 +21,13 @@ class StartGameButton : public Brimwell::UserInterfaceManager::AbstractButton {
     platform::Ref<PlayerMovement> player;
 };
 
+/// Windows may be shown without the program-wide level manager (a window on its own in a
+/// test or a preview), so a missing binding is reported when the button is used.
+platform::Ref<LevelManager> ResolveLevelManager(platform::Injector& in);
+
 class NextLevelButton : public Brimwell::UserInterfaceManager::AbstractButton {
   public:
-    void InjectFields(platform::Injector& in) override { in(levelManager); }
+    void InjectFields(platform::Injector& in) override { levelManager = ResolveLevelManager(in); }
     void OnButtonClick() override;
 
   private:
@@ -33,7 +37,7 @@ class NextLevelButton : public Brimwell::UserInterfaceManager::AbstractButton {
 /// Restarts the level; `afterLose` tells the level manager not to report the restart.
 class RestartLevelButton : public Brimwell::UserInterfaceManager::AbstractButton {
   public:
-    void InjectFields(platform::Injector& in) override { in(levelManager); }
+    void InjectFields(platform::Injector& in) override { levelManager = ResolveLevelManager(in); }
     void OnButtonClick() override;
 
     template <class V>

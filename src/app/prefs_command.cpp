@@ -40,8 +40,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     const std::string& action = words[0];
     size_t wanted = action == "set" ? 3 : 2;
     if ((action != "get" && action != "set" && action != "delete") || words.size() != wanted)
-        return Fail(err, "expected 'get KEY', 'set KEY N' or 'delete KEY' (" +
-                             std::string(kUsage) + ")");
+        return Fail(
+            err, "expected 'get KEY', 'set KEY N' or 'delete KEY' (" + std::string(kUsage) + ")");
     const std::string& key = words[1];
     if (key.empty())
         return Fail(err, "the key is empty");

@@ -164,8 +164,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             }
             platform::Trace::Emit("click", {{"name", e.click}});
             if (!ClickButton(e.click) && clickError.empty())
-                clickError = o.input + ":" + std::to_string(e.line) +
-                             ": no active button named " + platform::Quoted(e.click);
+                clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
+                             platform::Quoted(e.click);
         });
     }
     if (!o.headless)

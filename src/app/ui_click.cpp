@@ -17,7 +17,8 @@ bool ClickButton(const std::string& name) {
     platform::EventSystem* events = platform::EventSystem::Current();
     if (!events)
         return false;
-    for (platform::Button* button : platform::Engine::Current().FindObjectsOfType<platform::Button>()) {
+    for (platform::Button* button :
+         platform::Engine::Current().FindObjectsOfType<platform::Button>()) {
         if (button->sceneObject().name() != name || !button->IsInteractable())
             continue;
         for (const platform::UiDrawItem& item : events->DrawList()) {

@@ -14,7 +14,8 @@ void HamsterController::OnCreate() {
     if (auto* tile = sceneObject().engine().FindObjectOfType<WinnableTile>())
         winTarget = tile->HamsterTarget();
     if (!winTarget)
-        Log::Error("HamsterController '" + name() + "': scene '" + sceneObject().engine().activeScene().name +
+        Log::Error("HamsterController '" + name() + "': scene '" +
+                   sceneObject().engine().activeScene().name +
                    "' has no WinnableTile with a hamsterTarget; the character stays where it is "
                    "on a win");
     GameOverListener::onWin.Subscribe(this, &HamsterController::OnWin);

@@ -71,8 +71,7 @@ class LevelManagerInstaller : public TemplateInstaller<LevelManager> {
     }
 };
 
-class ObjectPoolInstaller
-    : public TemplateInstaller<Brimwell::ObjectPool::ObjectPoolController> {
+class ObjectPoolInstaller : public TemplateInstaller<Brimwell::ObjectPool::ObjectPoolController> {
   public:
     template <class V>
     void Reflect(V& v) {

@@ -40,7 +40,7 @@ bool TilesManager::SpawnTile(const PrefabRef& prefab) {
     // The next tile is placed from this one's end marker, and this one from its start marker:
     // a template without both would put the rest of the track anywhere.
     if (!tile || !tile->StartPosition() || !tile->EndPosition()) {
-        const char* what = !tile                   ? "has no Tile component"
+        const char* what = !tile                    ? "has no Tile component"
                            : !tile->StartPosition() ? "has no start marker (startPosition)"
                                                     : "has no end marker (endPosition)";
         Log::Error("TilesManager: tile template '" + prefab.Describe() + "' " + what +

@@ -113,8 +113,9 @@ TEST(ProgramTest, TraceNamesSceneLoadsWithVirtualTime) {
               std::string::npos)
         << r.out;
     // A new save: the level manager made by the boot scene opens the tutorial.
-    EXPECT_NE(r.out.find(R"("event":"level_loaded","attempt":1,"buildIndex":1,"key":null,"level":1})"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(R"("event":"level_loaded","attempt":1,"buildIndex":1,"key":null,"level":1})"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find(R"("event":"scene_loaded","buildIndex":1,"scene":"Tutorial")"),
               std::string::npos);
@@ -131,7 +132,8 @@ TEST(ProgramTest, ClickLinesPressTheNamedActiveButton) {
     EXPECT_NE(r.out.find(R"("event":"window","id":"Game")"), std::string::npos) << r.out;
 
     // The start window is gone by 1 s: its button cannot be clicked a second time.
-    auto twice = dir.Write("twice.txt", "0.5 click Start Button\n# again\n1.5 click Start Button\n");
+    auto twice =
+        dir.Write("twice.txt", "0.5 click Start Button\n# again\n1.5 click Start Button\n");
     r = RunNutrun({"--headless", "--seconds", "2", "--data-dir", data, "--input", twice.string()});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("twice.txt:3: no active button named 'Start Button'"), std::string::npos)

@@ -13,8 +13,8 @@
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "save/GameSaver/GameSaverBase.h"
-#include "save/GameSaver/JsonSaver.h"
 #include "save/GameSaver/ISaveLoadReciever.h"
+#include "save/GameSaver/JsonSaver.h"
 
 namespace Orvane::GameSaver {
 

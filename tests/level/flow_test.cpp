@@ -28,10 +28,10 @@ TEST(FlowTest, ANewSavePlaysTheTutorialThenLevelOneAndARestartIsCountedAndReport
                             "12.6 click Pause Button\n13.2 click Restart Button\n");
     std::string log = (dir.path() / "analytics.jsonl").string();
     std::ostringstream out, err;
-    int code = app::RunProgram({"--headless", "--seconds", "14", "--input", script.string(),
-                                "--trace", "-", "--analytics-log", log, "--data-dir",
-                                (dir.path() / "data").string(), "--development"},
-                               out, err);
+    int code = app::RunProgram(
+        {"--headless", "--seconds", "14", "--input", script.string(), "--trace", "-",
+         "--analytics-log", log, "--data-dir", (dir.path() / "data").string(), "--development"},
+        out, err);
     ASSERT_EQ(code, 0) << err.str();
     std::vector<std::string> flow;
     for (const auto& e : JsonLines(out.str())) {
@@ -44,10 +44,18 @@ TEST(FlowTest, ANewSavePlaysTheTutorialThenLevelOneAndARestartIsCountedAndReport
         else if (ev == "window")
             flow.push_back("window " + e["id"].get<std::string>());
     }
-    std::vector<std::string> expected = {
-        "level_loaded null 1 1", "window Start", "window Game", "win", "finish", "window Win",
-        "level_loaded \"1\" 1 1", "window Start", "window Game", "window Pause",
-        "level_loaded \"1\" 1 2", "window Start"};
+    std::vector<std::string> expected = {"level_loaded null 1 1",
+                                         "window Start",
+                                         "window Game",
+                                         "win",
+                                         "finish",
+                                         "window Win",
+                                         "level_loaded \"1\" 1 1",
+                                         "window Start",
+                                         "window Game",
+                                         "window Pause",
+                                         "level_loaded \"1\" 1 2",
+                                         "window Start"};
     EXPECT_EQ(flow, expected) << out.str();
 
     std::string text;

@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
-#include "level/LevelManager.h"
 #include "level/LevelButtons.h"
+#include "level/LevelManager.h"
 #include "level_fixture.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -135,10 +135,8 @@ TEST_F(LevelManagerTest, RestartsCountAttemptsAndOnlyThoseNotAfterALossAreReport
         auto calls = Calls("publisher_analytics");
         if (c.report) {
             ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(calls[0].rfind(std::string("LevelRestart ") + c.report, 0), 0u)
-                << calls[0];
-            EXPECT_NE(calls[0].find(R"("levelNumber":5,"missionName":"Level")"),
-                      std::string::npos);
+            EXPECT_EQ(calls[0].rfind(std::string("LevelRestart ") + c.report, 0), 0u) << calls[0];
+            EXPECT_NE(calls[0].find(R"("levelNumber":5,"missionName":"Level")"), std::string::npos);
         } else {
             EXPECT_TRUE(calls.empty());
         }
@@ -206,7 +204,8 @@ TEST_F(LevelManagerTest, TheEditorSwitchDecidesCreationAndRestartSeparately) {
         m->RestartLevel(true);
         Frames(1);
         EXPECT_EQ(LevelManager::AttemtsCount(), c.restartCounts ? 2 : 1);
-        EXPECT_EQ(Active(), c.restartCounts ? "Level_3" : (c.loadsOnCreate ? "Level_3" : "Level_4"));
+        EXPECT_EQ(Active(),
+                  c.restartCounts ? "Level_3" : (c.loadsOnCreate ? "Level_3" : "Level_4"));
     }
 }
 

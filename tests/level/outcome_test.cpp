@@ -59,15 +59,16 @@ TEST_F(OutcomeTest, TheFirstOutcomeIsSettledListenersFirstThenReported) {
     };
     const std::vector<std::string> lost = {"NewCustomEvent Level_7=Rope;", "LevelFail",
                                            "NewProgressionEvent"};
-    for (const Case& c : {Case{true, true, lost}, Case{false, true, lost},
-                          Case{true, false, {"LevelComplete", "NewProgressionEvent"}},
-                          Case{false, false, {}}}) {
+    for (const Case& c :
+         {Case{true, true, lost}, Case{false, true, lost},
+          Case{true, false, {"LevelComplete", "NewProgressionEvent"}}, Case{false, false, {}}}) {
         SCOPED_TRACE(::testing::Message() << c.tutorialCompleted << c.loseFirst);
         TearDown();
         SetUp();
         Saved(c.tutorialCompleted, 7);
         Load({{{"name", "Game Over"},
-               {"components", {{{"type", "GameOverListener"}}, {{"type", "ObstacleEventSender"}}}}}});
+               {"components",
+                {{{"type", "GameOverListener"}}, {{"type", "ObstacleEventSender"}}}}}});
         std::vector<std::string> events;
         GameOverListener::onLose.SubscribeOwned(this, [&] { events.push_back("lose"); });
         GameOverListener::onWin.SubscribeOwned(this, [&] { events.push_back("win"); });
@@ -88,10 +89,11 @@ TEST_F(OutcomeTest, TheFirstOutcomeIsSettledListenersFirstThenReported) {
         EXPECT_EQ(AnalyticsOrder(), expected);
         auto progression = Calls("game_analytics");
         if (!c.reports.empty()) {
-            EXPECT_EQ(progression.back(),
-                      c.loseFirst
-                          ? R"(NewProgressionEvent {"environment":"Level_Failed","stage":"Level_7","status":1})"
-                          : R"(NewProgressionEvent {"environment":"Level_Completed","stage":"Level_7","status":2})");
+            EXPECT_EQ(
+                progression.back(),
+                c.loseFirst
+                    ? R"(NewProgressionEvent {"environment":"Level_Failed","stage":"Level_7","status":1})"
+                    : R"(NewProgressionEvent {"environment":"Level_Completed","stage":"Level_7","status":2})");
         }
         GameOverListener::onLose.UnsubscribeOwner(this);
         GameOverListener::onWin.UnsubscribeOwner(this);
@@ -109,28 +111,32 @@ TEST_F(OutcomeTest, ALossBeforeAnyGrabNamesNothing) {
 }
 
 nlohmann::json FinishObjects(bool withTarget) {
-    nlohmann::json winnable = {{"cam", "finishCam"},
-                               {"delay", 0.25},
-                               {"effects", {"e0", "e1", "e2"}}};
+    nlohmann::json winnable = {
+        {"cam", "finishCam"}, {"delay", 0.25}, {"effects", {"e0", "e1", "e2"}}};
     if (withTarget)
         winnable["hamsterTarget"] = "target";
     nlohmann::json objects = {
         {{"name", "Game Over"}, {"components", {{{"type", "GameOverListener"}}}}},
         {{"id", "finish"},
          {"name", "Finish"},
-         {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
-                         {{"type", "WinnableTile"}, {"fields", winnable}}}}},
+         {"components",
+          {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+           {{"type", "WinnableTile"}, {"fields", winnable}}}}},
         {{"id", "target"}, {"name", "Target"}, {"position", {4, 2, 50}}},
-        {{"id", "finishCam"}, {"name", "Finish Camera"}, {"components", {{{"type", "VirtualCamera"}}}}},
+        {{"id", "finishCam"},
+         {"name", "Finish Camera"},
+         {"components", {{{"type", "VirtualCamera"}}}}},
         {{"name", "Character"},
          {"position", {1, 0, 3}},
-         {"components", {{{"type", "Animator"}, {"fields", {{"builtinController", "Hamster"}}}},
-                         {{"type", "HamsterController"}}}}},
+         {"components",
+          {{{"type", "Animator"}, {"fields", {{"builtinController", "Hamster"}}}},
+           {{"type", "HamsterController"}}}}},
     };
     for (int i = 0; i < 3; ++i)
-        objects.push_back({{"id", "e" + std::to_string(i)},
-                           {"name", "Effect " + std::to_string(i)},
-                           {"components", {{{"type", "ParticleEffect"}, {"fields", {{"lifetime", 2}}}}}}});
+        objects.push_back(
+            {{"id", "e" + std::to_string(i)},
+             {"name", "Effect " + std::to_string(i)},
+             {"components", {{{"type", "ParticleEffect"}, {"fields", {{"lifetime", 2}}}}}}});
     return objects;
 }
 
@@ -152,7 +158,9 @@ TEST_F(OutcomeTest, TheFinishSavesPlaysItsEffectsInTurnAndMovesTheCharacter) {
     auto playing = [&] {
         std::string s;
         for (int i = 0; i < 3; ++i)
-            s += Object("Effect " + std::to_string(i))->GetComponent<platform::ParticleEffect>()->isPlaying()
+            s += Object("Effect " + std::to_string(i))
+                         ->GetComponent<platform::ParticleEffect>()
+                         ->isPlaying()
                      ? "1"
                      : "0";
         return s;
@@ -204,17 +212,20 @@ TEST_F(OutcomeTest, TheTileTriggerChecksCameraThenFinishThenReload) {
     Saved(true, 3);
     Load({{{"id", "camera"},
            {"name", "Camera Controller"},
-           {"components", {{{"type", "CameraController"}, {"fields", {{"player", "player"}}}},
-                           {{"type", "CameraControllerInstaller"}, {"fields", {{"controller", "camera"}}}}}}},
+           {"components",
+            {{{"type", "CameraController"}, {"fields", {{"player", "player"}}}},
+             {{"type", "CameraControllerInstaller"}, {"fields", {{"controller", "camera"}}}}}}},
           {{"name", "Game Over"}, {"components", {{{"type", "GameOverListener"}}}}},
           {{"id", "player"}, {"name", "Player"}, {"components", {{{"type", "TileTrigger"}}}}},
           {{"name", "Side And Finish"},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
-                           {{"type", "CameraTypeHolder"}, {"fields", {{"cameraType", 1}}}},
-                           {{"type", "WinnableTile"}}}}},
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+             {{"type", "CameraTypeHolder"}, {"fields", {{"cameraType", 1}}}},
+             {{"type", "WinnableTile"}}}}},
           {{"name", "Behind"},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
-                           {{"type", "CameraTypeHolder"}, {"fields", {{"cameraType", 0}}}}}}},
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+             {{"type", "CameraTypeHolder"}, {"fields", {{"cameraType", 0}}}}}}},
           {{"name", "Reload"},
            {"tag", "ReloadLevel"},
            {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}}}}});

@@ -62,10 +62,13 @@ TEST_F(ScreensTest, TheCameraTargetFollowsByTypeAndStopsOnALoss) {
               {"fields",
                {{"player", "player"},
                 {"diffY", 3},
-                {"cameras", {{{"Type", 0}, {"Camera", "a"}}, {{"Type", 1}, {"Camera", "b"}},
-                             {{"Type", 1}, {"Camera", "c"}}}}}}}}}},
+                {"cameras",
+                 {{{"Type", 0}, {"Camera", "a"}},
+                  {{"Type", 1}, {"Camera", "b"}},
+                  {{"Type", 1}, {"Camera", "c"}}}}}}}}}},
           {{"name", "Game Over"}, {"components", {{{"type", "GameOverListener"}}}}},
-          Marker("Behind Marker", 0, {0, 5, 10}), Marker("Side Marker", 1, {0, 9, 20})});
+          Marker("Behind Marker", 0, {0, 5, 10}),
+          Marker("Side Marker", 1, {0, 9, 20})});
     Frames(1);
     auto* c = engine().FindObjectOfType<CameraController>();
     auto& player = Object("Player")->transform();
@@ -103,21 +106,34 @@ TEST_F(ScreensTest, TheTutorialHintFollowsStepsAndPresses) {
            {"name", "View"},
            {"components",
             {{{"type", "TutorialView"},
-              {"fields", {{"mainObject", "hint"}, {"handImage", "hand"}, {"text", "text"},
-                          {"pressSprite", "press.png"}, {"releaseSprite", "release.png"}}}}}}},
+              {"fields",
+               {{"mainObject", "hint"},
+                {"handImage", "hand"},
+                {"text", "text"},
+                {"pressSprite", "press.png"},
+                {"releaseSprite", "release.png"}}}}}}},
           {{"id", "hint"}, {"name", "Hint"}, {"parent", "view"}},
-          {{"id", "hand"}, {"name", "Hand"}, {"parent", "hint"}, {"components", {{{"type", "Image"}}}}},
-          {{"id", "text"}, {"name", "Text"}, {"parent", "hint"}, {"components", {{{"type", "Text"}}}}},
+          {{"id", "hand"},
+           {"name", "Hand"},
+           {"parent", "hint"},
+           {"components", {{{"type", "Image"}}}}},
+          {{"id", "text"},
+           {"name", "Text"},
+           {"parent", "hint"},
+           {"components", {{{"type", "Text"}}}}},
           {{"name", "Player"}, {"components", {{{"type", "TutorialTrigger"}}}}},
           {{"name", "Step 1"},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
-                           {{"type", "TutorialObject"}, {"fields", {{"step", 1}}}}}}},
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+             {{"type", "TutorialObject"}, {"fields", {{"step", 1}}}}}}},
           {{"name", "Step 1 Again"},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
-                           {{"type", "TutorialObject"}, {"fields", {{"step", 1}}}}}}},
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+             {{"type", "TutorialObject"}, {"fields", {{"step", 1}}}}}}},
           {{"name", "Step 2"},
-           {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
-                           {{"type", "TutorialObject"}, {"fields", {{"step", 2}}}}}}}});
+           {"components",
+            {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
+             {{"type", "TutorialObject"}, {"fields", {{"step", 2}}}}}}}});
     Frames(1);
     auto* hint = Object("Hint");
     auto* trigger = engine().FindObjectOfType<TutorialTrigger>();
@@ -170,22 +186,22 @@ TEST_F(ScreensTest, TutorialEnablersChooseOnceByTheSavedFlag) {
         Load({{{"id", "a"}, {"name", "A"}, {"active", !c.active}},
               {{"id", "b"}, {"name", "B"}, {"active", !c.active}},
               {{"name", "Enabler"},
-               {"components", {{{"type", "TutorialEnabler"},
-                                {"fields", {{"enableOnComplited", c.enableOnComplited},
-                                            {"objects", {"a", "b"}}}}}}}}});
+               {"components",
+                {{{"type", "TutorialEnabler"},
+                  {"fields",
+                   {{"enableOnComplited", c.enableOnComplited}, {"objects", {"a", "b"}}}}}}}}});
         EXPECT_EQ(Object("A")->activeSelf(), c.active);
         EXPECT_EQ(Object("B")->activeSelf(), c.active);
     }
 }
 
 TEST_F(ScreensTest, TimeScaleFollowsTheEnablersObjectAndLabelsReadTheNumberWhenShown) {
-    Load({{{"name", "Pause"},
-           {"active", false},
-           {"components", {{{"type", "TimeScaleEnabler"}}}}},
+    Load({{{"name", "Pause"}, {"active", false}, {"components", {{{"type", "TimeScaleEnabler"}}}}},
           {{"name", "Slow"},
            {"active", false},
-           {"components", {{{"type", "TimeScaleEnabler"},
-                            {"fields", {{"enableTimeScale", 0.25}, {"disableTimeScale", 2}}}}}}},
+           {"components",
+            {{{"type", "TimeScaleEnabler"},
+              {"fields", {{"enableTimeScale", 0.25}, {"disableTimeScale", 2}}}}}}},
           {{"name", "Label"}, {"components", {{{"type", "Text"}}, {{"type", "LevelView"}}}}}});
     auto* pause = Object("Pause");
     pause->SetActive(true);

@@ -27,11 +27,13 @@ class TilesTest : public LevelFixture {
                            {"components", {{{"type", "Tile"}, {"fields", tile}}}}});
         if (withStart) {
             objects[0]["components"][0]["fields"]["startPosition"] = "start";
-            objects.push_back({{"id", "start"}, {"parent", "root"}, {"position", {start.x, start.y, start.z}}});
+            objects.push_back(
+                {{"id", "start"}, {"parent", "root"}, {"position", {start.x, start.y, start.z}}});
         }
         if (end) {
             objects[0]["components"][0]["fields"]["endPosition"] = "end";
-            objects.push_back({{"id", "end"}, {"parent", "root"}, {"position", {end->x, end->y, end->z}}});
+            objects.push_back(
+                {{"id", "end"}, {"parent", "root"}, {"position", {end->x, end->y, end->z}}});
         }
         std::string path = "prefabs/" + name + ".prefab.json";
         dir.Write(path, nlohmann::json{{"objects", objects}}.dump());
@@ -39,8 +41,9 @@ class TilesTest : public LevelFixture {
     }
     TilesManager* Lay(nlohmann::json fields) {
         nlohmann::json scene = {
-            {"objects", {{{"name", "Tiles Manager"},
-                          {"components", {{{"type", "TilesManager"}, {"fields", fields}}}}}}}};
+            {"objects",
+             {{{"name", "Tiles Manager"},
+               {"components", {{{"type", "TilesManager"}, {"fields", fields}}}}}}}};
         std::string error;
         EXPECT_TRUE(LoadScene(scene.dump(), error)) << error;
         return engine().FindObjectOfType<TilesManager>();
@@ -118,13 +121,19 @@ TEST_F(TilesTest, WhatIsLaidDependsOnTheSwitchTheCountAndTheLists) {
         // Off: no container and no start tiles, but the random ones still come, the first at
         // its template's local place, at the scene root.
         {{{"spawnOnStart", false}, {"startCount", 2}, {"startTiles", {s}}, {"mainTiles", {r}}},
-         {"R", "R"}, false, 7},
+         {"R", "R"},
+         false,
+         7},
         {{{"startCount", 3}, {"startTiles", {s}}, {"mainTiles", nlohmann::json::array()}},
-         {"S"}, true, 2},
+         {"S"},
+         true,
+         2},
         {{{"startCount", 0}, {"startTiles", {s}}, {"mainTiles", {r}}}, {"S"}, true, 2},
         {{{"startCount", -4}, {"startTiles", {s}}, {"mainTiles", {r}}}, {"S"}, true, 2},
         {{{"startCount", 1}, {"startTiles", nlohmann::json::array()}, {"mainTiles", {r}}},
-         {"R"}, true, 7},
+         {"R"},
+         true,
+         7},
         {{{"startCount", 5}}, {}, true, 0},
     };
     for (const Case& c : cases) {
@@ -168,8 +177,8 @@ TEST_F(TilesTest, ATemplateWithoutAMarkerIsNamedAndLayingStopsThere) {
     auto s = Template("S", {0, 0, 0}, {0, 0, 0}, Vec3{0, 0, 5});
     auto noEnd = Template("NoEnd", {0, 0, 0}, {0, 0, 0}, std::nullopt);
     auto noStart = Template("NoStart", {0, 0, 0}, {0, 0, 0}, Vec3{0, 0, 5}, 0, false);
-    for (const auto& [bad, what] : {std::pair{noEnd, "has no end marker"},
-                                    std::pair{noStart, "has no start marker"}}) {
+    for (const auto& [bad, what] :
+         {std::pair{noEnd, "has no end marker"}, std::pair{noStart, "has no start marker"}}) {
         SCOPED_TRACE(bad);
         platform::Log::Clear();
         for (auto* o : engine().AllObjects())

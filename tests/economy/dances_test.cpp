@@ -192,8 +192,14 @@ TEST_F(DancesTest, ChoosingADanceStoresItAndTellsEverySetter) {
     EXPECT_NE(SaveFileText().find(R"("ChoosenDance":2)"), std::string::npos);
     EXPECT_EQ(DancingId(setters[0]), 2);
     EXPECT_EQ(DancingId(setters[1]), 2);
-    EXPECT_EQ(nlohmann::json::parse(trace.str())["event"], "dance");
-    EXPECT_EQ(nlohmann::json::parse(trace.str())["id"], 2);
+    // The save written by the choice has a trace line of its own.
+    nlohmann::json dance;
+    std::istringstream lines(trace.str());
+    for (std::string l; std::getline(lines, l);)
+        if (auto j = nlohmann::json::parse(l); j["event"] == "dance")
+            dance = j;
+    EXPECT_EQ(dance["event"], "dance");
+    EXPECT_EQ(dance["id"], 2);
 
     // A setter that starts later plays the stored choice.
     DanceSetter* late = Setter(kShipped);

@@ -74,7 +74,12 @@ TEST_F(PickupTest, CollectingRaisesTheBalanceWritesTheSaveAndPunchesTheCounters)
     EXPECT_EQ(events, std::vector<std::string>{"change 0 after 1 writes"});
     EXPECT_FALSE(nut->activeSelf());
     EXPECT_TRUE(nut->IsAlive());
-    auto line = nlohmann::json::parse(trace.str());
+    // The save written by the pickup has a trace line of its own.
+    nlohmann::json line;
+    std::istringstream lines(trace.str());
+    for (std::string l; std::getline(lines, l);)
+        if (auto j = nlohmann::json::parse(l); j["event"] == "pickup")
+            line = j;
     EXPECT_EQ(line["event"], "pickup");
     EXPECT_EQ(line["type"], 0);
     EXPECT_EQ(line["value"], 5);

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay/check_levels.h"
+#include "app/autoplay/run_driver.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
@@ -67,6 +69,8 @@ int RunProgram(int argc, char** argv) {
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == "save")
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "check-levels")
+        return RunCheckLevels({args.begin() + 1, args.end()}, out, err);
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options)
@@ -75,8 +79,11 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << Usage();
         return 0;
     }
-    const Options& o = *options;
+    Options o = *options;
     RunScope scope;
+    RunDriver driver;
+    if (!driver.Prepare(o, error))
+        return Fail(err, error);
 
     platform::App::Reset();
     platform::App::SetEditor(o.editor);
@@ -87,14 +94,16 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     platform::Log::SetEcho(true, platform::LogLevel::Warning);
     if (!o.analyticsLog.empty() && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
         return Fail(err, "cannot write the analytics log " + o.analyticsLog);
+    std::ostream* traceOut = nullptr;
     if (o.trace == "-") {
-        platform::Trace::SetStream(&out);
+        traceOut = &out;
     } else if (!o.trace.empty()) {
         scope.traceFile = std::make_unique<std::ofstream>(o.trace, std::ios::trunc);
         if (!*scope.traceFile)
             return Fail(err, "cannot write the trace " + o.trace);
-        platform::Trace::SetStream(scope.traceFile.get());
+        traceOut = scope.traceFile.get();
     }
+    platform::Trace::SetStream(driver.Trace(traceOut));
     std::optional<InputScriptPlayer> script;
     if (!o.input.empty()) {
         auto events = ReadInputScript(o.input, error);
@@ -111,7 +120,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             return Fail(err, "no device profile '" + o.device + "' (see --help)");
         platform::Screen::ApplyProfile(o.device);
     }
-    if (!engine.LoadBuildList(error))
+    if (!engine.LoadBuildList(error) || !driver.Begin(engine.buildList(), error))
         return Fail(err, error);
     int start = 0;
     if (!o.scene.empty()) {
@@ -130,11 +139,13 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                  : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
                              : kHeadlessDefaultFrames;
     int ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) {
+    for (; ran < frames && !engine.quitRequested() && !driver.Done(); ++ran) {
         // Read each frame: the game may set its target frame rate while it runs.
+        float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
         if (script)
             script->Apply(platform::Time::unscaledTime());
-        engine.Frame(1.0f / static_cast<float>(platform::Time::virtualFrameRate()));
+        driver.BeforeFrame(engine, ran, dt);
+        engine.Frame(dt);
     }
     if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
         return Fail(err, error);
@@ -142,7 +153,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         << " s virtual) in scene " << engine.activeScene().name << "; "
         << engine.AllObjects().size() << " objects, "
         << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
-    return 0;
+    return driver.Finish(engine, ran, out, err);
 }
 
 }  // namespace app

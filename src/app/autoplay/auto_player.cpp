@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace platform;
 
@@ -72,8 +70,10 @@ AutoPlayer::Flight AutoPlayer::Throw(const SceneView& view, Vec3 p, Vec3 v, int6
         Vec3 q{p.x + v.x * t, p.y + v.y * t - 0.5f * view.gravity * t * t, p.z + v.z * t};
         for (const Obstacle& o : view.obstacles) {
             Vec3 shift = o.velocity * t;
-            if (q.z + kBodyRadius > o.box.min.z + shift.z && q.z - kBodyRadius < o.box.max.z + shift.z &&
-                q.y - kBodyRadius < o.box.max.y + shift.y && q.y + kBodyRadius > o.box.min.y + shift.y) {
+            if (q.z + kBodyRadius > o.box.min.z + shift.z &&
+                q.z - kBodyRadius < o.box.max.z + shift.z &&
+                q.y - kBodyRadius < o.box.max.y + shift.y &&
+                q.y + kBodyRadius > o.box.min.y + shift.y) {
                 f.hitsObstacle = true;
                 return f;
             }
@@ -89,9 +89,8 @@ AutoPlayer::Flight AutoPlayer::Throw(const SceneView& view, Vec3 p, Vec3 v, int6
                 if (dz * dz + dy * dy < 1.0f)
                     f.reachesHookable = h.id;
             }
-        if (const GroundSpan* g = view.GroundAt(q.z); g && v.y - view.gravity * t < 0 &&
-                                                      q.y <= g->top + kPelvisRest &&
-                                                      q.y > g->top - 1.0f) {
+        if (const GroundSpan* g = view.GroundAt(q.z);
+            g && v.y - view.gravity * t < 0 && q.y <= g->top + kPelvisRest && q.y > g->top - 1.0f) {
             f.lands = true;
             f.z = q.z;
             f.span = g;
@@ -103,7 +102,8 @@ AutoPlayer::Flight AutoPlayer::Throw(const SceneView& view, Vec3 p, Vec3 v, int6
     return f;
 }
 
-std::optional<float> AutoPlayer::HazardEndAfter(const SceneView& view, float z, float within) const {
+std::optional<float> AutoPlayer::HazardEndAfter(const SceneView& view, float z,
+                                                float within) const {
     std::optional<float> best;
     float bestStart = within;
     // A gap: the ground under (or just ahead of) z ends and the next stretch starts later.
@@ -239,7 +239,8 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
     }
 
     // Buttons come first: a person reads the window, then taps.
-    if (!view.buttons.empty() && !(view.hamster.alive && view.hamster.running && !view.hamster.won)) {
+    if (!view.buttons.empty() &&
+        !(view.hamster.alive && view.hamster.running && !view.hamster.won)) {
         if (down_) {
             Press(out, false, downAt_);
             return out;
@@ -263,10 +264,6 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
     buttonSeenAt_ = -1;
 
     const HamsterView& h = view.hamster;
-    if (std::getenv("NUTRUN_BOT_DEBUG") && h.present)
-        std::fprintf(stderr, "%.3f cap=(%.2f %.2f) p=(%.2f %.2f) v=(%.2f %.2f) ground=%d fall=%d hold=%d down=%d\n", clock_, h.position.y, h.position.z,
-                     h.pelvis.y, h.pelvis.z, h.pelvisVelocity.y, h.pelvisVelocity.z, h.onGround, h.falling,
-                     h.holding, down_);
     if (!h.present || !h.alive || h.won || !h.running || !view.playArea) {
         Press(out, false, downAt_);
         return out;
@@ -282,12 +279,6 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
         if (releaseDelay_ < 0 && ShouldLetGo(view))
             releaseDelay_ = static_cast<int>(Uniform(0, 2.99f));
         if (releaseDelay_ >= 0 && releaseDelay_-- == 0) {
-            if (std::getenv("NUTRUN_BOT_DEBUG")) {
-                Vec3 v = h.pelvisVelocity + Vec3{0, kPushUp, kPushForward};
-                Flight f = Throw(view, h.pelvis, v, h.heldId);
-                std::fprintf(stderr, "%.3f release p=(%.2f %.2f) v=(%.2f %.2f) predict lands=%d z=%.2f cross=%.2f\n",
-                             clock_, h.pelvis.y, h.pelvis.z, h.pelvisVelocity.y, h.pelvisVelocity.z, f.lands, f.z, crossTo_);
-            }
             letGoOf_ = h.heldId;
             letGoAt_ = clock_;
             wasHolding_ = false;

@@ -31,9 +31,9 @@ class AutoPlayer {
 
   private:
     struct Flight {
-        bool lands = false;       // on ground, without meeting an obstacle
+        bool lands = false;  // on ground, without meeting an obstacle
         bool hitsObstacle = false;
-        float z = 0;              // where it lands
+        float z = 0;  // where it lands
         const GroundSpan* span = nullptr;
         int64_t reachesHookable = 0;  // a hookable ahead that the flight passes within reach of
     };
@@ -62,19 +62,19 @@ class AutoPlayer {
     double downSince_ = 0;
     double upSince_ = 0;
     // Play
-    int64_t target_ = 0;        // the hookable the press is for
-    int64_t letGoOf_ = 0;       // the hookable last let go of
+    int64_t target_ = 0;   // the hookable the press is for
+    int64_t letGoOf_ = 0;  // the hookable last let go of
     double letGoAt_ = -1;
     bool wasHolding_ = false;
     double holdSince_ = 0;
-    float crossTo_ = 0;         // the far end of the hazard the current hold is for
-    int releaseDelay_ = 0;      // frames still to wait once letting go is judged right
-    float lead_ = 0.2f;         // seconds before a hookable is in reach that the finger goes down
-    float margin_ = 1.5f;       // units of ground wanted beyond a hazard when landing
+    float crossTo_ = 0;     // the far end of the hazard the current hold is for
+    int releaseDelay_ = 0;  // frames still to wait once letting go is judged right
+    float lead_ = 0.2f;     // seconds before a hookable is in reach that the finger goes down
+    float margin_ = 1.5f;   // units of ground wanted beyond a hazard when landing
     // Buttons
     double buttonSeenAt_ = -1;
     float buttonDelay_ = 0.5f;
-    int clickFrames_ = -1;      // frames until the click's release, -1 when no click is on
+    int clickFrames_ = -1;  // frames until the click's release, -1 when no click is on
 };
 
 }  // namespace app

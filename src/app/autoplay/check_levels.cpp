@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
-#include <iostream>
 #include <thread>
 
 #include "app/autoplay/level_runs.h"
@@ -55,9 +55,9 @@ bool Number(const std::string& text, long lo, long hi, long& out) {
 }
 
 nlohmann::json ToJson(const RunResult& r) {
-    nlohmann::json j = {{"seed", r.seed},   {"end", EndName(r.end)}, {"won", r.won()},
-                        {"time", r.time},   {"grabs", r.grabs},      {"deaths", r.deaths},
-                        {"nuts", r.nuts},   {"lastGrab", r.lastGrab}};
+    nlohmann::json j = {{"seed", r.seed}, {"end", EndName(r.end)}, {"won", r.won()},
+                        {"time", r.time}, {"grabs", r.grabs},      {"deaths", r.deaths},
+                        {"nuts", r.nuts}, {"lastGrab", r.lastGrab}};
     if (!r.error.empty())
         j["error"] = r.error;
     return j;
@@ -65,10 +65,11 @@ nlohmann::json ToJson(const RunResult& r) {
 
 RunResult FromJson(const nlohmann::json& j) {
     RunResult r;
-    static const std::map<std::string, RunResult::End> ends = {
-        {"won", RunResult::End::Won},         {"lost", RunResult::End::Lost},
-        {"fell", RunResult::End::Fell},       {"timeout", RunResult::End::Timeout},
-        {"error", RunResult::End::Error}};
+    static const std::map<std::string, RunResult::End> ends = {{"won", RunResult::End::Won},
+                                                               {"lost", RunResult::End::Lost},
+                                                               {"fell", RunResult::End::Fell},
+                                                               {"timeout", RunResult::End::Timeout},
+                                                               {"error", RunResult::End::Error}};
     auto it = ends.find(j.value("end", "error"));
     r.end = it == ends.end() ? RunResult::End::Error : it->second;
     r.seed = j.value("seed", 0ull);
@@ -106,8 +107,8 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
         if (!bar)
             return;
         int width = 30, filled = static_cast<int>(width * done / std::max<size_t>(all.size(), 1));
-        err << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] "
-            << done << "/" << all.size() << " runs" << std::flush;
+        err << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done
+            << "/" << all.size() << " runs" << std::flush;
     };
     progress();
     while (done < all.size()) {
@@ -117,7 +118,8 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
             std::string dir = workDir + "/" + std::to_string(next);
             std::string record;
             if (!o.records.empty())
-                record = o.records + "/" + level.scene + "-seed" + std::to_string(job.seed) + ".run";
+                record =
+                    o.records + "/" + level.scene + "-seed" + std::to_string(job.seed) + ".run";
             int fds[2];
             if (::pipe(fds) != 0) {
                 results[next].error = "cannot make a pipe";
@@ -176,9 +178,9 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
                 r = FromJson(j);
             } else {
                 r.end = RunResult::End::Error;
-                r.error = WIFSIGNALED(status) ? "the run crashed (signal " +
-                                                    std::to_string(WTERMSIG(status)) + ")"
-                                              : "the run gave no result";
+                r.error = WIFSIGNALED(status)
+                              ? "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+                              : "the run gave no result";
             }
             r.key = levels[all[w.job].level].key;
             r.scene = levels[all[w.job].level].scene;
@@ -295,14 +297,15 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (levels.empty())
         return Fail(err, "the build list has no tutorial or level scenes");
-    int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int jobs =
+        o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
     std::error_code ec;
     if (!o.records.empty())
         std::filesystem::create_directories(o.records, ec);
-    std::string workDir = (std::filesystem::temp_directory_path() /
-                           ("nutrun-check-" + std::to_string(::getpid())))
-                              .string();
+    std::string workDir =
+        (std::filesystem::temp_directory_path() / ("nutrun-check-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::remove_all(workDir, ec);
     std::filesystem::create_directories(workDir, ec);
     std::vector<Job> all;
@@ -339,7 +342,8 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
             out << Pad(Cell(r), 12);
             runsJson.push_back(ToJson(r));
             if (!r.error.empty())
-                errors.push_back(levels[l].key + " seed " + std::to_string(r.seed) + ": " + r.error);
+                errors.push_back(levels[l].key + " seed " + std::to_string(r.seed) + ": " +
+                                 r.error);
         }
         std::string lostAt;
         for (const std::string& n : s.lostAt)
@@ -377,8 +381,9 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     out << "\n";
     for (const std::string& l : wonByNone)
         out << "check-levels: level " << l << " was won by no seed\n";
-    report["summary"] = {{"runs", results.size()}, {"won", runsWon},     {"wallSeconds", wall},
-                         {"jobs", jobs},           {"wonByNone", wonByNone}, {"wonByFew", wonByFew}};
+    report["summary"] = {{"runs", results.size()}, {"won", runsWon},
+                         {"wallSeconds", wall},    {"jobs", jobs},
+                         {"wonByNone", wonByNone}, {"wonByFew", wonByFew}};
     if (!o.json.empty()) {
         std::ofstream file(o.json, std::ios::trunc);
         file << report.dump(1) << "\n";

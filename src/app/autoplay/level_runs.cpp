@@ -22,8 +22,8 @@ std::string KeyOf(const std::string& name) {
     if (first == std::string::npos)
         return {};
     size_t second = name.find('_', first + 1);
-    return name.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                              : second - first - 1);
+    return name.substr(first + 1,
+                       second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
 bool IsNumber(const std::string& s) {
@@ -126,9 +126,12 @@ RunResult ResultFromTrace(const std::string& trace) {
 
 RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double seconds,
                     const std::string& workDir, const std::string& recordPath) {
-    std::vector<std::string> args = {"--headless", "--autoplay", "--scene", level.scene, "--seed",
-                                     std::to_string(seed), "--data-dir", workDir + "/data",
-                                     "--seconds", std::to_string(seconds), "--trace", "-"};
+    std::vector<std::string> args = {"--headless", "--autoplay",
+                                     "--scene",    level.scene,
+                                     "--seed",     std::to_string(seed),
+                                     "--data-dir", workDir + "/data",
+                                     "--seconds",  std::to_string(seconds),
+                                     "--trace",    "-"};
     if (!recordPath.empty()) {
         args.push_back("--record");
         args.push_back(recordPath);
@@ -153,11 +156,16 @@ RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double sec
 
 const char* EndName(RunResult::End end) {
     switch (end) {
-        case RunResult::End::Won: return "won";
-        case RunResult::End::Lost: return "lost";
-        case RunResult::End::Fell: return "fell";
-        case RunResult::End::Timeout: return "timeout";
-        case RunResult::End::Error: return "error";
+        case RunResult::End::Won:
+            return "won";
+        case RunResult::End::Lost:
+            return "lost";
+        case RunResult::End::Fell:
+            return "fell";
+        case RunResult::End::Timeout:
+            return "timeout";
+        case RunResult::End::Error:
+            return "error";
     }
     return "error";
 }

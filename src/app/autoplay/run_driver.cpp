@@ -45,7 +45,8 @@ double TimeOf(const std::string& line) {
 /// Passes the trace on unchanged while hashing it and watching for the level's outcome.
 class RunDriver::TraceTee : public std::streambuf {
   public:
-    TraceTee(std::ostream* out, RunOutcome& outcome) : out_(out), stream_(this), outcome_(outcome) {}
+    TraceTee(std::ostream* out, RunOutcome& outcome)
+        : out_(out), stream_(this), outcome_(outcome) {}
     std::ostream& stream() { return stream_; }
     uint64_t hash() const { return hash_; }
 
@@ -111,7 +112,8 @@ void RunDriver::SetWatcher(RunWatcher* watcher) {
 bool RunDriver::Prepare(Options& o, std::string& error) {
     if (!o.replay.empty()) {
         if (o.autoplay || !o.input.empty()) {
-            error = "--replay plays the recorded presses; it cannot be used with --autoplay or --input";
+            error =
+                "--replay plays the recorded presses; it cannot be used with --autoplay or --input";
             return false;
         }
         replay_ = ReadRunRecord(o.replay, error);
@@ -120,9 +122,10 @@ bool RunDriver::Prepare(Options& o, std::string& error) {
         // The recorded save is played in a folder of its own, so no save of the player's is
         // touched.
         static std::atomic<int> counter{0};
-        tempDir_ = (std::filesystem::temp_directory_path() /
-                    ("nutrun-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                       .string();
+        tempDir_ =
+            (std::filesystem::temp_directory_path() /
+             ("nutrun-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                .string();
         std::error_code ec;
         std::filesystem::remove_all(tempDir_, ec);
         std::filesystem::create_directories(tempDir_, ec);
@@ -157,9 +160,8 @@ bool RunDriver::Begin(const std::vector<std::string>& buildList, std::string& er
     if (replay_ && replay_->buildList != buildList) {
         error = options_.replay + ": recorded with another build list (" +
                 std::to_string(replay_->buildList.size()) + " scenes, this build has " +
-                std::to_string(buildList.size()) + (replay_->buildList.size() == buildList.size()
-                                                        ? ", not the same ones)"
-                                                        : ")");
+                std::to_string(buildList.size()) +
+                (replay_->buildList.size() == buildList.size() ? ", not the same ones)" : ")");
         return false;
     }
     if (!options_.record.empty()) {
@@ -225,8 +227,8 @@ int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostre
             code = 1;
         }
     } else if (record_) {
-        out << "nutrun: recorded " << record_->presses.size() << " presses to "
-            << options_.record << "; transform hash " << hash << "\n";
+        out << "nutrun: recorded " << record_->presses.size() << " presses to " << options_.record
+            << "; transform hash " << hash << "\n";
     }
     return code;
 }

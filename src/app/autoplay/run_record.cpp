@@ -125,10 +125,14 @@ bool WriteRunRecord(const std::string& path, const RunRecord& r, std::string& er
     nlohmann::json save = nlohmann::json::object();
     for (const auto& [name, bytes] : r.saveFiles)
         save[name] = ToBase64(bytes);
-    nlohmann::json head = {{"format", kFormat},     {"version", kVersion},
-                           {"seed", r.seed},        {"scene", r.scene},
-                           {"device", r.device},    {"editor", r.editor},
-                           {"development", r.development}, {"buildList", r.buildList},
+    nlohmann::json head = {{"format", kFormat},
+                           {"version", kVersion},
+                           {"seed", r.seed},
+                           {"scene", r.scene},
+                           {"device", r.device},
+                           {"editor", r.editor},
+                           {"development", r.development},
+                           {"buildList", r.buildList},
                            {"save", save}};
     std::ofstream out(path, std::ios::trunc);
     out << head.dump() << "\n";

@@ -76,7 +76,8 @@ void SceneWatcher::LookAtGround(Engine& engine, uint32_t groundMask) {
     std::vector<GroundSpan> pieces;
     for (Collider* c : engine.FindObjectsOfType<Collider>()) {
         const SceneObject& o = c->sceneObject();
-        if (c->isTrigger() || !(groundMask & (1u << o.layer())) || o.CompareTag(TagsHolder::OBSTACLE))
+        if (c->isTrigger() || !(groundMask & (1u << o.layer())) ||
+            o.CompareTag(TagsHolder::OBSTACLE))
             continue;
         if (o.GetComponentInParent<Rigidbody>() && !o.GetComponentInParent<Tile>())
             continue;  // props that move about are no footing

@@ -52,7 +52,7 @@ struct HamsterView {
     bool holding = false;  // a hand holds a hookable
     bool falling = false;  // off its feet
     bool onGround = false;
-    int64_t heldId = 0;  // the hookable held, when holding
+    int64_t heldId = 0;       // the hookable held, when holding
     platform::Vec3 position;  // the character (feet)
     platform::Vec3 pelvis, pelvisVelocity;
     platform::Vec3 hand;  // the higher hand

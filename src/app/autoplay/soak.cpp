@@ -58,7 +58,8 @@ class SoakWatcher : public RunWatcher {
         if (now - levelStart_ > kLongestLevel && failure_.empty())
             failure_ = "level " + std::to_string(won_ + 1) + " of the soak was not won in " +
                        std::to_string(static_cast<int>(kLongestLevel)) + " s";
-        if (int errors = platform::Log::Count(platform::LogLevel::Error); errors && failure_.empty())
+        if (int errors = platform::Log::Count(platform::LogLevel::Error);
+            errors && failure_.empty())
             for (const platform::LogEntry& e : platform::Log::Entries())
                 if (e.level == platform::LogLevel::Error && failure_.empty())
                     failure_ = "an error was logged after " + std::to_string(won_) +
@@ -84,14 +85,16 @@ class SoakWatcher : public RunWatcher {
                 settings->SavesFullDirectory(), settings->SaveName());
             if (!disk) {
                 failure_ = "after " + std::to_string(won_) + " levels there is no save on disk";
-            } else if (platform::WriteJsonText(*disk) != platform::WriteJsonText(*GameSaver::Save())) {
+            } else if (platform::WriteJsonText(*disk) !=
+                       platform::WriteJsonText(*GameSaver::Save())) {
                 failure_ = "after " + std::to_string(won_) +
                            " levels the save on disk differs from the game's record";
             } else {
                 ++savesRead_;
             }
         } catch (const std::exception& e) {
-            failure_ = "after " + std::to_string(won_) + " levels the save does not read: " + e.what();
+            failure_ =
+                "after " + std::to_string(won_) + " levels the save does not read: " + e.what();
         }
     }
 
@@ -113,17 +116,17 @@ double PeakResidentMegabytes() {
 }
 
 int RunSoak(long levels, unsigned long long seed, std::ostream& out, std::ostream& err) {
-    std::string dir = (std::filesystem::temp_directory_path() /
-                       ("nutrun-soak-" + std::to_string(::getpid())))
-                          .string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("nutrun-soak-" + std::to_string(::getpid())))
+            .string();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     SoakWatcher watcher(levels);
     RunDriver::SetWatcher(&watcher);
     long frames = static_cast<long>(std::min(2.0e9, (levels + 1) * kLongestLevel * 60));
-    std::vector<std::string> args = {"--headless",  "--autoplay", "--seed",
-                                     std::to_string(seed), "--data-dir", dir,
-                                     "--frames",    std::to_string(std::min(frames, 100000000L))};
+    std::vector<std::string> args = {
+        "--headless", "--autoplay", "--seed",   std::to_string(seed),
+        "--data-dir", dir,          "--frames", std::to_string(std::min(frames, 100000000L))};
     std::ostringstream runOut, runErr;
     auto start = std::chrono::steady_clock::now();
     int code = RunProgram(args, runOut, runErr);

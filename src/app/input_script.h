@@ -17,10 +17,16 @@ struct PointerEvent {
     bool down = false;
 };
 
-/// Parses script text; `name` names it in errors ("input.txt:3: ...").
+/// The largest script read: far beyond any authored one, small enough to read at once.
+inline constexpr size_t kInputScriptLimit = size_t{16} << 20;
+
+/// Parses script text (a leading UTF-8 byte-order mark is skipped); `name` names it in errors
+/// ("input.txt:3: ...").
 std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& text,
                                                           const std::string& name,
                                                           std::string& error);
+/// Reads the script at `path`, which must be a regular file of at most kInputScriptLimit
+/// bytes (a directory, FIFO or device is refused without waiting on it).
 std::optional<std::vector<PointerEvent>> ReadInputScript(const std::string& path,
                                                          std::string& error);
 

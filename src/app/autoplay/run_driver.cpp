@@ -9,6 +9,7 @@
 
 #include "app/pointer_sink.h"
 #include "platform/core/app.h"
+#include "platform/core/printable.h"
 
 namespace app {
 
@@ -158,7 +159,7 @@ std::ostream* RunDriver::Trace(std::ostream* out) {
 
 bool RunDriver::Begin(const std::vector<std::string>& buildList, std::string& error) {
     if (replay_ && replay_->buildList != buildList) {
-        error = options_.replay + ": recorded with another build list (" +
+        error = platform::Printable(options_.replay, 200) + ": recorded with another build list (" +
                 std::to_string(replay_->buildList.size()) + " scenes, this build has " +
                 std::to_string(buildList.size()) +
                 (replay_->buildList.size() == buildList.size() ? ", not the same ones)" : ")");
@@ -203,7 +204,6 @@ bool RunDriver::Done() const {
 
 int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostream& out,
                       std::ostream& err) {
-    tee_->stream().flush();
     uint64_t hash = HashTransforms(engine);
     int code = 0;
     if (record_) {

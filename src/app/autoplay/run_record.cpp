@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/assets/json_file.h"
+#include "platform/core/printable.h"
 #include "platform/core/scene_object.h"
+#include "platform/serialization/bounded_read.h"
 
 namespace app {
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr const char* kFormat = "nutrun-run";
 constexpr int kVersion = 1;
+/// A record holds the start save and one short line per press; far below this.
+constexpr size_t kRecordLimit = 64 * platform::kMegabyte;
 
 constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -199,7 +202,7 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
                     auto decoded = FromBase64(bytes.get<std::string>());
                     if (!decoded || file.empty() || file.find("..") != std::string::npos ||
                         file[0] == '/')
-                        return fail("bad save file entry '" + file + "'");
+                        return fail("bad save file entry '" + platform::Printable(file, 80) + "'");
                     r.saveFiles[file] = *decoded;
                 }
             } else if (j.contains("end")) {
@@ -238,11 +241,12 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
 
 std::optional<RunRecord> ReadRunRecord(const std::string& path, std::string& error) {
     std::string text;
-    if (!platform::ReadTextFile(path, text)) {
-        error = path + ": cannot read the run record";
+    if (auto read = platform::ReadBoundedFile(path, kRecordLimit, text); !read) {
+        error =
+            platform::Printable(path, 200) + ": cannot read the run record (" + read.message + ")";
         return std::nullopt;
     }
-    return ParseRunRecord(text, path, error);
+    return ParseRunRecord(text, platform::Printable(path, 200), error);
 }
 
 }  // namespace app

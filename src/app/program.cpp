@@ -24,7 +24,9 @@
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
 
+#include "app/prefs_command.h"
 #include "app/save_command.h"
+#include "app/ui_click.h"
 
 namespace app {
 
@@ -114,6 +116,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "check-levels")
         return RunCheckLevels({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "prefs")
+        return RunPrefsCommand({args.begin() + 1, args.end()}, out, err);
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options)
@@ -157,11 +161,21 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     platform::Trace::SetStream(driver.Trace(traceOut));
     std::optional<InputScriptPlayer> script;
+    std::string clickError;
     if (!o.input.empty()) {
         auto events = ReadInputScript(o.input, error);
         if (!events)
             return Fail(err, error);
-        script.emplace(std::move(*events), [](const PointerEvent& e) { DeliverPointer(e.down); });
+        script.emplace(std::move(*events), [&o, &clickError](const PointerEvent& e) {
+            if (e.click.empty()) {
+                DeliverPointer(e.down);
+                return;
+            }
+            platform::Trace::Emit("click", {{"name", e.click}});
+            if (!ClickButton(e.click) && clickError.empty())
+                clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
+                             platform::Quoted(e.click);
+        });
     }
     if (!o.headless)
         err << "nutrun: this build has no window yet; running headless (--headless)\n";
@@ -196,6 +210,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
         if (script)
             script->Apply(platform::Time::unscaledTime());
+        if (!clickError.empty())
+            return Fail(err, clickError);
         driver.BeforeFrame(engine, ran, dt);
         engine.Frame(dt);
     }

@@ -39,18 +39,25 @@ int Count(const std::vector<std::string>& events, const std::string& name) {
 
 class Autoplay : public ::testing::Test {
   protected:
+    /// Plays the playground from a fresh save; the trace names the data folder "$DATA".
     Outcome Play(unsigned seed, const std::vector<std::string>& extra = {}) {
+        std::string data = (dir.path() / ("data" + std::to_string(runs++))).string();
         std::vector<std::string> args = {
-            "--headless", "--scene",
-            "Playground", "--seconds",
-            "16",         "--autoplay",
-            "--seed",     std::to_string(seed),
-            "--trace",    "-",
-            "--data-dir", (dir.path() / ("data" + std::to_string(seed))).string()};
+            "--headless", "--scene",    "Playground", "--seconds",
+            "16",         "--autoplay", "--seed",     std::to_string(seed),
+            "--trace",    "-",          "--data-dir", data};
         args.insert(args.end(), extra.begin(), extra.end());
-        return Nutrun(args);
+        Outcome r = Nutrun(args);
+        r.out = WithoutFolder(r.out, data);
+        return r;
+    }
+    static std::string WithoutFolder(std::string text, const std::string& folder) {
+        for (size_t at = 0; (at = text.find(folder, at)) != std::string::npos;)
+            text.replace(at, folder.size(), "$DATA");
+        return text;
     }
     testing_support::TempDir dir;
+    int runs = 0;
 };
 
 TEST_F(Autoplay, RidesEveryHookableOfThePlaygroundToTheFinish) {
@@ -87,9 +94,13 @@ TEST_F(Autoplay, ReplayReachesTheRecordedTraceAndHash) {
     EXPECT_EQ(rec->scene, "Playground");
     EXPECT_EQ(rec->frames, 960);
     EXPECT_EQ(rec->presses.size(), 6u);
-    EXPECT_EQ(rec->hash, 17102608813894506351ull) << "pinned hash";
+    EXPECT_EQ(rec->hash, 14838405197569540735ull) << "pinned hash";
 
     Outcome replayed = Nutrun({"--headless", "--replay", record, "--trace", "-"});
+    // The replay plays in a folder of its own, named in the trace where the save is written.
+    size_t saveAt = replayed.out.find("\"file\":\"") + 8;
+    replayed.out = WithoutFolder(
+        replayed.out, replayed.out.substr(saveAt, replayed.out.find("/Prog/", saveAt) - saveAt));
     ASSERT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_NE(replayed.out.find("reached the recorded trace and transform hash " +
                                 std::to_string(rec->hash)),

@@ -50,6 +50,8 @@ class RunDriver::TraceTee : public std::streambuf {
         : out_(out), stream_(this), outcome_(outcome) {}
     std::ostream& stream() { return stream_; }
     uint64_t hash() const { return hash_; }
+    /// Paths in the data folder are hashed as "$DATA/...": a replay plays in a folder of its own.
+    void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
 
   protected:
     int overflow(int c) override {
@@ -69,7 +71,11 @@ class RunDriver::TraceTee : public std::streambuf {
 
   private:
     void Line() {
-        hash_ = HashBytes(line_, hash_);
+        std::string hashed = line_;
+        for (size_t at = 0;
+             !dataDir_.empty() && (at = hashed.find(dataDir_, at)) != std::string::npos;)
+            hashed.replace(at, dataDir_.size(), "$DATA");
+        hash_ = HashBytes(hashed, hash_);
         if (out_)
             out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
         std::string event = EventOf(line_);
@@ -89,6 +95,7 @@ class RunDriver::TraceTee : public std::streambuf {
     std::ostream stream_;
     RunOutcome& outcome_;
     std::string line_;
+    std::string dataDir_;
     uint64_t hash_ = 1469598103934665603ull;
 };
 
@@ -165,6 +172,7 @@ bool RunDriver::Begin(const std::vector<std::string>& buildList, std::string& er
                 (replay_->buildList.size() == buildList.size() ? ", not the same ones)" : ")");
         return false;
     }
+    tee_->SetDataDir(platform::App::PersistentDataPath().string());
     if (!options_.record.empty()) {
         record_.emplace();
         RunRecord& r = *record_;

@@ -178,6 +178,7 @@ TEST_F(DancesTest, ChoosingADanceStoresItAndTellsEverySetter) {
     for (DanceSetter* s : setters)
         EXPECT_EQ(DancingId(s), 0);
     engine().DestroyImmediate(&setters[2]->sceneObject());
+    EXPECT_EQ(SellableDance::onSelected.ListenerCount(), 3u);  // the do-nothing one and two
 
     std::ostringstream trace;
     platform::Trace::SetStream(&trace);
@@ -212,18 +213,19 @@ TEST_F(DancesTest, AChoiceThatIsNotListedPlaysTheFirstDance) {
         std::vector<std::string> dances;
         int chosen;
         int played;
+        size_t index;  // of the dance played
     };
     const Case cases[] = {
-        {{"3:10", "5:0"}, 0, 3},  // a fresh save with no dance 0
-        {{"3:10", "5:0"}, 5, 5},  //
-        {{"3:10", "5:0", "5:7"}, 5, 5},
-        {{"1:0", "0:0"}, 0, 0},  // the listed one, not the first
+        {{"3:10", "5:0"}, 0, 3, 0},  // a fresh save with no dance 0
+        {{"3:10", "5:0"}, 5, 5, 1},
+        {{"3:10", "5:0", "5:7"}, 5, 5, 1},  // the first of two with that id
+        {{"1:0", "0:0"}, 0, 0, 1},          // the listed one, not the first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         auto container = Container(c.dances);
         ASSERT_NE(container, nullptr);
-        EXPECT_EQ(container->GetDance(c.chosen)->Id(), c.played);
+        EXPECT_EQ(container->GetDance(c.chosen), container->Dances()[c.index].get());
         GameSaver::Save()->ChoosenDance = c.chosen;
         DanceSetter* setter =
             Setter("data/Container " + std::to_string(containers) + ".asset.json");

@@ -40,15 +40,29 @@ std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& tex
         auto [end, ec] = std::from_chars(first, stop, t);
         if (ec != std::errc() || end != stop || !std::isfinite(t) || t < 0)
             return fail(Quoted(timeWord) + " is not a time in seconds");
-        if (!(words >> action) || (action != "down" && action != "up"))
-            return fail("expected '<seconds> down' or '<seconds> up'");
+        if (!(words >> action) || (action != "down" && action != "up" && action != "click"))
+            return fail("expected '<seconds> down', '<seconds> up' or '<seconds> click <name>'");
+        if (action == "click") {
+            std::string rest;
+            std::getline(words, rest);
+            rest.erase(0, rest.find_first_not_of(" \t"));
+            rest.erase(rest.find_last_not_of(" \t\r") + 1);
+            if (rest.empty())
+                return fail("'click' needs the name of a button");
+            if (t < last)
+                return fail("time " + platform::Printable(timeWord) +
+                            " goes back before the line above");
+            last = t;
+            events.push_back({t, false, rest, number});
+            continue;
+        }
         if (words >> extra)
             return fail("unexpected " + Quoted(extra) + " after '" + action + "'");
         if (t < last)
             return fail("time " + platform::Printable(timeWord) +
                         " goes back before the line above");
         last = t;
-        events.push_back({t, action == "down"});
+        events.push_back({t, action == "down", {}, number});
     }
     return events;
 }

@@ -1,6 +1,7 @@
 // Scripted pointer input for headless runs. A script is a text file of lines
 //   <seconds> down
 //   <seconds> up
+//   <seconds> click <object name>
 // in virtual seconds since the start, not going back in time; '#' starts a comment and blank
 // lines are skipped. A bad line is an error naming the file and the line.
 #pragma once
@@ -15,6 +16,10 @@ namespace app {
 struct PointerEvent {
     double time = 0;
     bool down = false;
+    /// A click on the active button of this name (the rest of the line); empty for down/up.
+    std::string click;
+    /// Line of the script, for errors found while it plays.
+    int line = 0;
 };
 
 /// The largest script read: far beyond any authored one, small enough to read at once.

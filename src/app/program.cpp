@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay/check_levels.h"
+#include "app/autoplay/run_driver.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
@@ -22,7 +24,9 @@
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
 
+#include "app/prefs_command.h"
 #include "app/save_command.h"
+#include "app/ui_click.h"
 
 namespace app {
 
@@ -56,6 +60,7 @@ struct RunScope {
     ~RunScope() {
         platform::Trace::SetStream(nullptr);
         platform::ServiceRecorder::SetLogFile({});
+        platform::ServiceRecorder::SetKeepInMemory(true);
         platform::Log::SetEcho(false);
     }
 };
@@ -110,6 +115,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     platform::Log::Clear();
     if (!args.empty() && args[0] == "save")
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "check-levels")
+        return RunCheckLevels({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "prefs")
+        return RunPrefsCommand({args.begin() + 1, args.end()}, out, err);
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options)
@@ -118,12 +127,17 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << Usage();
         return 0;
     }
-    const Options& o = *options;
+    Options o = *options;
     std::error_code ec;
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, ec))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    // The run's outside calls go to --analytics-log; kept in memory they would pile up.
+    platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
+    RunDriver driver;
+    if (!driver.Prepare(o, error))
+        return Fail(err, error);
 
     platform::App::Reset();
     platform::App::SetEditor(o.editor);
@@ -137,23 +151,35 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     const bool analytics = !o.analyticsLog.empty();
     if (analytics && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
         failed.Add("the analytics log", o.analyticsLog);
+    std::ostream* traceOut = nullptr;
     if (o.trace == "-") {
-        platform::Trace::SetStream(&out);
+        traceOut = &out;
     } else if (!o.trace.empty()) {
         scope.traceFile = std::make_unique<std::ofstream>(o.trace, std::ios::trunc);
         if (*scope.traceFile) {
-            platform::Trace::SetStream(scope.traceFile.get());
+            traceOut = scope.traceFile.get();
         } else {
             failed.Add("the trace", o.trace);
             scope.traceFile.reset();
         }
     }
+    platform::Trace::SetStream(driver.Trace(traceOut));
     std::optional<InputScriptPlayer> script;
+    std::string clickError;
     if (!o.input.empty()) {
         auto events = ReadInputScript(o.input, error);
         if (!events)
             return Fail(err, error);
-        script.emplace(std::move(*events), [](const PointerEvent& e) { DeliverPointer(e.down); });
+        script.emplace(std::move(*events), [&o, &clickError](const PointerEvent& e) {
+            if (e.click.empty()) {
+                DeliverPointer(e.down);
+                return;
+            }
+            platform::Trace::Emit("click", {{"name", e.click}});
+            if (!ClickButton(e.click) && clickError.empty())
+                clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
+                             platform::Quoted(e.click);
+        });
     }
     if (!o.headless)
         err << "nutrun: this build has no window yet; running headless (--headless)\n";
@@ -164,7 +190,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             return Fail(err, "no device profile " + platform::Quoted(o.device) + " (see --help)");
         platform::Screen::ApplyProfile(o.device);
     }
-    if (!engine.LoadBuildList(error))
+    if (!engine.LoadBuildList(error) || !driver.Begin(engine.buildList(), error))
         return Fail(err, error);
     int start = 0;
     if (!o.scene.empty()) {
@@ -183,11 +209,15 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                  : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
                              : kHeadlessDefaultFrames;
     int ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) {
+    for (; ran < frames && !engine.quitRequested() && !driver.Done(); ++ran) {
         // Read each frame: the game may set its target frame rate while it runs.
+        float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
         if (script)
             script->Apply(platform::Time::unscaledTime());
-        engine.Frame(1.0f / static_cast<float>(platform::Time::virtualFrameRate()));
+        if (!clickError.empty())
+            return Fail(err, clickError);
+        driver.BeforeFrame(engine, ran, dt);
+        engine.Frame(dt);
     }
     if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
         failed.messages.push_back(error);
@@ -204,9 +234,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         << " s virtual) in scene " << engine.activeScene().name << "; "
         << engine.AllObjects().size() << " objects, "
         << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
+    int code = driver.Finish(engine, ran, out, err);
     for (const std::string& message : failed.messages)
         err << "nutrun: " << message << "\n";
-    return failed.messages.empty() ? 0 : 1;
+    return failed.messages.empty() ? code : 1;
 }
 
 }  // namespace

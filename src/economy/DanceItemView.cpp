@@ -1,6 +1,5 @@
 #include "economy/DanceItemView.h"
 
-#include "economy/Currency.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "save/GameSaver.h"
@@ -42,9 +41,6 @@ void DanceItemView::Follow() {
     following = true;
     dance->onHaveStateChange.Subscribe(this, &DanceItemView::Refresh);
     SellableDance::onSelected.Subscribe(this, &DanceItemView::OnSelected);
-    // A purchase of another row, or nuts spent elsewhere, changes nothing here; a change of
-    // the save by other means (all saves deleted) shows at the next balance change.
-    Currency::onValueChange.Subscribe(this, &DanceItemView::OnValueChange);
 }
 
 void DanceItemView::Unfollow() {
@@ -53,14 +49,9 @@ void DanceItemView::Unfollow() {
     following = false;
     dance->onHaveStateChange.Unsubscribe(this, &DanceItemView::Refresh);
     SellableDance::onSelected.Unsubscribe(this, &DanceItemView::OnSelected);
-    Currency::onValueChange.Unsubscribe(this, &DanceItemView::OnValueChange);
 }
 
 void DanceItemView::OnSelected(int32_t) {
-    Refresh();
-}
-
-void DanceItemView::OnValueChange(CurrencyType) {
     Refresh();
 }
 

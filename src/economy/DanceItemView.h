@@ -12,7 +12,6 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/text.h"
-#include "save/CurrencyType.h"
 
 class DanceItemView : public platform::Component {
   public:
@@ -43,7 +42,6 @@ class DanceItemView : public platform::Component {
     void Follow();
     void Unfollow();
     void OnSelected(int32_t id);
-    void OnValueChange(CurrencyType type);
 
     platform::Ref<platform::Text> nameLabel;
     platform::Ref<platform::Text> costLabel;

@@ -120,8 +120,32 @@ TEST(ProgramTest, TraceNamesSceneLoadsWithVirtualTime) {
     EXPECT_NE(r.out.find(R"({"t":0.0,"event":"scene_loaded","buildIndex":0,"scene":"Boot"})"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(R"("event":"scene_loaded","buildIndex":1,"scene":"Demo")"),
+    // A new save: the level manager made by the boot scene opens the tutorial.
+    EXPECT_NE(
+        r.out.find(R"("event":"level_loaded","attempt":1,"buildIndex":1,"key":null,"level":1})"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"("event":"scene_loaded","buildIndex":1,"scene":"Tutorial")"),
               std::string::npos);
+}
+
+TEST(ProgramTest, ClickLinesPressTheNamedActiveButton) {
+    testing_support::TempDir dir;
+    std::string data = (dir.path() / "d").string();
+    auto good = dir.Write("good.txt", "0.5 click Start Button\n");
+    RunResult r = RunNutrun({"--headless", "--seconds", "1", "--trace", "-", "--data-dir", data,
+                             "--input", good.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("event":"click","name":"Start Button")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("event":"window","id":"Game")"), std::string::npos) << r.out;
+
+    // The start window is gone by 1 s: its button cannot be clicked a second time.
+    auto twice =
+        dir.Write("twice.txt", "0.5 click Start Button\n# again\n1.5 click Start Button\n");
+    r = RunNutrun({"--headless", "--seconds", "2", "--data-dir", data, "--input", twice.string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("twice.txt:3: no active button named 'Start Button'"), std::string::npos)
+        << r.err;
 }
 
 TEST(InputScriptTest, ParsesCommentsAndRejectsBadLines) {
@@ -132,12 +156,18 @@ TEST(InputScriptTest, ParsesCommentsAndRejectsBadLines) {
     ASSERT_EQ(ok->size(), 3u);
     EXPECT_DOUBLE_EQ((*ok)[1].time, 1.25);
     EXPECT_FALSE((*ok)[1].down);
+    auto clicks = app::ParseInputScript("1 down\n2 click  Next Button \n", "s", error);
+    ASSERT_TRUE(clicks) << error;
+    EXPECT_EQ((*clicks)[1].click, "Next Button");
+    EXPECT_EQ((*clicks)[1].line, 2);
     struct Case {
         const char* text;
         const char* error;
     };
     for (auto c :
-         std::vector<Case>{{"1 hold\n", "s:1: expected '<seconds> down' or '<seconds> up'"},
+         std::vector<Case>{{"1 hold\n", "s:1: expected '<seconds> down', '<seconds> up' or"},
+                           {"1 click  \n", "s:1: 'click' needs the name of a button"},
+                           {"2 down\n1 click Next\n", "s:2: time 1 goes back"},
                            {"-1 down\n", "s:1: '-1' is not a time"},
                            {"1 down\n0.5 up\n", "s:2: time 0.5 goes back"},
                            {"1 down now\n", "s:1: unexpected 'now'"},

@@ -178,6 +178,7 @@ TEST_F(DancesTest, ChoosingADanceStoresItAndTellsEverySetter) {
     for (DanceSetter* s : setters)
         EXPECT_EQ(DancingId(s), 0);
     engine().DestroyImmediate(&setters[2]->sceneObject());
+    EXPECT_EQ(SellableDance::onSelected.ListenerCount(), 3u);  // the do-nothing one and two
 
     std::ostringstream trace;
     platform::Trace::SetStream(&trace);
@@ -191,8 +192,14 @@ TEST_F(DancesTest, ChoosingADanceStoresItAndTellsEverySetter) {
     EXPECT_NE(SaveFileText().find(R"("ChoosenDance":2)"), std::string::npos);
     EXPECT_EQ(DancingId(setters[0]), 2);
     EXPECT_EQ(DancingId(setters[1]), 2);
-    EXPECT_EQ(nlohmann::json::parse(trace.str())["event"], "dance");
-    EXPECT_EQ(nlohmann::json::parse(trace.str())["id"], 2);
+    // The save written by the choice has a trace line of its own.
+    nlohmann::json dance;
+    std::istringstream lines(trace.str());
+    for (std::string l; std::getline(lines, l);)
+        if (auto j = nlohmann::json::parse(l); j["event"] == "dance")
+            dance = j;
+    EXPECT_EQ(dance["event"], "dance");
+    EXPECT_EQ(dance["id"], 2);
 
     // A setter that starts later plays the stored choice.
     DanceSetter* late = Setter(kShipped);
@@ -206,18 +213,19 @@ TEST_F(DancesTest, AChoiceThatIsNotListedPlaysTheFirstDance) {
         std::vector<std::string> dances;
         int chosen;
         int played;
+        size_t index;  // of the dance played
     };
     const Case cases[] = {
-        {{"3:10", "5:0"}, 0, 3},  // a fresh save with no dance 0
-        {{"3:10", "5:0"}, 5, 5},  //
-        {{"3:10", "5:0", "5:7"}, 5, 5},
-        {{"1:0", "0:0"}, 0, 0},  // the listed one, not the first
+        {{"3:10", "5:0"}, 0, 3, 0},  // a fresh save with no dance 0
+        {{"3:10", "5:0"}, 5, 5, 1},
+        {{"3:10", "5:0", "5:7"}, 5, 5, 1},  // the first of two with that id
+        {{"1:0", "0:0"}, 0, 0, 1},          // the listed one, not the first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         auto container = Container(c.dances);
         ASSERT_NE(container, nullptr);
-        EXPECT_EQ(container->GetDance(c.chosen)->Id(), c.played);
+        EXPECT_EQ(container->GetDance(c.chosen), container->Dances()[c.index].get());
         GameSaver::Save()->ChoosenDance = c.chosen;
         DanceSetter* setter =
             Setter("data/Container " + std::to_string(containers) + ".asset.json");
@@ -235,6 +243,7 @@ TEST_F(DancesTest, BadDanceAssetsAreRefusedNamingTheFileAndField) {
     };
     assets.Write("data/Good.asset.json", R"({"id": 1, "cost": 5})");
     assets.Write("data/Negative.asset.json", R"({"id": 1, "cost": -5})");
+    assets.Write("data/Euro.asset.json", R"({"id": 1, "cost": 5, "currencyType": 1})");
     const Case cases[] = {
         {"data/A.asset.json", R"({"dances": []})",
          "data/A.asset.json: field 'dances': the container must list at least one dance"},
@@ -244,6 +253,8 @@ TEST_F(DancesTest, BadDanceAssetsAreRefusedNamingTheFileAndField) {
          "data/Negative.asset.json: field 'cost': a price must be 0 or more, found -5"},
         {"data/D.asset.json", R"({"dances": ["data/Missing.asset.json"]})",
          "data/Missing.asset.json"},
+        {"data/E.asset.json", R"({"dances": ["data/Euro.asset.json"]})",
+         "data/Euro.asset.json: field 'currencyType': unknown currency 1 (0 is Nuts)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

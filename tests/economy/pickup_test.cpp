@@ -74,7 +74,12 @@ TEST_F(PickupTest, CollectingRaisesTheBalanceWritesTheSaveAndPunchesTheCounters)
     EXPECT_EQ(events, std::vector<std::string>{"change 0 after 1 writes"});
     EXPECT_FALSE(nut->activeSelf());
     EXPECT_TRUE(nut->IsAlive());
-    auto line = nlohmann::json::parse(trace.str());
+    // The save written by the pickup has a trace line of its own.
+    nlohmann::json line;
+    std::istringstream lines(trace.str());
+    for (std::string l; std::getline(lines, l);)
+        if (auto j = nlohmann::json::parse(l); j["event"] == "pickup")
+            line = j;
     EXPECT_EQ(line["event"], "pickup");
     EXPECT_EQ(line["type"], 0);
     EXPECT_EQ(line["value"], 5);
@@ -90,17 +95,20 @@ TEST_F(PickupTest, CollectingRaisesTheBalanceWritesTheSaveAndPunchesTheCounters)
 }
 
 TEST_F(PickupTest, OnlyAPickupOnTheTouchedObjectCountsAndOnlyOnce) {
-    auto* parent = engine().CreateObject("Nut Holder");
-    parent->AddComponent<CurrencyObject>();
-    auto* child = engine().CreateObject("Collider Below A Nut", &parent->transform());
-    auto* childCollider = child->AddComponent<platform::SphereCollider>();
-    childCollider->SetIsTrigger(true);
     auto* picker = engine().CreateObject("Picker")->AddComponent<CurrencyPicker>();
     SetNuts(0);
-
-    picker->OnTriggerEnter(*childCollider);
-    EXPECT_EQ(Currency::GetValue(kNuts), 0);
-    EXPECT_TRUE(events.empty());
+    // A collider whose parent or child is a pickup is not one.
+    for (bool onParent : {true, false}) {
+        SCOPED_TRACE(onParent ? "pickup on the parent" : "pickup on a child");
+        auto* parent = engine().CreateObject("Parent");
+        auto* child = engine().CreateObject("Child", &parent->transform());
+        (onParent ? parent : child)->AddComponent<CurrencyObject>();
+        auto* collider = (onParent ? child : parent)->AddComponent<platform::SphereCollider>();
+        collider->SetIsTrigger(true);
+        picker->OnTriggerEnter(*collider);
+        EXPECT_EQ(Currency::GetValue(kNuts), 0);
+        EXPECT_TRUE(events.empty());
+    }
 
     platform::SceneObject* nut = Nut(0, 3);
     auto* nutCollider = nut->GetComponent<platform::SphereCollider>();

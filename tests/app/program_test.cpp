@@ -96,6 +96,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
          "no scene '\\x17"
          "4406' in the build"},
         {{"--headless", "--device", "\x1b]0;"}, 2, "no device profile '\\x1B]0;'"},
+        {{"prefs", "set", "k", "1\x01"}, 2, "'1\\x01' is not a whole number"},
         {{"--x\x1b[2J" + std::string(100, 'y')},
          2,
          "unknown argument '--x\\x1B[2J" + std::string(53, 'y') + "...' (see --help)"},

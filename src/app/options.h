@@ -22,6 +22,8 @@ struct Options {
     std::string analyticsLog;
     std::string screenshot;  // PNG of the last frame's side view
     std::string device;      // screen profile of headless runs ("" for the default)
+    int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default size)
+    bool render = false;                    // --headless --render: draw offscreen
 };
 
 /// Parses arguments (without the program name). On a bad argument returns nothing and sets

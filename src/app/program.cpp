@@ -15,11 +15,14 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/image/png_codec.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
 
 #include "app/save_command.h"
+#include "app/window_loop.h"
+#include "platform/window/gl_context.h"
 
 namespace app {
 
@@ -42,20 +45,31 @@ struct RunScope {
     }
 };
 
-/// Writes the side view of the scene as it stands to `path`.
-bool WriteScreenshot(platform::Engine& engine, const std::string& path, std::string& error) {
-    platform::Texture2D image = platform::RenderSideView(engine, {});
-    std::vector<uint8_t> png;
-    if (!platform::EncodePng(image, png, error))
-        return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) {
-        error = "cannot write the screenshot " + path;
-        return false;
+/// The renderer drawing headless runs offscreen (--headless --render).
+struct OffscreenRenderer {
+    std::unique_ptr<platform::window::GlContext> context;
+    platform::render::SceneRenderer renderer;
+
+    /// False with `error` when no GL context or renderer can be had.
+    bool Open(int width, int height, std::string& error, std::ostream& err) {
+        context = platform::window::GlContext::OpenOffscreen(width, height, error);
+        if (!context)
+            return false;
+        context->MakeCurrent();
+        std::string warning;
+        if (!renderer.Init(error, warning)) {
+            context.reset();
+            return false;
+        }
+        if (!warning.empty())
+            err << "nutrun: " << warning << "\n";
+        return true;
     }
-    return true;
-}
+    void Draw(platform::Engine& engine) {
+        context->MakeCurrent();
+        renderer.Draw(engine, context->width(), context->height());
+    }
+};
 
 }  // namespace
 
@@ -102,9 +116,6 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             return Fail(err, error);
         script.emplace(std::move(*events), [](const PointerEvent& e) { DeliverPointer(e.down); });
     }
-    if (!o.headless)
-        err << "nutrun: this build has no window yet; running headless (--headless)\n";
-
     platform::Engine engine;
     if (!o.device.empty()) {
         if (!platform::Screen::FindProfile(o.device))
@@ -125,6 +136,37 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!engine.LoadSceneFileNow(path, error))
         return Fail(err, error);
 
+    auto beforeFrame = [&] {
+        if (script)
+            script->Apply(platform::Time::unscaledTime());
+    };
+    if (!o.headless) {
+        std::string windowError;
+        auto run = RunWindow(engine, o, beforeFrame, windowError, err);
+        if (run) {
+            if (run->screenshot && !WritePng(o.screenshot, *run->screenshot, error))
+                return Fail(err, error);
+            out << "nutrun: played " << run->frames << " frames in " << run->seconds
+                << " s in scene " << engine.activeScene().name << "; "
+                << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
+            return 0;
+        }
+        err << "nutrun: " << windowError << "; running headless (--headless)\n";
+    }
+
+    // Headless: the virtual clock, and the renderer offscreen when asked for.
+    std::unique_ptr<OffscreenRenderer> offscreen;
+    if (o.render) {
+        if (o.windowWidth > 0)
+            platform::Screen::SetResolution(o.windowWidth, o.windowHeight);
+        offscreen = std::make_unique<OffscreenRenderer>();
+        std::string glError;
+        if (!offscreen->Open(platform::Screen::width(), platform::Screen::height(), glError, err)) {
+            err << "nutrun: " << glError << "; --render is off"
+                << (o.screenshot.empty() ? "" : " and the screenshot is the side view") << "\n";
+            offscreen.reset();
+        }
+    }
     int fps = platform::Time::virtualFrameRate();
     int frames = o.frames    ? *o.frames
                  : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
@@ -132,12 +174,19 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     int ran = 0;
     for (; ran < frames && !engine.quitRequested(); ++ran) {
         // Read each frame: the game may set its target frame rate while it runs.
-        if (script)
-            script->Apply(platform::Time::unscaledTime());
+        beforeFrame();
         engine.Frame(1.0f / static_cast<float>(platform::Time::virtualFrameRate()));
+        if (offscreen)
+            offscreen->Draw(engine);
     }
-    if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
-        return Fail(err, error);
+    if (!o.screenshot.empty()) {
+        platform::Texture2D image =
+            offscreen ? offscreen->renderer.ReadPixels(offscreen->context->width(),
+                                                       offscreen->context->height())
+                      : platform::RenderSideView(engine, {});
+        if (!WritePng(o.screenshot, image, error))
+            return Fail(err, error);
+    }
     out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
         << " s virtual) in scene " << engine.activeScene().name << "; "
         << engine.AllObjects().size() << " objects, "

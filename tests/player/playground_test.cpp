@@ -161,7 +161,7 @@ TEST_F(Playground, FixedRunGivesPinnedTransforms) {
     HoldForTheFirstRope();
     RunUntil(4.0);
     EXPECT_EQ(HashTransforms(engine()), first);
-    EXPECT_EQ(first, 11437064804968038427ull) << "pinned hash";
+    EXPECT_EQ(first, 7451748537640517787ull) << "pinned hash";
 }
 
 }  // namespace

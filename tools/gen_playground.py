@@ -18,7 +18,7 @@ def box(size, trigger=False):
 
 
 BOX, SPHERE, CAPSULE, CYLINDER = 0, 1, 2, 3
-GRASS = [(0.55, 0.78, 0.36), (0.50, 0.73, 0.33)]
+GRASS = [(0.47, 0.72, 0.32), (0.43, 0.67, 0.30)]
 DANGER, DANGER_STRIPE = (0.92, 0.16, 0.12), (1.0, 0.85, 0.15)
 
 

@@ -9,6 +9,7 @@
 
 #include "platform/image/texture2d.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/ui/screen.h"
 #include "platform/window/gl_context.h"
 #include "support/engine_fixture.h"
 
@@ -50,6 +51,7 @@ class RenderFixture : public EngineFixture {
 
     void SetUp() override {
         EngineFixture::SetUp();
+        platform::Screen::SetResolution(kWidth, kHeight);
         std::string error;
         context_ = platform::window::GlContext::OpenOffscreen(kWidth, kHeight, error);
         ASSERT_NE(context_, nullptr) << error;

@@ -52,9 +52,9 @@ class RenderEnvironment : public Component {
     /// Direction the sunlight travels, in world axes.
     Vec3 lightDirection{-0.35f, -0.8f, 0.45f};
     Color lightColor{1.0f, 0.96f, 0.88f, 1};
-    float lightIntensity = 0.85f;
-    Color ambientSky{0.58f, 0.66f, 0.80f, 1};
-    Color ambientGround{0.36f, 0.30f, 0.26f, 1};
+    float lightIntensity = 0.75f;
+    Color ambientSky{0.46f, 0.52f, 0.62f, 1};
+    Color ambientGround{0.30f, 0.26f, 0.22f, 1};
     Color skyHorizon{0.80f, 0.90f, 0.98f, 1};
     Color skyTop{0.33f, 0.58f, 0.92f, 1};
     float fogStart = 25;

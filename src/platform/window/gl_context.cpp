@@ -42,8 +42,30 @@ struct GlContext::Impl {
 namespace {
 
 bool StartVideo(std::string& error) {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("SDL_VIDEODRIVER")) {
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+            error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return false;
+        }
+        // Straight to X when there is no Wayland, so nothing probes for it and complains.
+        if (!set("WAYLAND_DISPLAY"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window there is no
+    // window for the player.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                   std::strcmp(driver, "evdev") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display (set DISPLAY or WAYLAND_DISPLAY)";
         return false;
     }
     return true;

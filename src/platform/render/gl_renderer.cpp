@@ -98,7 +98,7 @@ struct GlRenderer::Impl {
     GLuint skyVao = 0;
     GLuint quadVbo = 0, billboardVao = 0, billboardVbo = 0, uiVao = 0, uiVbo = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
-    int shadowSize = 2048;
+    int shadowSize = 1024;
     GLuint whiteTexture = 0, fontTexture = 0;
     int fontVersion = -1;
     const Font* fontOwner = nullptr;
@@ -419,10 +419,18 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
     std::vector<size_t> order(frame.items.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
+    // Within a batch, near to far, so that the depth test spares hidden pixels their shading
+    // (see-through ones far to near, so they blend over what is behind them).
+    std::vector<float> depth(frame.items.size());
+    for (size_t i = 0; i < depth.size(); ++i) {
+        const auto& m = frame.items[i].transform.m;
+        float d = (Vec3{m[12], m[13], m[14]} - cam.position).LengthSquared();
+        depth[i] = frame.items[i].material.color.a < 0.999f ? -d : d;
+    }
     auto key = [&](size_t i) {
         const DrawItem& d = frame.items[i];
         return std::make_tuple(d.material.color.a < 0.999f, static_cast<int>(d.mesh),
-                               std::cref(d.material.sprite));
+                               std::cref(d.material.sprite), depth[i]);
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
     std::vector<MeshInstance> instances(order.size());
@@ -465,6 +473,11 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
     g.State(GL_DEPTH_TEST, true);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Meshes wind counter-clockwise in a right-handed frame; the views mirror z into OpenGL's
+    // eye space, so their front faces arrive clockwise.
+    g.State(GL_CULL_FACE, true);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     g.UseProgram(g.shadowProgram);
     SetMat4(g.U(g.shadowProgram, "uLightViewProj"), lightViewProj);
     for (const Batch& b : batches) {
@@ -489,27 +502,16 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
         }
     }
 
-    // 2. Sky, behind everything.
+    // 2. The frame's own framebuffer; the sky fills what the meshes leave (drawn after them
+    //    at the far plane, so only uncovered pixels are shaded).
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     stats_.stateChanges++;
     glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    g.State(GL_DEPTH_TEST, false);
-    g.UseProgram(g.skyProgram);
-    SetMat4(g.U(g.skyProgram, "uInvViewProj"), viewProj.Inverse());
-    SetVec3(g.U(g.skyProgram, "uEye"), cam.position);
-    SetRgb(g.U(g.skyProgram, "uHorizon"), env.skyHorizon);
-    SetRgb(g.U(g.skyProgram, "uTop"), env.skyTop);
-    Color ground{env.skyHorizon.r * 0.8f, env.skyHorizon.g * 0.82f, env.skyHorizon.b * 0.8f, 1};
-    SetRgb(g.U(g.skyProgram, "uGround"), ground);
-    g.BindVao(g.skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    stats_.drawCalls++;
 
     // 3. Meshes, lit and shadowed.
-    g.State(GL_DEPTH_TEST, true);
     glDepthFunc(GL_LEQUAL);
     g.UseProgram(g.meshProgram);
     GLuint mp = g.meshProgram;
@@ -531,7 +533,26 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
     glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
     stats_.stateChanges++;
     bool blending = false;
+    bool skyDrawn = false;
+    auto drawSky = [&] {
+        g.State(GL_CULL_FACE, false);
+        glDepthMask(GL_FALSE);
+        g.UseProgram(g.skyProgram);
+        SetMat4(g.U(g.skyProgram, "uInvViewProj"), viewProj.Inverse());
+        SetVec3(g.U(g.skyProgram, "uEye"), cam.position);
+        SetRgb(g.U(g.skyProgram, "uHorizon"), env.skyHorizon);
+        SetRgb(g.U(g.skyProgram, "uTop"), env.skyTop);
+        Color ground{env.skyHorizon.r * 0.8f, env.skyHorizon.g * 0.82f, env.skyHorizon.b * 0.8f, 1};
+        SetRgb(g.U(g.skyProgram, "uGround"), ground);
+        g.BindVao(g.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats_.drawCalls++;
+        skyDrawn = true;
+        g.UseProgram(g.meshProgram);
+    };
     for (const Batch& b : batches) {
+        if (b.transparent && !skyDrawn)
+            drawSky();
         if (b.transparent && !blending) {
             g.State(GL_BLEND, true);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -546,6 +567,10 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
                                 GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         stats_.drawCalls++;
     }
+
+    if (!skyDrawn)
+        drawSky();
+    g.State(GL_CULL_FACE, false);
 
     // 4. Particles: additive, depth-tested, not written.
     if (!frame.billboards.empty()) {

@@ -60,11 +60,13 @@ float Shadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
+    // Four bilinear comparisons a texel and a half apart: a 4x4 texel filter for four taps.
     float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadow, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-    return lit / 9.0;
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.75, -0.75) * uShadowTexel, p.z - bias));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.75, -0.75) * uShadowTexel, p.z - bias));
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.75, 0.75) * uShadowTexel, p.z - bias));
+    lit += texture(uShadow, vec3(p.xy + vec2(0.75, 0.75) * uShadowTexel, p.z - bias));
+    return lit * 0.25;
 }
 
 void main() {
@@ -103,7 +105,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // at the far plane, behind everything drawn
 }
 )";
 

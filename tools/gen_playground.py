@@ -107,7 +107,8 @@ def main():
          "components": [{"type": "ParticleEffect", "fields": {"burstCount": 12, "lifetime": 0.4,
                                                               "startSpeed": 3, "spread": 60}}]},
         {"id": "camera", "name": "Camera Controller",
-         "components": [{"type": "CameraController", "fields": {"player": "hamster"}}]},
+         "components": [{"type": "CameraController", "fields": {"player": "hamster"}},
+                        {"type": "CameraControllerInstaller", "fields": {"controller": "camera"}}]},
         {"id": "starter", "name": "Playground Starter",
          "components": [{"type": "PlaygroundStarter", "fields": {"movement": "hamster"}}]},
         {"id": "track", "name": "Track"},
@@ -166,13 +167,6 @@ def main():
                                (1, 1, 1) if (k % 2 == 0) else (0.1, 0.1, 0.1),
                                center=(-1.925 + 0.55 * k, 2.0, 0), emission=0.4)
                           for k in range(8)]]},
-        # The view: the output camera, moved by a virtual camera that follows the hamster.
-        {"id": "mainCamera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -4],
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 55}}]},
-        {"id": "followCamera", "name": "Follow Camera",
-         "components": [{"type": "VirtualCamera", "fields": {
-             "follow": "hamster/Ragdoll/Pelvis Body", "lookAt": "hamster/Ragdoll/Pelvis Body",
-             "followOffset": [2.5, 3.0, -6.0], "damping": 0.25, "fieldOfView": 55}}]},
     ]
     root = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "Playground.scene.json")
     with open(root, "w") as f:

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/pause_key.h"
+#include "platform/core/printable.h"
 #include "platform/core/time.h"
 #include "platform/image/png_codec.h"
 #include "platform/render/scene_renderer.h"
@@ -45,15 +46,16 @@ bool WritePng(const std::string& path, const platform::Texture2D& image, std::st
         return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) {
-        error = "cannot write the screenshot " + path;
+    file.close();  // the final flush: a full disk shows here
+    if (file.fail()) {
+        error = "cannot write the screenshot " + platform::Printable(path, 200);
         return false;
     }
     return true;
 }
 
 std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options& o,
-                                         const std::function<void()>& beforeFrame,
+                                         const std::function<bool(int, float)>& beforeFrame,
                                          std::string& error, std::ostream& err) {
     int w = 0, h = 0;
     WindowSize(o, w, h);
@@ -88,8 +90,8 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         auto now = Clock::now();
         double dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
-        if (beforeFrame)
-            beforeFrame();
+        if (beforeFrame && !beforeFrame(result.frames, static_cast<float>(dt)))
+            break;
         engine.Frame(static_cast<float>(dt));
         ++result.frames;
         if (engine.quitRequested())

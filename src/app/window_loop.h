@@ -22,11 +22,12 @@ struct WindowRunResult {
 };
 
 /// Runs the engine in a window until it is closed, the game quits or the frame or time limit
-/// of `o` is reached. `beforeFrame` runs first in each frame (input scripts). Returns nothing,
+/// of `o` is reached. `beforeFrame(frame, dt)` runs first in each frame (input scripts, the
+/// automatic player); false from it ends the loop. Returns nothing,
 /// with `error` set to one line, when no window or GL 3.3 context can be had (the caller
 /// runs headless instead). A screenshot asked for is read back at the end.
 std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options& o,
-                                         const std::function<void()>& beforeFrame,
+                                         const std::function<bool(int, float)>& beforeFrame,
                                          std::string& error, std::ostream& err);
 
 /// Window size in screen points: --window, else the device profile scaled to fit a desktop,

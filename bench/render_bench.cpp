@@ -33,7 +33,8 @@ double Percentile(std::vector<double> v, double p) {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+    return v[std::min(v.size() - 1,
+                      static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 double Ms(std::chrono::steady_clock::duration d) {
@@ -106,11 +107,12 @@ void BM_PlaygroundFrame1280x720(benchmark::State& state) {
     double frameMedian = Percentile(total, 0.5);
     state.counters["frame_median_ms"] = frameMedian;
     state.counters["frame_p99_ms"] = Percentile(total, 0.99);
-    std::printf("render vs sky-only baseline: %.2fx (median %.2f ms vs %.2f ms); frame (sim + "
-                "render) median %.2f ms, p99 %.2f ms; %s 60 fps\n",
-                Percentile(draw, 0.5) / std::max(1e-9, Percentile(sky, 0.5)), Percentile(draw, 0.5),
-                Percentile(sky, 0.5), frameMedian, Percentile(total, 0.99),
-                frameMedian < 1000.0 / 60 ? "holds" : "misses");
+    std::printf(
+        "render vs sky-only baseline: %.2fx (median %.2f ms vs %.2f ms); frame (sim + "
+        "render) median %.2f ms, p99 %.2f ms; %s 60 fps\n",
+        Percentile(draw, 0.5) / std::max(1e-9, Percentile(sky, 0.5)), Percentile(draw, 0.5),
+        Percentile(sky, 0.5), frameMedian, Percentile(total, 0.99),
+        frameMedian < 1000.0 / 60 ? "holds" : "misses");
 }
 BENCHMARK(BM_PlaygroundFrame1280x720)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -161,8 +161,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             int w = 0, h = 0;
             char x = 0, rest = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
                 error = "--window needs WIDTHxHEIGHT between 64 and 16384, not '" + v + "'";
                 return std::nullopt;
             }

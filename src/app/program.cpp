@@ -280,10 +280,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (window)
         out << "nutrun: played " << ran << " frames in " << window->seconds << " s";
     else
-        out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime() << " s virtual)";
-    out << " in scene " << engine.activeScene().name << "; "
-        << engine.AllObjects().size() << " objects, "
-        << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
+        out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
+            << " s virtual)";
+    out << " in scene " << engine.activeScene().name << "; " << engine.AllObjects().size()
+        << " objects, " << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
     int code = driver.Finish(engine, ran, out, err);
     for (const std::string& message : failed.messages)
         err << "nutrun: " << message << "\n";

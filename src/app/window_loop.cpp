@@ -70,7 +70,8 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     if (!warning.empty())
         err << "nutrun: " << warning << "\n";
 
-    platform::window::WindowInput input(context->sdlWindow(), platform::Screen::FindProfile(o.device));
+    platform::window::WindowInput input(context->sdlWindow(),
+                                        platform::Screen::FindProfile(o.device));
     input.ApplySize();
 
     using Clock = std::chrono::steady_clock;

@@ -32,16 +32,17 @@ class SceneRender : public testing_support::RenderFixture {
         camera->SetTag("MainCamera");
         camera->AddComponent<Camera>()->fieldOfView = 55;
         camera->transform().SetPosition({0, 2.2f, -3.2f});
-        camera->transform().SetRotation(Quat::LookRotation(Vec3{0, 0.7f, 0} - Vec3{0, 2.2f, -3.2f}));
+        camera->transform().SetRotation(
+            Quat::LookRotation(Vec3{0, 0.7f, 0} - Vec3{0, 2.2f, -3.2f}));
     }
     /// Pixel (x from the left, y from the top) where a world point is drawn.
     std::pair<int, int> PixelOf(Vec3 world) {
         render::FrameDrawList f;
         render::BuildScene(engine(), f);
-        auto vp = render::Mat4::Perspective(f.camera.fieldOfView,
-                                            static_cast<float>(kWidth) / kHeight,
-                                            f.camera.nearPlane, f.camera.farPlane) *
-                  render::Mat4::View(f.camera.position, f.camera.rotation);
+        auto vp =
+            render::Mat4::Perspective(f.camera.fieldOfView, static_cast<float>(kWidth) / kHeight,
+                                      f.camera.nearPlane, f.camera.farPlane) *
+            render::Mat4::View(f.camera.position, f.camera.rotation);
         Vec3 ndc = vp.TransformPoint(world);
         return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
                 static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
@@ -78,8 +79,8 @@ TEST_F(SceneRender, ShadowIsDarkerThanLitGround) {
     auto [lx, ly] = PixelOf(lit);
     auto dark = Mean(image, sx - 2, sy - 2, sx + 3, sy + 3);
     auto bright = Mean(image, lx - 2, ly - 2, lx + 3, ly + 3);
-    EXPECT_LT(dark.Luma(), bright.Luma() * 0.8) << "shadow at " << sx << "," << sy << ", lit at "
-                                                 << lx << "," << ly;
+    EXPECT_LT(dark.Luma(), bright.Luma() * 0.8)
+        << "shadow at " << sx << "," << sy << ", lit at " << lx << "," << ly;
     EXPECT_GT(dark.g, dark.r) << "the shadow is grass in shade, not a hole";
 }
 
@@ -100,8 +101,8 @@ TEST_F(SceneRender, InstancingKeepsDrawCallsFewForManyShapes) {
     Track();
     for (int i = 0; i < 300; ++i)
         Shape("Nut", i % 2 ? RenderShape::Sphere : RenderShape::Cylinder,
-              {static_cast<float>(i % 10) - 5, 0.3f, static_cast<float>(i / 10)}, {0.3f, 0.3f, 0.3f},
-              {0.7f, 0.5f, 0.2f, 1});
+              {static_cast<float>(i % 10) - 5, 0.3f, static_cast<float>(i / 10)},
+              {0.3f, 0.3f, 0.3f}, {0.7f, 0.5f, 0.2f, 1});
     Draw();
     const auto& s = renderer_->stats();
     EXPECT_EQ(s.instances, 301);

@@ -30,8 +30,9 @@ class UiRender : public testing_support::RenderFixture {
         canvas = c->AddComponent<Canvas>();
         canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);  // canvas units are pixels
         // A dark backdrop over the whole screen, so ink stands out.
-        Element("Backdrop", {0, 0}, {kWidth, kHeight})->AddComponent<Image>()->SetColor(
-            {0.1f, 0.1f, 0.15f, 1});
+        Element("Backdrop", {0, 0}, {kWidth, kHeight})
+            ->AddComponent<Image>()
+            ->SetColor({0.1f, 0.1f, 0.15f, 1});
     }
     /// An element with its bottom-left corner at `pos` (pixels from the bottom-left).
     SceneObject* Element(const char* name, Vec2 pos, Vec2 size) {
@@ -212,8 +213,8 @@ TEST(TextLayout, AlignmentPlacesLinesInTheRect) {
         {TextAlignment::LowerRight, 250, 400, 100, 180},
     };
     for (const Case& c : cases) {
-        auto quads = render::LayoutText(font, "Nuts 12", 40, r.x, r.y, r.width, r.height, c.a,
-                                        {1, 1, 1, 1});
+        auto quads =
+            render::LayoutText(font, "Nuts 12", 40, r.x, r.y, r.width, r.height, c.a, {1, 1, 1, 1});
         ASSERT_EQ(quads.size(), 6u);  // the space has no ink
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
         for (auto& q : quads) {
@@ -249,8 +250,8 @@ TEST(TextLayout, Utf8DecodesAndMarksMalformedBytes) {
         {"€", {0x20AC}},
         {"\xF0\x9F\x90\xB9", {0x1F439}},
         {"a\xFFz", {'a', 0xFFFD, 'z'}},
-        {"\xC3", {0xFFFD}},            // cut short
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},  // overlong
+        {"\xC3", {0xFFFD}},                          // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
     };
     for (const Case& c : cases)

@@ -16,7 +16,11 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     size_t n = text.size(), i = 0;
     while (i < n) {
         unsigned char c = s[i];
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        int extra = c < 0x80           ? 0
+                    : (c >> 5) == 0x6  ? 1
+                    : (c >> 4) == 0xE  ? 2
+                    : (c >> 3) == 0x1E ? 3
+                                       : -1;
         if (extra < 0) {
             out.push_back(0xFFFD);
             ++i;
@@ -155,8 +159,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
             }
             for (int row = 0; row < g.height; ++row)
                 for (int col = 0; col < g.width; ++col)
-                    atlas_[static_cast<size_t>(y + row) * kAtlasSize + static_cast<size_t>(x + col)] =
-                        bm.buffer[row * bm.pitch + col];
+                    atlas_[static_cast<size_t>(y + row) * kAtlasSize +
+                           static_cast<size_t>(x + col)] = bm.buffer[row * bm.pitch + col];
             float inv = 1.0f / kAtlasSize;
             g.u0 = static_cast<float>(x) * inv;
             g.v0 = static_cast<float>(y) * inv;
@@ -168,9 +172,8 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
     return glyphs_[key] = g;
 }
 
-std::vector<UiQuad> LayoutText(Font& font, const std::string& text, int pixelSize, float x,
-                               float y, float width, float height, TextAlignment alignment,
-                               Color color) {
+std::vector<UiQuad> LayoutText(Font& font, const std::string& text, int pixelSize, float x, float y,
+                               float width, float height, TextAlignment alignment, Color color) {
     std::vector<UiQuad> out;
     if (!font.loaded() || text.empty())
         return out;

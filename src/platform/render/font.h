@@ -71,8 +71,7 @@ class Font {
 /// The quads of `text` laid out in `rect` (pixels, bottom-left origin) at `pixelSize`: lines
 /// broken at '\n' and wrapped at spaces where they would leave the rect, aligned as asked.
 /// Quads use the font atlas (kFontAtlas) and `color`.
-std::vector<UiQuad> LayoutText(Font& font, const std::string& text, int pixelSize,
-                               float x, float y, float width, float height,
-                               TextAlignment alignment, Color color);
+std::vector<UiQuad> LayoutText(Font& font, const std::string& text, int pixelSize, float x, float y,
+                               float width, float height, TextAlignment alignment, Color color);
 
 }  // namespace platform::render

@@ -169,7 +169,8 @@ void BuildUi(Engine& engine, Font& font, FrameDrawList& frame) {
                             slider->direction() == SliderDirection::TopToBottom;
             bool reversed = slider->direction() == SliderDirection::RightToLeft ||
                             slider->direction() == SliderDirection::TopToBottom;
-            Color fill = TintFor({0.98f, 0.74f, 0.25f, color.a}, static_cast<int>(control->state()));
+            Color fill =
+                TintFor({0.98f, 0.74f, 0.25f, color.a}, static_cast<int>(control->state()));
             UiQuad f{r.x, r.y, r.width, r.height, fill};
             UiQuad h{0, 0, 0, 0, TintFor({1, 1, 1, color.a}, static_cast<int>(control->state()))};
             if (vertical) {
@@ -191,9 +192,9 @@ void BuildUi(Engine& engine, Font& font, FrameDrawList& frame) {
             frame.ui.push_back(h);
         } else if (auto* toggle = dynamic_cast<Toggle*>(control); toggle && toggle->isOn()) {
             float m = std::min(r.width, r.height) * 0.22f;
-            frame.ui.push_back({r.x + m, r.y + m, r.width - 2 * m, r.height - 2 * m,
-                                TintFor({0.2f, 0.75f, 0.35f, color.a},
-                                        static_cast<int>(control->state()))});
+            frame.ui.push_back(
+                {r.x + m, r.y + m, r.width - 2 * m, r.height - 2 * m,
+                 TintFor({0.2f, 0.75f, 0.35f, color.a}, static_cast<int>(control->state()))});
         }
     }
 }

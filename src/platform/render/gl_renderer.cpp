@@ -91,8 +91,7 @@ bool CompileProgram(const char* name, const char* vertex, const char* fragment, 
 
 struct GlRenderer::Impl {
     RenderStats* stats = nullptr;
-    GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0,
-           uiProgram = 0;
+    GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0;
     GpuMesh meshes[kMeshKinds];
     GLuint instanceVbo = 0;
     GLuint skyVao = 0;
@@ -228,8 +227,7 @@ struct GlRenderer::Impl {
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0,
-                              reinterpret_cast<void*>(sizeof corners));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(sizeof corners));
         glGenBuffers(1, &uiVbo);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
         for (int i = 0; i < 3; ++i) {
@@ -269,7 +267,8 @@ struct GlRenderer::Impl {
         whiteTexture = MakeTexture(1, 1, GL_RGBA, white);
         glGenTextures(1, &fontTexture);
         glBindTexture(GL_TEXTURE_2D, 0);
-        return glGetError() == GL_NO_ERROR || (error = "OpenGL reported an error at start-up").empty();
+        return glGetError() == GL_NO_ERROR ||
+               (error = "OpenGL reported an error at start-up").empty();
     }
 
     /// Points the bound VAO's instance attributes at `first` instance of the instance buffer.
@@ -328,8 +327,8 @@ struct GlRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, fontTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (font != fontOwner) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0,
-                             GL_RED, GL_UNSIGNED_BYTE, font->atlas().data());
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
+                             GL_UNSIGNED_BYTE, font->atlas().data());
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             } else {
@@ -432,7 +431,8 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
         return std::make_tuple(d.material.color.a < 0.999f, static_cast<int>(d.mesh),
                                std::cref(d.material.sprite), depth[i]);
     };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return key(a) < key(b); });
     std::vector<MeshInstance> instances(order.size());
     std::vector<Batch> batches;
     std::vector<char> casts(order.size());
@@ -452,8 +452,7 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
         casts[k] = d.material.castShadows && d.material.emission < 0.5f;
         bool transparent = c.a < 0.999f;
         if (batches.empty() || batches.back().mesh != d.mesh ||
-            batches.back().sprite != d.material.sprite ||
-            batches.back().transparent != transparent)
+            batches.back().sprite != d.material.sprite || batches.back().transparent != transparent)
             batches.push_back({d.mesh, d.material.sprite, transparent, k, 0});
         batches.back().count++;
     }
@@ -614,8 +613,8 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
         std::vector<float> data;
         data.reserve(frame.ui.size() * 12);
         for (const UiQuad& q : frame.ui)
-            data.insert(data.end(), {q.x, q.y, q.width, q.height, q.u0, q.v0, q.u1, q.v1,
-                                     q.color.r, q.color.g, q.color.b, q.color.a});
+            data.insert(data.end(), {q.x, q.y, q.width, q.height, q.u0, q.v0, q.u1, q.v1, q.color.r,
+                                     q.color.g, q.color.b, q.color.a});
         glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
                      data.data(), GL_STREAM_DRAW);
@@ -634,8 +633,9 @@ void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
             }
             g.BindTexture0(m == 0 ? g.whiteTexture : m == 2 ? g.FontTexture(font) : g.Sprite(tex));
             for (int a = 1; a <= 3; ++a)
-                glVertexAttribPointer(static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, 48,
-                                      reinterpret_cast<void*>(i * 48 + static_cast<size_t>(a - 1) * 16));
+                glVertexAttribPointer(
+                    static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, 48,
+                    reinterpret_cast<void*>(i * 48 + static_cast<size_t>(a - 1) * 16));
             glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(j - i));
             stats_.drawCalls++;
             i = j;
@@ -656,8 +656,11 @@ Texture2D GlRenderer::ReadPixels(int width, int height) const {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * stride),
-                    stride, out.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride));
+        std::copy_n(
+            rows.begin() +
+                static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * stride),
+            stride,
+            out.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * stride));
     for (size_t i = 3; i < out.pixels.size(); i += 4)
         out.pixels[i] = 255;
     return out;

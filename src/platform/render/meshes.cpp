@@ -61,11 +61,12 @@ MeshData Sphere(bool splitEquator) {
             bias = (r > 0 && std::abs(latitudes[r - 1] - theta) < 1e-6f) ? -1e-4f : 1e-4f;
         for (int s = 0; s < cols; ++s) {
             float phi = 2 * kPi * static_cast<float>(s) / kSegments;
-            Vec3 n{std::sin(theta) * std::sin(phi), std::cos(theta), std::sin(theta) * std::cos(phi)};
+            Vec3 n{std::sin(theta) * std::sin(phi), std::cos(theta),
+                   std::sin(theta) * std::cos(phi)};
             Vec3 p = n * 0.5f;
             p.y += bias;
-            m.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z,
-                                  static_cast<float>(s) / kSegments, theta / kPi});
+            m.vertices.push_back(
+                {p.x, p.y, p.z, n.x, n.y, n.z, static_cast<float>(s) / kSegments, theta / kPi});
         }
     }
     for (size_t r = 0; r + 1 < latitudes.size(); ++r)
@@ -100,7 +101,8 @@ MeshData Cylinder() {
         for (int s = 0; s < cols; ++s) {
             float phi = 2 * kPi * static_cast<float>(s) / kSegments;
             float x = std::sin(phi), z = std::cos(phi);
-            m.vertices.push_back({x * 0.5f, y, z * 0.5f, 0, ny, 0, 0.5f + x * 0.5f, 0.5f - z * 0.5f});
+            m.vertices.push_back(
+                {x * 0.5f, y, z * 0.5f, 0, ny, 0, 0.5f + x * 0.5f, 0.5f - z * 0.5f});
         }
         for (int s = 0; s < kSegments; ++s) {
             auto a = centre + 1 + static_cast<uint32_t>(s);

@@ -4,13 +4,13 @@ namespace platform::render::shaders {
 
 // Per instance: the model matrix (locations 3-6), colour (7) and parameters (8: emission,
 // capsule stretch, textured).
-#define NUTRUN_MESH_INPUTS                  \
-    "#version 330 core\n"                   \
-    "layout(location = 0) in vec3 aPos;\n"  \
+#define NUTRUN_MESH_INPUTS                    \
+    "#version 330 core\n"                     \
+    "layout(location = 0) in vec3 aPos;\n"    \
     "layout(location = 1) in vec3 aNormal;\n" \
-    "layout(location = 2) in vec2 aUV;\n"   \
-    "layout(location = 3) in mat4 iModel;\n" \
-    "layout(location = 7) in vec4 iColor;\n" \
+    "layout(location = 2) in vec2 aUV;\n"     \
+    "layout(location = 3) in mat4 iModel;\n"  \
+    "layout(location = 7) in vec4 iColor;\n"  \
     "layout(location = 8) in vec4 iParams;\n"
 
 const char* const kMeshVertex = NUTRUN_MESH_INPUTS R"(

@@ -129,8 +129,8 @@ std::unique_ptr<GlContext> GlContext::OpenOffscreen(int width, int height, std::
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless") &&
         HasExtension(clientExtensions, "EGL_EXT_platform_base")) {
-        m.eglDisplay = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                                nullptr);
+        m.eglDisplay =
+            eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
         if (m.eglDisplay != EGL_NO_DISPLAY && eglInitialize(m.eglDisplay, &major, &minor) &&
             eglBindAPI(EGL_OPENGL_API)) {
@@ -138,10 +138,13 @@ std::unique_ptr<GlContext> GlContext::OpenOffscreen(int width, int height, std::
             EGLConfig config = nullptr;
             EGLint count = 0;
             eglChooseConfig(m.eglDisplay, configAttribs, &config, 1, &count);
-            const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3,
-                                             EGL_CONTEXT_MINOR_VERSION, 3,
+            const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                             3,
+                                             EGL_CONTEXT_MINOR_VERSION,
+                                             3,
                                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                             EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+                                             EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                             EGL_NONE};
             m.eglContext = eglCreateContext(m.eglDisplay, count > 0 ? config : nullptr,
                                             EGL_NO_CONTEXT, contextAttribs);
             if (m.eglContext != EGL_NO_CONTEXT &&

@@ -74,21 +74,23 @@ void WindowInput::Handle(const SDL_Event& e, WindowSignals& signals) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
             Trace::Emit(e.type == SDL_MOUSEBUTTONDOWN ? "pointer_down" : "pointer_up");
-            Input::SetPointer(0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                              e.type == SDL_MOUSEBUTTONDOWN);
+            Input::SetPointer(
+                0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
                 break;
-            Input::SetPointer(0, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                              true);
+            Input::SetPointer(
+                0, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             int w = 0, h = 0;
             SDL_GL_GetDrawableSize(window_, &w, &h);
-            Vec2 p{e.tfinger.x * static_cast<float>(w), (1.0f - e.tfinger.y) * static_cast<float>(h)};
+            Vec2 p{e.tfinger.x * static_cast<float>(w),
+                   (1.0f - e.tfinger.y) * static_cast<float>(h)};
             int id = kFirstFingerPointer + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
             bool down = e.type != SDL_FINGERUP;
             if (e.type != SDL_FINGERMOTION)

@@ -131,7 +131,7 @@ TEST(LevelRuns, TheTraceTellsTheOutcome) {
     };
     std::vector<Case> cases = {
         {R"({"t":1.0,"event":"grab","name":"Rope"}
-{"t":2.5,"event":"pickup","amount":3}
+{"t":2.5,"event":"pickup","type":0,"value":3,"balance":3}
 {"t":9.5,"event":"finish"}
 {"t":9.6,"event":"death"})",
          app::RunResult::End::Won, 1, ""},

@@ -197,3 +197,35 @@ TEST_F(Autoplay, ReplayClashesWithOtherInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped levels as a player meets them: the bot presses start and wins the tutorial and
+// two fixed levels from fixed seeds.
+TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* scene;
+        unsigned seed;
+    };
+    for (const Case& c : {Case{"Tutorial", 1}, Case{"Level_4", 2}, Case{"Level_21", 3}}) {
+        SCOPED_TRACE(c.scene);
+        Outcome r = Nutrun({"--headless", "--autoplay", "--scene", c.scene, "--seed",
+                            std::to_string(c.seed), "--seconds", "60", "--trace", "-", "--data-dir",
+                            (dir.path() / c.scene).string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        auto events = Events(r.out);
+        auto win = std::find(events.begin(), events.end(), "win");
+        ASSERT_NE(win, events.end()) << r.out;
+        EXPECT_EQ(
+            std::count(events.begin(), win, "death") + std::count(events.begin(), win, "reload"),
+            0);
+        EXPECT_GE(std::count(events.begin(), win, "grab"), 2);
+        // The start window's button was pressed before anything was grabbed.
+        auto start = std::find(events.begin(), events.end(), "window");
+        EXPECT_LT(start - events.begin(),
+                  std::find(events.begin(), events.end(), "grab") - events.begin());
+    }
+}
+
+}  // namespace

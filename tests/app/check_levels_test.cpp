@@ -158,3 +158,17 @@ nutrun: ran 60 frames)",
 }
 
 }  // namespace
+
+namespace {
+
+// The soak plays the real flow from a fresh save: the tutorial, then the levels in queue order
+// through the next button, with the save read back after each.
+TEST(Soak, PlaysLevelsInARowThroughTheFlow) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunCheckLevels({"--soak", "3"}, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("soak: 3 levels in"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("0 errors logged"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find(" 0 saves read back"), std::string::npos) << out.str();
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/autoplay/run_driver.h"
 #include "app/autoplay/run_record.h"
 #include "app/program.h"
 #include "platform/assets/json_file.h"
@@ -204,6 +205,7 @@ namespace {
 // two fixed levels from fixed seeds.
 TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
     testing_support::TempDir dir;
+    app::RunDriver::SetStopAtOutcome(true);  // opened alone, a level has no next one
     struct Case {
         const char* scene;
         unsigned seed;
@@ -226,6 +228,7 @@ TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
         EXPECT_LT(start - events.begin(),
                   std::find(events.begin(), events.end(), "grab") - events.begin());
     }
+    app::RunDriver::SetStopAtOutcome(false);
 }
 
 }  // namespace

@@ -171,8 +171,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                 DeliverPointer(e.down);
                 return;
             }
-            platform::Trace::Emit("click", {{"name", e.click}});
-            if (!ClickButton(e.click) && clickError.empty())
+            if (!DeliverClick(e.click) && clickError.empty())
                 clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
                              platform::Quoted(e.click);
         });
@@ -208,11 +207,11 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (; ran < frames && !engine.quitRequested() && !driver.Done(); ++ran) {
         // Read each frame: the game may set its target frame rate while it runs.
         float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
+        driver.BeforeFrame(engine, ran, dt);
         if (script)
             script->Apply(platform::Time::unscaledTime());
         if (!clickError.empty())
             return Fail(err, clickError);
-        driver.BeforeFrame(engine, ran, dt);
         engine.Frame(dt);
     }
     if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))

@@ -141,6 +141,25 @@ TEST_F(Autoplay, ReplayStartsFromTheRecordedSaveAndLeavesThePlayersAlone) {
     EXPECT_EQ(text, "changed since");
 }
 
+TEST_F(Autoplay, ScriptedClicksAndPressesReplay) {
+    std::string script = dir.Write("s.txt", "0.5 click Start Button\n2.0 down\n2.5 up\n").string();
+    std::string record = (dir.path() / "run.rec").string();
+    Outcome recorded =
+        Nutrun({"--headless", "--scene", "Level_1", "--seconds", "4", "--input", script, "--record",
+                record, "--data-dir", (dir.path() / "d").string()});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    std::string error;
+    auto rec = app::ReadRunRecord(record, error);
+    ASSERT_TRUE(rec) << error;
+    ASSERT_EQ(rec->presses.size(), 3u);
+    EXPECT_EQ(rec->presses[0].click, "Start Button");
+    EXPECT_EQ(rec->presses[0].frame, 30);
+    EXPECT_EQ(rec->presses[1].frame, 120);
+    EXPECT_TRUE(rec->presses[1].down);
+    Outcome replayed = Nutrun({"--headless", "--replay", record});
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+}
+
 TEST_F(Autoplay, BadReplayFilesAreRefusedWithOneLine) {
     std::string record = (dir.path() / "run.rec").string();
     ASSERT_EQ(Play(2, {"--record", record}).code, 0);

@@ -60,6 +60,7 @@ struct RunScope {
     ~RunScope() {
         platform::Trace::SetStream(nullptr);
         platform::ServiceRecorder::SetLogFile({});
+        platform::ServiceRecorder::SetKeepInMemory(true);
         platform::Log::SetEcho(false);
     }
 };
@@ -130,6 +131,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    // The run's outside calls go to --analytics-log; kept in memory they would pile up.
+    platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
     RunDriver driver;
     if (!driver.Prepare(o, error))

@@ -63,6 +63,7 @@ struct RunScope {
     ~RunScope() {
         platform::Trace::SetStream(nullptr);
         platform::ServiceRecorder::SetLogFile({});
+        platform::ServiceRecorder::SetKeepInMemory(true);
         platform::Log::SetEcho(false);
     }
 };
@@ -146,6 +147,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    // The run's outside calls go to --analytics-log; kept in memory they would pile up.
+    platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
     RunDriver driver;
     if (!driver.Prepare(o, error))
@@ -187,8 +190,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                 DeliverPointer(e.down);
                 return;
             }
-            platform::Trace::Emit("click", {{"name", e.click}});
-            if (!ClickButton(e.click) && clickError.empty())
+            if (!DeliverClick(e.click) && clickError.empty())
                 clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
                              platform::Quoted(e.click);
         });
@@ -215,12 +217,12 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     // Each frame starts with the script's presses and the driver's; false ends the run.
     auto beforeFrame = [&](int frame, float dt) {
-        if (script)
-            script->Apply(platform::Time::unscaledTime());
-        if (!clickError.empty() || driver.Done())
+        if (driver.Done())
             return false;
         driver.BeforeFrame(engine, frame, dt);
-        return true;
+        if (script)
+            script->Apply(platform::Time::unscaledTime());
+        return clickError.empty();
     };
     std::optional<platform::Texture2D> shot;
     std::optional<WindowRunResult> window;

@@ -85,7 +85,7 @@ TEST_F(Hookable, TriggerNamesTheFirstOfTheHighestPriority) {
     box->SetIsTrigger(true);
     auto* trigger = volume->AddComponent<HoockableObjectTrigger>();
     std::vector<BaseHoockableObject*> made;
-    for (int32_t p : {5, 9, 9, BaseHoockableObject::kNeverGrabbed}) {
+    for (int32_t p : {5, 9, 9, BaseHoockableObject::NEVER_GRABBED}) {
         auto* o = engine().CreateObject("H");
         o->transform().SetPosition({0, 20, 0});
         o->AddComponent<SphereCollider>()->SetRadius(0.2f);

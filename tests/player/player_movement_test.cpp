@@ -141,7 +141,7 @@ TEST_F(Grab, LeftHandFirstAndTheLastQualifyingColliderWins) {
     auto* nearLeft = Hookable("Near", {-1, 1.1f, 0}, 50);
     auto* farLeft = Hookable("Far", {-1, 1.7f, 0}, -5);  // created later: last in the result
     Hookable("Right", {1, 1.1f, 0});
-    Hookable("Never", {-1, 0.5f, 0}, BaseHoockableObject::kNeverGrabbed);
+    Hookable("Never", {-1, 0.5f, 0}, BaseHoockableObject::NEVER_GRABBED);
     Hookable("Trigger", {-1, 1.3f, 0}, 0, true);
     PlayerInput::onPointerDown.Invoke();
     Steps(1);
@@ -157,7 +157,7 @@ TEST_F(Grab, LeftHandFirstAndTheLastQualifyingColliderWins) {
 }
 
 TEST_F(Grab, NeverAndTriggerHookablesAreNotTaken) {
-    Hookable("Never", {-1, 1.1f, 0}, BaseHoockableObject::kNeverGrabbed);
+    Hookable("Never", {-1, 1.1f, 0}, BaseHoockableObject::NEVER_GRABBED);
     Hookable("Trigger", {1, 1.1f, 0}, 0, true);
     PlayerInput::onPointerDown.Invoke();
     Steps(3);

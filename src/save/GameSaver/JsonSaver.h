@@ -10,6 +10,7 @@
 
 #include "platform/serialization/json_read.h"
 #include "platform/serialization/json_write.h"
+#include "save/GameSaver/KeyedRecords.h"
 #include "save/GameSaver/SaveErrors.h"
 
 namespace Orvane::GameSaver {
@@ -39,7 +40,8 @@ class JsonSaver {
     }
 
     /// A new T read from `directory`/`fileName`.json, or null when there is no such file or
-    /// it is empty. A file that does not read as a T throws SaveFileError and stays as it is.
+    /// it is empty. A file that does not read as a T (records are read by field name only)
+    /// throws SaveFileError and stays as it is.
     /// The directory is never created here.
     template <class T>
     static std::shared_ptr<T> LoadJson(const std::string& directory, const std::string& fileName) {
@@ -47,9 +49,12 @@ class JsonSaver {
         std::string text;
         if (!ReadText(directory, fileName, path, text) || text.empty())
             return nullptr;
+        const nlohmann::json json = Parse(path, text);
+        if (std::string why = PositionalRecordIn<T>(json); !why.empty())
+            throw SaveFileError(path, why);
         auto object = std::make_shared<T>();
         platform::JsonReader reader(path);
-        if (!platform::ReadJson(reader, Parse(path, text), *object))
+        if (!platform::ReadJson(reader, json, *object))
             throw SaveFileError(path, reader.error().substr(path.size() + 2));
         return object;
     }

@@ -43,6 +43,7 @@ TEST_F(Responses, ObstacleKillsOnceHoweverManyPartsTouch) {
     Part("Head", {10, 0.65f, 0.2f});
     Part("Hand", {10, 0.65f, -0.2f});  // both land on the obstacle in the same step
     Rigidbody* foot = Part("Foot", {20, 0.65f, 0});
+    ObstaclesCollision::isDead = true;  // as an earlier level in this program left it
     Steps(1);
     EXPECT_FALSE(ObstaclesCollision::isDead);  // the first frame cleared it; nothing touched yet
     Steps(30);

@@ -56,14 +56,17 @@ TEST_F(Movement, AssetChangesActAtTheNextFrame) {
 TEST_F(Movement, GroundCheck) {
     struct Case {
         const char* what;
-        bool solid, trigger, deadly;
+        bool solid, trigger, deadly, deadlyTrigger, deadlyChild;
         bool expect;
     };
     const Case cases[] = {
-        {"nothing below", false, false, false, false},
-        {"solid ground", true, false, false, true},
-        {"a trigger volume on a ground layer", false, true, false, true},
-        {"a deadly tile beside good ground", true, false, true, false},
+        {"nothing below", false, false, false, false, false, false},
+        {"solid ground", true, false, false, false, false, true},
+        {"a trigger volume on a ground layer", false, true, false, false, false, true},
+        {"a deadly tile beside good ground", true, false, true, false, false, false},
+        {"a deadly tile's trigger volume beside good ground", true, false, false, true, false,
+         true},
+        {"a collider below a deadly tile's object", true, false, false, false, true, false},
     };
     for (const Case& k : cases) {
         Fresh();
@@ -73,10 +76,19 @@ TEST_F(Movement, GroundCheck) {
             Ground({0, -0.4f, 0}, true);
         if (k.deadly)
             Ground({1, -0.45f, 1}, false, true);
+        if (k.deadlyTrigger)
+            Ground({-1, -0.45f, 1}, true, true);
+        if (k.deadlyChild) {
+            SceneObject* part = Ground({1, -0.45f, -1});
+            SceneObject* tile = engine().CreateObject("Deadly Tile");
+            tile->AddComponent<Tile>()->SetNeedDead(true);
+            part->transform().SetParent(&tile->transform(), true);
+        }
         movement_->OnPhysicsStep();
         EXPECT_EQ(movement_->IsGround(), k.expect) << k.what;
-        EXPECT_EQ(movement_->GroundColliders().size(),
-                  static_cast<size_t>(k.solid + k.trigger + k.deadly))
+        EXPECT_EQ(
+            movement_->GroundColliders().size(),
+            static_cast<size_t>(k.solid + k.trigger + k.deadly + k.deadlyTrigger + k.deadlyChild))
             << k.what;
     }
 }

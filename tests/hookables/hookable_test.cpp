@@ -4,6 +4,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics_fixture.h"
+#include "platform/sdk/haptics.h"
 #include "platform/sdk/service_recorder.h"
 
 using namespace platform;
@@ -47,8 +48,15 @@ TEST_F(Hookable, GrabTwiceTakesTheAnchorOnceButReportsTwice) {
     EXPECT_EQ(anchor->parent()->sceneObject().name(), "Carrier");
     EXPECT_TRUE(cam_->activeSelf());
     EXPECT_EQ(names, (std::vector<std::string>{"Swing", "Swing"}));
-    EXPECT_EQ(ServiceRecorder::CallsOf("haptics").size(), haptics + 2);
+    const auto& calls = ServiceRecorder::CallsOf("haptics");
+    ASSERT_EQ(calls.size(), haptics + 2);
+    // A light tap, and nothing at all on a device without haptics.
+    EXPECT_EQ(calls.back().method, "Feedback");
+    EXPECT_EQ(calls.back().args["type"], static_cast<int>(HapticType::LightImpact));
+    EXPECT_EQ(calls.back().args["defaultToRegularVibrate"], false);
 }
+
+static_assert(std::is_abstract_v<BaseHoockableObject>, "only the kinds of hookable are placed");
 
 TEST_F(Hookable, ReleaseLeavesAnchorsWhereTheyAreAndSwitchesTheViewOff) {
     auto* h = Make("Swing", true, true);
@@ -108,6 +116,27 @@ TEST_F(Hookable, TriggerNamesTheFirstOfTheHighestPriority) {
     made[0]->transform().SetPosition({0, 20, 0});
     Steps(1);
     EXPECT_EQ(trigger->GetGrabbedObject(), nullptr);  // only a never-grabbed one inside
+}
+
+TEST_F(Hookable, TriggerTakesOnlyHookablesOnTheEnteringCollidersOwnObject) {
+    auto* volume = engine().CreateObject("Volume");
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({10, 10, 10});
+    box->SetIsTrigger(true);
+    auto* trigger = volume->AddComponent<HoockableObjectTrigger>();
+    auto* seen = volume->AddComponent<testing_support::ContactRecorder>();
+    auto* parent = engine().CreateObject("Platform");
+    parent->transform().SetPosition({0, 20, 0});
+    parent->AddComponent<SimpleParentHoockableObject>()->SetPriority(3);
+    auto* child = engine().CreateObject("Handle", &parent->transform());
+    child->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    child->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(1);
+    parent->transform().SetPosition({0, 0, 0});
+    Steps(1);
+    ASSERT_EQ(seen->log, std::vector<std::string>{"trigger+Handle"});
+    EXPECT_TRUE(trigger->Objects().empty());
+    EXPECT_EQ(trigger->GetGrabbedObject(), nullptr);
 }
 
 class Rope : public testing_support::PhysicsFixture {

@@ -151,6 +151,10 @@ TEST_F(ServicesTest, FBInitAndTarsenInitializerMakeTheirOneCall) {
 
 TEST_F(ServicesTest, FpsLockerSetsTheTargetFrameRateOnItsFirstFrame) {
     Make<FPSLocker>();
+    engine().Frame(1.0f / 60);
+    EXPECT_EQ(Time::targetFrameRate(), 120);  // unless authored otherwise
+    Time::SetTargetFrameRate(-1);
+    Make<FPSLocker>();
     Make<FPSLocker>(R"({"count": 30})");
     EXPECT_EQ(Time::targetFrameRate(), -1);
     engine().Frame(1.0f / 60);

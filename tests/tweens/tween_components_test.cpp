@@ -398,9 +398,9 @@ TEST_F(TweenKinds, APathPlaysForwardFromWhereTheObjectStandsInBothDirections) {
         t->Execute(straight);
         Step();
         EXPECT_TRUE(Near3(t->transform().position(), {2, 0, 0}));  // straight segments
+        EXPECT_TRUE(Near3(t->transform().forward(), {0, 0, 1}));   // not turned along the path
         Step(2);
         EXPECT_TRUE(Near3(t->transform().position(), {4, 0, 2}));
-        EXPECT_TRUE(Near3(t->transform().forward(), {0, 0, 1}));  // the rotation is left alone
         Step();
         EXPECT_TRUE(Near3(t->transform().position(), {4, 0, 4}));
         EXPECT_TRUE(t->IsCompleted());

@@ -84,12 +84,11 @@ TEST_F(Responses, BounceKicksDynamicPropsExceptForTheRagdoll) {
         auto* prop = engine().CreateObject("Prop");
         prop->transform().SetPosition({0, 0, 30});
         prop->AddComponent<BoxCollider>();
-        auto* bounce = prop->AddComponent<CollisionBounce>();  // adds its body
+        prop->AddComponent<CollisionBounce>();  // adds its body; the force left at its default
         auto* rb = prop->GetComponent<Rigidbody>();
         ASSERT_NE(rb, nullptr);
         rb->SetMass(100);
         rb->SetIsKinematic(k.kinematic);
-        bounce->force = 12000;
         auto* hitter = engine().CreateObject("Hitter");
         hitter->SetTag(k.hitterTag);
         hitter->transform().SetPosition({0, 0, 28.5f});
@@ -98,7 +97,7 @@ TEST_F(Responses, BounceKicksDynamicPropsExceptForTheRagdoll) {
         Steps(40);
         // Force 12000 for one 0.02 s step on 100 kg: 2.4 units per second upward.
         if (k.bounces)
-            EXPECT_GT(rb->velocity().y, 2.0f) << k.what;
+            EXPECT_NEAR(rb->velocity().y, 2.4f, 0.3f) << k.what;
         else
             EXPECT_LT(rb->velocity().y, 0.1f) << k.what;
     }

@@ -169,40 +169,43 @@ TEST_F(HamsterRules, ReleaseChain) {
     EXPECT_GT(v.z, 1) << "pushed forward";
 }
 
-// Win and Die: each effect, and what the listener hears.
-TEST_F(HamsterRules, WinAndDeathEffects) {
+// Start, Win and Die: each effect, and what the listener hears.
+TEST_F(HamsterRules, StartWinAndDeathEffects) {
+    enum Act { Start, Win, Die };
     struct Case {
         const char* what;
-        bool win;  // else die
+        Act act;
         std::function<bool()> holds;
     };
     const Case cases[] = {
-        {"win: the win is remembered", true, [this] { return movement_->IsWin(); }},
-        {"win: the capsule collider is off", true,
+        {"start: the run is started", Start, [this] { return movement_->IsRunning(); }},
+        {"start: \"IsRunning\" set", Start,
+         [this] { return anim_->GetBool(PlayerMovement::IS_RUNNING); }},
+        {"win: the win is remembered", Win, [this] { return movement_->IsWin(); }},
+        {"win: the capsule collider is off", Win,
          [this] { return !movement_->controller->enabled(); }},
-        {"win: \"IsDancing\" set", true,
+        {"win: \"IsDancing\" set", Win,
          [this] { return anim_->IsTriggerSet(PlayerMovement::IS_DANCING); }},
-        {"win: ragdoll mode active", true,
+        {"win: ragdoll mode active", Win,
          [this] { return master_->mode() == RagdollMode::Active; }},
-        {"win: the listener won", true, [this] { return wins_ == 1; }},
-        {"win: the hamster still runs its steps", true,
+        {"win: the listener won", Win, [this] { return wins_ == 1; }},
+        {"win: the hamster still runs its steps", Win,
          [this] { return movement_->enabled() && anim_->enabled(); }},
-        {"win: the ragdoll is not killed", true,
+        {"win: the ragdoll is not killed", Win,
          [this] { return master_->state() == RagdollState::Alive; }},
-        {"die: the capsule collider is off", false,
+        {"die: the capsule collider is off", Die,
          [this] { return !movement_->controller->enabled(); }},
-        {"die: the animator is disabled", false, [this] { return !anim_->enabled(); }},
-        {"die: the hamster is disabled", false, [this] { return !movement_->enabled(); }},
-        {"die: ragdoll dead", false, [this] { return master_->state() == RagdollState::Dead; }},
-        {"die: the listener lost", false, [this] { return loses_ == 1; }},
-        {"die: no dance", false,
-         [this] { return !anim_->IsTriggerSet(PlayerMovement::IS_DANCING); }},
-        {"die: the pointer is ignored", false,
+        {"die: the animator is disabled", Die, [this] { return !anim_->enabled(); }},
+        {"die: the hamster is disabled", Die, [this] { return !movement_->enabled(); }},
+        {"die: ragdoll dead", Die, [this] { return master_->state() == RagdollState::Dead; }},
+        {"die: the listener lost", Die, [this] { return loses_ == 1; }},
+        {"die: no dance", Die, [this] { return !anim_->IsTriggerSet(PlayerMovement::IS_DANCING); }},
+        {"die: the pointer is ignored", Die,
          [this] {
              PlayerInput::onPointerDown.Invoke();
              return !movement_->IsTryingGrab();
          }},
-        {"die: losing balance is ignored", false,
+        {"die: losing balance is ignored", Die,
          [this] {
              puppet_->SetState(BalanceState::Unpinned);
              return !movement_->IsFalling();
@@ -215,7 +218,10 @@ TEST_F(HamsterRules, WinAndDeathEffects) {
         GameOverListener::onLose.SubscribeOwned(&loses_, [this] { ++loses_; });
         master_->SetState(RagdollState::Alive);
         master_->SetMode(RagdollMode::Kinematic);
-        if (k.win)
+        anim_->SetBool(PlayerMovement::IS_RUNNING, false);
+        if (k.act == Start)
+            movement_->SetRunningState();
+        else if (k.act == Win)
             movement_->Win();
         else
             movement_->Die();

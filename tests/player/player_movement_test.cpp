@@ -95,18 +95,23 @@ TEST_F(Movement, GroundCheck) {
 
 TEST_F(Movement, PullBackWhileFalling) {
     struct Case {
+        bool falling;
         float x;
         Vec3 expect;
     };
-    const Case cases[] = {
-        {-3.5f, {4, 2, 3}}, {3.5f, {-4, 2, 3}}, {3.0f, {7, 2, 3}}, {-3.0f, {7, 2, 3}}};
+    const Case cases[] = {{true, -3.5f, {4, 2, 3}},
+                          {true, 3.5f, {-4, 2, 3}},
+                          {true, 3.0f, {7, 2, 3}},
+                          {true, -3.0f, {7, 2, 3}},
+                          {false, -3.5f, {7, 2, 3}}};  // on its feet: no pull-back
     for (const Case& k : cases) {
         Fresh();
-        movement_->Fall();
+        if (k.falling)
+            movement_->Fall();
         movement_->pelvis->transform().SetPosition({k.x, 5, 0});
         movement_->pelvis->SetVelocity({7, 2, 3});
         movement_->OnPhysicsStep();
-        EXPECT_EQ(movement_->pelvis->velocity(), k.expect) << k.x;
+        EXPECT_EQ(movement_->pelvis->velocity(), k.expect) << k.falling << " " << k.x;
     }
 }
 

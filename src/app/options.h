@@ -11,6 +11,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     std::string dataDir;
+    std::string assets;  // shipped assets folder ("" for $NUTRUN_ASSETS or the built-in one)
     unsigned long long seed = 1;
     std::optional<int> frames;
     std::optional<double> seconds;
@@ -22,6 +23,11 @@ struct Options {
     std::string analyticsLog;
     std::string screenshot;  // PNG of the last frame's side view
     std::string device;      // screen profile of headless runs ("" for the default)
+    bool autoplay = false;   // the automatic player presses instead of a person or a script
+    std::string record;      // write the run's presses and outcome here, for --replay
+    std::string replay;      // play a recorded run again
+    int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default size)
+    bool render = false;                    // --headless --render: draw offscreen
 };
 
 /// Parses arguments (without the program name). On a bad argument returns nothing and sets

@@ -1,6 +1,8 @@
 #include "app/pointer_sink.h"
 
+#include "app/ui_click.h"
 #include "platform/core/trace.h"
+#include "platform/ui/input.h"
 
 namespace app {
 
@@ -9,16 +11,42 @@ std::function<void(bool)>& Sink() {
     static std::function<void(bool)> sink;
     return sink;
 }
+using ObserverFn = std::function<void(bool, platform::Vec2, const std::string&)>;
+ObserverFn& Observer() {
+    static ObserverFn observer;
+    return observer;
+}
 }  // namespace
 
 void SetPointerSink(std::function<void(bool down)> sink) {
     Sink() = std::move(sink);
 }
 
+void SetPointerObserver(ObserverFn observer) {
+    Observer() = std::move(observer);
+}
+
 void DeliverPointer(bool down) {
     platform::Trace::Emit(down ? "pointer_down" : "pointer_up");
+    if (Observer() && platform::Engine::HasCurrent())
+        Observer()(down,
+                   platform::Engine::Current().System<platform::InputSystem>().NextPosition0(), {});
     if (Sink())
         Sink()(down);
+}
+
+void DeliverPointerAt(platform::Vec2 position, bool down) {
+    platform::Trace::Emit(down ? "pointer_down" : "pointer_up");
+    if (Observer())
+        Observer()(down, position, {});
+    platform::Input::SetPointer(position, down);
+}
+
+bool DeliverClick(const std::string& name) {
+    platform::Trace::Emit("click", {{"name", name}});
+    if (Observer())
+        Observer()(false, {}, name);
+    return ClickButton(name);
 }
 
 }  // namespace app

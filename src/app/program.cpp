@@ -1,25 +1,35 @@
 #include "app/program.h"
 
 #include <cmath>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay/check_levels.h"
+#include "app/autoplay/run_driver.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/image/png_codec.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
 
+#include "app/prefs_command.h"
 #include "app/save_command.h"
+#include "app/ui_click.h"
+#include "app/window_loop.h"
+#include "platform/window/gl_context.h"
 
 namespace app {
 
@@ -27,10 +37,25 @@ namespace {
 
 constexpr int kHeadlessDefaultFrames = 600;
 
+/// A bad argument or file: one line and exit code 2. The log echoes its errors as they
+/// happen, so a message it already printed is not printed again.
 int Fail(std::ostream& err, const std::string& message) {
-    err << "nutrun: " << message << "\n";
+    bool printed = false;
+    for (const platform::LogEntry& e : platform::Log::Entries())
+        printed = printed || (e.level == platform::LogLevel::Error && e.message == message);
+    if (!printed)
+        err << "nutrun: " << message << "\n";
     return 2;
 }
+
+/// Outputs that could not be written. The run goes on without them, and each is reported
+/// once at its end with exit code 1: a trace or log that silently stops is a lie.
+struct FailedWrites {
+    std::vector<std::string> messages;
+    void Add(const std::string& what, const std::string& path) {
+        messages.push_back("cannot write " + what + " " + platform::Printable(path, 200));
+    }
+};
 
 /// Resets the program-wide state a previous in-process run may have left.
 struct RunScope {
@@ -38,35 +63,78 @@ struct RunScope {
     ~RunScope() {
         platform::Trace::SetStream(nullptr);
         platform::ServiceRecorder::SetLogFile({});
+        platform::ServiceRecorder::SetKeepInMemory(true);
         platform::Log::SetEcho(false);
     }
 };
 
-/// Writes the side view of the scene as it stands to `path`.
-bool WriteScreenshot(platform::Engine& engine, const std::string& path, std::string& error) {
-    platform::Texture2D image = platform::RenderSideView(engine, {});
-    std::vector<uint8_t> png;
-    if (!platform::EncodePng(image, png, error))
-        return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) {
-        error = "cannot write the screenshot " + path;
-        return false;
+/// The renderer drawing headless runs offscreen (--headless --render).
+struct OffscreenRenderer {
+    std::unique_ptr<platform::window::GlContext> context;
+    platform::render::SceneRenderer renderer;
+
+    /// False with `error` when no GL context or renderer can be had.
+    bool Open(int width, int height, std::string& error, std::ostream& err) {
+        context = platform::window::GlContext::OpenOffscreen(width, height, error);
+        if (!context)
+            return false;
+        context->MakeCurrent();
+        std::string warning;
+        if (!renderer.Init(error, warning)) {
+            context.reset();
+            return false;
+        }
+        if (!warning.empty())
+            err << "nutrun: " << warning << "\n";
+        return true;
     }
-    return true;
-}
+    void Draw(platform::Engine& engine) {
+        context->MakeCurrent();
+        renderer.Draw(engine, context->width(), context->height());
+    }
+    platform::Texture2D Read() const {
+        return renderer.ReadPixels(context->width(), context->height());
+    }
+};
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunProgram(args, std::cout, std::cerr);
+    try {
+        return RunProgram(args, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        // A failure no check foresaw (the file system refusing the data directory, say) is
+        // still one line, not an abort.
+        std::cerr << "nutrun: " << platform::Printable(e.what(), 400) << "\n";
+        return 2;
+    }
 }
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int code = RunCommand(args, out, err);
+    // What went to standard output must have arrived: a closed or full output is an error.
+    out.flush();
+    if (!out) {
+        err << "nutrun: cannot write to standard output\n";
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // The log of an earlier in-process run is not this run's.
+    platform::Log::Clear();
     if (!args.empty() && args[0] == "save")
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "check-levels")
+        return RunCheckLevels({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "prefs")
+        return RunPrefsCommand({args.begin() + 1, args.end()}, out, err);
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options)
@@ -75,49 +143,72 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << Usage();
         return 0;
     }
-    const Options& o = *options;
+    Options o = *options;
+    std::error_code ec;
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, ec))
+        return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    // The run's outside calls go to --analytics-log; kept in memory they would pile up.
+    platform::ServiceRecorder::SetKeepInMemory(false);
+    FailedWrites failed;
+    RunDriver driver;
+    if (!driver.Prepare(o, error))
+        return Fail(err, error);
 
     platform::App::Reset();
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
     if (!o.dataDir.empty())
         platform::App::SetPersistentDataPath(o.dataDir);
+    if (!o.assets.empty())
+        platform::App::SetAssetsPath(o.assets);
     platform::Random::InitState(o.seed);
     platform::Log::SetEcho(true, platform::LogLevel::Warning);
-    if (!o.analyticsLog.empty() && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
-        return Fail(err, "cannot write the analytics log " + o.analyticsLog);
+    const bool analytics = !o.analyticsLog.empty();
+    if (analytics && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
+        failed.Add("the analytics log", o.analyticsLog);
+    std::ostream* traceOut = nullptr;
     if (o.trace == "-") {
-        platform::Trace::SetStream(&out);
+        traceOut = &out;
     } else if (!o.trace.empty()) {
         scope.traceFile = std::make_unique<std::ofstream>(o.trace, std::ios::trunc);
-        if (!*scope.traceFile)
-            return Fail(err, "cannot write the trace " + o.trace);
-        platform::Trace::SetStream(scope.traceFile.get());
+        if (*scope.traceFile) {
+            traceOut = scope.traceFile.get();
+        } else {
+            failed.Add("the trace", o.trace);
+            scope.traceFile.reset();
+        }
     }
+    platform::Trace::SetStream(driver.Trace(traceOut));
     std::optional<InputScriptPlayer> script;
+    std::string clickError;
     if (!o.input.empty()) {
         auto events = ReadInputScript(o.input, error);
         if (!events)
             return Fail(err, error);
-        script.emplace(std::move(*events), [](const PointerEvent& e) { DeliverPointer(e.down); });
+        script.emplace(std::move(*events), [&o, &clickError](const PointerEvent& e) {
+            if (e.click.empty()) {
+                DeliverPointer(e.down);
+                return;
+            }
+            if (!DeliverClick(e.click) && clickError.empty())
+                clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
+                             platform::Quoted(e.click);
+        });
     }
-    if (!o.headless)
-        err << "nutrun: this build has no window yet; running headless (--headless)\n";
-
     platform::Engine engine;
     if (!o.device.empty()) {
         if (!platform::Screen::FindProfile(o.device))
-            return Fail(err, "no device profile '" + o.device + "' (see --help)");
+            return Fail(err, "no device profile " + platform::Quoted(o.device) + " (see --help)");
         platform::Screen::ApplyProfile(o.device);
     }
-    if (!engine.LoadBuildList(error))
+    if (!engine.LoadBuildList(error) || !driver.Begin(engine.buildList(), error))
         return Fail(err, error);
     int start = 0;
     if (!o.scene.empty()) {
         start = engine.BuildIndexOf(o.scene);
         if (start < 0)
-            return Fail(err, "no scene '" + o.scene + "' in the build list");
+            return Fail(err, "no scene " + platform::Quoted(o.scene) + " in the build list");
     }
     if (engine.buildList().empty())
         return Fail(err, "the build list is empty");
@@ -125,24 +216,83 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!engine.LoadSceneFileNow(path, error))
         return Fail(err, error);
 
-    int fps = platform::Time::virtualFrameRate();
-    int frames = o.frames    ? *o.frames
-                 : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
-                             : kHeadlessDefaultFrames;
-    int ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) {
-        // Read each frame: the game may set its target frame rate while it runs.
+    // Each frame starts with the script's presses and the driver's; false ends the run.
+    auto beforeFrame = [&](int frame, float dt) {
+        if (driver.Done())
+            return false;
+        driver.BeforeFrame(engine, frame, dt);
         if (script)
             script->Apply(platform::Time::unscaledTime());
-        engine.Frame(1.0f / static_cast<float>(platform::Time::virtualFrameRate()));
+        return clickError.empty();
+    };
+    std::optional<platform::Texture2D> shot;
+    std::optional<WindowRunResult> window;
+    if (!o.headless) {
+        std::string windowError;
+        window = RunWindow(engine, o, beforeFrame, windowError, err);
+        if (!window)
+            err << "nutrun: " << windowError << "; running headless (--headless)\n";
+        else if (window->screenshot)
+            shot = std::move(window->screenshot);
     }
-    if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
-        return Fail(err, error);
-    out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
-        << " s virtual) in scene " << engine.activeScene().name << "; "
-        << engine.AllObjects().size() << " objects, "
-        << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
-    return 0;
+    int ran = window ? window->frames : 0;
+    if (!window) {
+        // Headless: the virtual clock, and the renderer offscreen when asked for.
+        std::unique_ptr<OffscreenRenderer> offscreen;
+        if (o.render) {
+            if (o.windowWidth > 0)
+                platform::Screen::SetResolution(o.windowWidth, o.windowHeight);
+            offscreen = std::make_unique<OffscreenRenderer>();
+            std::string glError;
+            if (!offscreen->Open(platform::Screen::width(), platform::Screen::height(), glError,
+                                 err)) {
+                err << "nutrun: " << glError << "; --render is off"
+                    << (o.screenshot.empty() ? "" : " and the screenshot is the side view") << "\n";
+                offscreen.reset();
+            }
+        }
+        int fps = platform::Time::virtualFrameRate();
+        int frames = o.frames    ? *o.frames
+                     : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
+                                 : kHeadlessDefaultFrames;
+        for (; ran < frames && !engine.quitRequested(); ++ran) {
+            // Read each frame: the game may set its target frame rate while it runs.
+            float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
+            if (!beforeFrame(ran, dt))
+                break;
+            engine.Frame(dt);
+            if (offscreen)
+                offscreen->Draw(engine);
+        }
+        if (!o.screenshot.empty())
+            shot = offscreen ? offscreen->Read() : platform::RenderSideView(engine, {});
+    }
+    if (!clickError.empty())
+        return Fail(err, clickError);
+    if (shot && !WritePng(o.screenshot, *shot, error))
+        failed.messages.push_back(error);
+    if (scope.traceFile) {
+        platform::Trace::SetStream(nullptr);
+        scope.traceFile->close();  // the final flush: a full disk shows here
+        if (scope.traceFile->fail())
+            failed.Add("the trace", o.trace);
+        scope.traceFile.reset();
+    }
+    if (analytics && !platform::ServiceRecorder::CloseLogFile())
+        failed.Add("the analytics log", o.analyticsLog);
+    if (window)
+        out << "nutrun: played " << ran << " frames in " << window->seconds << " s";
+    else
+        out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
+            << " s virtual)";
+    out << " in scene " << engine.activeScene().name << "; " << engine.AllObjects().size()
+        << " objects, " << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
+    int code = driver.Finish(engine, ran, out, err);
+    for (const std::string& message : failed.messages)
+        err << "nutrun: " << message << "\n";
+    return failed.messages.empty() ? code : 1;
 }
+
+}  // namespace
 
 }  // namespace app

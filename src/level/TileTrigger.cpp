@@ -1,25 +1,27 @@
 #include "level/TileTrigger.h"
 
+#include "level/CameraController.h"
+#include "level/CameraTypeHolder.h"
 #include "level/WinnableTile.h"
-#include "platform/assets/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/core/trace.h"
 #include "platform/physics/collider.h"
 #include "player/PlayerMovement.h"
 #include "player/TagsHolder.h"
 
-NUTRUN_COMPONENT(TileTrigger);
-NUTRUN_COMPONENT(WinnableTile);
-
 void TileTrigger::OnTriggerEnter(platform::Collider& other) {
     if (isWin)
         return;
-    if (auto* finish = other.sceneObject().GetComponent<WinnableTile>()) {
+    // Three independent checks, in this order, on the entered object only.
+    platform::SceneObject& o = other.sceneObject();
+    if (auto* holder = o.GetComponent<CameraTypeHolder>())
+        if (CameraController* c = cameraController.get())
+            c->SetCamera(*holder);
+    if (auto* finish = o.GetComponent<WinnableTile>()) {
         if (PlayerMovement* m = movement.get())
             m->Win();
         finish->Trigger();
         isWin = true;
-        return;
     }
     if (other.CompareTag(TagsHolder::RELOAD_LEVEL)) {
         // Straight back into the same level, past the level manager.
@@ -27,14 +29,4 @@ void TileTrigger::OnTriggerEnter(platform::Collider& other) {
         auto& engine = sceneObject().engine();
         engine.LoadScene(engine.activeScene().buildIndex);
     }
-}
-
-void WinnableTile::OnFirstFrame() {
-    if (auto* c = cam.get())
-        c->sceneObject().SetActive(false);
-}
-
-void WinnableTile::Trigger() {
-    if (auto* c = cam.get())
-        c->sceneObject().SetActive(true);
 }

@@ -4,51 +4,51 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <string>
 #include <type_traits>
 
 #include "platform/math/vec.h"
+#include "platform/serialization/json_read.h"
 #include "platform/serialization/reflect.h"
 
 namespace Orvane::GameSaver {
 
-namespace detail {
+/// Fails `r` at the first record of `j` (a T, or inside it) given as a list of values.
 template <class T>
-void FindPositionalRecord(const nlohmann::json& j, T& probe, const std::string& path,
-                          std::string& why) {
-    if (!why.empty())
+void RefusePositionalRecords(platform::JsonReader& r, const nlohmann::json& j, T& probe) {
+    if (!r.ok())
         return;
     if constexpr (platform::IsVector<T>::value) {
         if (!j.is_array())
             return;
-        for (size_t i = 0; i < j.size() && why.empty(); ++i) {
+        for (size_t i = 0; i < j.size() && r.ok(); ++i) {
             typename platform::IsVector<T>::Element element{};
-            FindPositionalRecord(j[i], element, path + "[" + std::to_string(i) + "]", why);
+            r.PushIndex(i);
+            RefusePositionalRecords(r, j[i], element);
+            r.Pop();
         }
     } else if constexpr (platform::Reflectable<T> && !std::is_same_v<T, platform::Quat>) {
         if (j.is_array()) {
-            why = (path.empty() ? std::string() : "field '" + path + "': ") +
-                  "expected an object with named fields, found a list of values";
+            r.Fail("expected an object with named fields, found a list of values");
             return;
         }
         if (!j.is_object())
             return;  // the reader names the wrong kind
         platform::ForEachField(probe, [&](const char* name, auto& field) {
             auto it = j.find(name);
-            if (it != j.end())
-                FindPositionalRecord(*it, field, path.empty() ? name : path + "." + name, why);
+            if (it == j.end() || !r.ok())
+                return;
+            r.Push(name);
+            RefusePositionalRecords(r, *it, field);
+            r.Pop();
         });
     }
 }
-}  // namespace detail
 
-/// Why `j` cannot be a T of a save file (a record given as a list of values), or empty.
+/// ReadValue for save files: records by field name only.
 template <class T>
-std::string PositionalRecordIn(const nlohmann::json& j) {
-    T probe{};
-    std::string why;
-    detail::FindPositionalRecord(j, probe, "", why);
-    return why;
+void ReadKeyedValue(platform::JsonReader& r, const nlohmann::json& j, T& value) {
+    RefusePositionalRecords(r, j, value);
+    platform::ReadValue(r, j, value);
 }
 
 }  // namespace Orvane::GameSaver

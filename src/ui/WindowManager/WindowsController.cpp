@@ -4,6 +4,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/trace.h"
 #include "ui/WindowManager/OpenWindowButton.h"
 
 namespace Brimwell::UserInterfaceManager {
@@ -35,6 +36,15 @@ std::string AssetName(const std::string& path) {
 Window* WindowsController::FindWindow(const std::string& id) const {
     auto it = windowsDic.find(id);
     return it == windowsDic.end() ? nullptr : it->second.get();
+}
+
+const WindowDataRef* WindowsController::FindWindowData(const std::string& id) const {
+    if (firstWindowData && firstWindowData->Id() == id)
+        return &firstWindowData;
+    for (const WindowDataRef& data : windowsData)
+        if (data && data->Id() == id)
+            return &data;
+    return nullptr;
 }
 
 void WindowsController::OnCreate() {
@@ -169,6 +179,7 @@ void WindowsController::SetWindow() {
         return;
     next->IsFocus = true;
     lastWindow = next;
+    platform::Trace::Emit("window", {{"id", next->sceneObject().name()}});
     next->sceneObject().SetActive(true);
 }
 

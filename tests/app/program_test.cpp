@@ -87,10 +87,19 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {{"--input", ""}, 2, "--input needs a value, not an empty one"},
         {{"--data-dir", ""}, 2, "--data-dir needs a value, not an empty one"},
         {{"--headless", "--assets", notADir.string()}, 2, "file: not a directory"},
+        {{"--headless", "--assets", std::string(5000, 'a')}, 2, "...: not a directory"},
         {{"--headless", "--frames", "1", "--assets", NUTRUN_ASSETS_DIR, "--data-dir", data},
          0,
          "ran 1 frames"},
         // An echoed token is cut and its control bytes escaped.
+        {{"--headless", "--scene",
+          "\x17"
+          "4406"},
+         2,
+         "no scene '\\x17"
+         "4406' in the build"},
+        {{"--headless", "--device", "\x1b]0;"}, 2, "no device profile '\\x1B]0;'"},
+        {{"prefs", "set", "k", "1\x01"}, 2, "'1\\x01' is not a whole number"},
         {{"--x\x1b[2J" + std::string(100, 'y')},
          2,
          "unknown argument '--x\\x1B[2J" + std::string(53, 'y') + "...' (see --help)"},
@@ -338,15 +347,21 @@ namespace {
 RunResult RunBinary(const std::vector<std::string>& args, const testing_support::TempDir& dir) {
     auto quote = [](const std::string& s) {
         std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
+        for (char c : s) {
+            if (c == '\'')
+                q += "'\\''";
+            else
+                q += c;
+        }
+        q += '\'';
+        return q;
     };
     std::string command = quote(NUTRUN_BIN);
     for (const auto& a : args)
-        command += " " + quote(a);
+        command.append(" ").append(quote(a));
     const auto out = dir.path() / "stdout", err = dir.path() / "stderr";
-    command += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+    command.append(" >").append(quote(out.string()));
+    command.append(" 2>").append(quote(err.string())).append(" </dev/null");
     int status = std::system(command.c_str());
     RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
     platform::ReadTextFile(out, r.out);

@@ -1,5 +1,6 @@
 #include "app/autoplay/check_levels.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +134,9 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
             pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(fds[0]);
+                // The run's log lines would garble the table; its result carries what failed.
+                if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
+                    ::dup2(null, STDERR_FILENO);
                 RunResult r = PlayLevel(level, job.seed, o.seconds, dir, record);
                 std::string line = ToJson(r).dump() + "\n";
                 for (size_t at = 0; at < line.size();) {

@@ -20,8 +20,18 @@ void Transform::Invalidate() {
     if (stale_)
         return;
     stale_ = true;
+    for (Observer* o : observers_)
+        o->OnTransformChanged();
     for (Transform* c : children_)
         c->Invalidate();
+}
+
+void Transform::AddObserver(Observer& o) {
+    World();
+    observers_.push_back(&o);
+}
+void Transform::RemoveObserver(Observer& o) {
+    std::erase(observers_, &o);
 }
 
 void Transform::SetLocalPosition(Vec3 p) {

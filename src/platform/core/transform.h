@@ -57,6 +57,20 @@ class Transform : public Component {
     /// physics and rendering.
     uint64_t version() const { return World().version; }
 
+    /// Hears that the world pose of a transform changed (it or an ancestor was moved, turned,
+    /// scaled or re-parented). Told once after each read of the pose: until the pose or the
+    /// version is read again, further changes say nothing new.
+    class Observer {
+      public:
+        virtual void OnTransformChanged() = 0;
+
+      protected:
+        ~Observer() = default;
+    };
+    /// The pose counts as read from here on.
+    void AddObserver(Observer& o);
+    void RemoveObserver(Observer& o);
+
   private:
     friend class SceneObject;
     friend class Engine;
@@ -83,6 +97,7 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t localVersion_ = 0;
+    std::vector<Observer*> observers_;
     mutable WorldCache world_;
     mutable bool stale_ = true;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/math/vec.h"
 
 class btCollisionObject;
@@ -16,7 +17,7 @@ namespace platform {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component {
+class Collider : public Component, private Transform::Observer {
   public:
     Collider();
     ~Collider() override;
@@ -71,6 +72,10 @@ class Collider : public Component {
     bool registered_ = false;
     Vec3 builtScale_{};
     uint64_t syncedVersion_ = 0;
+    // While it has its own object in the world: the world hears when its transform moves.
+    void OnTransformChanged() override;
+    PhysicsWorld* listedIn_ = nullptr;
+    bool moved_ = false;
 };
 
 class BoxCollider : public Collider {

@@ -98,6 +98,10 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // Components remove themselves when destroyed; whatever is left is detached here so the
     // Bullet world never outlives pointers into it.
+    while (!colliders_.empty())
+        Unlist(*colliders_.back());
+    while (!bodies_.empty())
+        Unlist(*bodies_.back());
     for (int i = world_->getNumConstraints(); i-- > 0;)
         world_->removeConstraint(world_->getConstraint(i));
     for (int i = world_->getNumCollisionObjects(); i-- > 0;)
@@ -156,11 +160,58 @@ void PhysicsWorld::MarkDirty(ConfigurableJoint& j) {
     dirtyJoints_.emplace_back(&j);
 }
 
+namespace {
+template <class T>
+bool ById(const T* a, const T* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+}  // namespace
+
+void PhysicsWorld::List(Collider& c) {
+    colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), &c, ById<Collider>),
+                      &c);
+    c.listedIn_ = this;
+    c.transform().AddObserver(c);
+}
+void PhysicsWorld::Unlist(Collider& c) {
+    std::erase(colliders_, &c);
+    if (c.listedIn_)
+        c.transform().RemoveObserver(c);
+    c.listedIn_ = nullptr;
+    if (c.moved_)
+        std::erase(movedColliders_, &c);
+    c.moved_ = false;
+}
+void PhysicsWorld::List(Rigidbody& b) {
+    bodies_.insert(std::upper_bound(bodies_.begin(), bodies_.end(), &b, ById<Rigidbody>), &b);
+    b.listedIn_ = this;
+    b.transform().AddObserver(b);
+}
+void PhysicsWorld::Unlist(Rigidbody& b) {
+    std::erase(bodies_, &b);
+    if (b.listedIn_)
+        b.transform().RemoveObserver(b);
+    b.listedIn_ = nullptr;
+    if (b.moved_)
+        std::erase(movedBodies_, &b);
+    b.moved_ = false;
+}
+void PhysicsWorld::Moved(Collider& c) {
+    if (!c.moved_)
+        movedColliders_.push_back(&c);
+    c.moved_ = true;
+}
+void PhysicsWorld::Moved(Rigidbody& b) {
+    if (!b.moved_)
+        movedBodies_.push_back(&b);
+    b.moved_ = true;
+}
+
 void PhysicsWorld::Remove(Collider& c) {
     if (c.inWorld_) {
         world_->removeCollisionObject(c.object_.get());
         c.inWorld_ = false;
-        std::erase(colliders_, &c);
+        Unlist(c);
     }
     if (c.body_) {
         // The body's shape still points at this collider's shape: take the body out now and
@@ -170,7 +221,7 @@ void PhysicsWorld::Remove(Collider& c) {
         if (b->inWorld_) {
             world_->removeRigidBody(b->body_.get());
             b->inWorld_ = false;
-            std::erase(bodies_, b);
+            Unlist(*b);
         }
         if (b->compound_)
             b->compound_.reset();
@@ -208,7 +259,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     if (b.inWorld_) {
         world_->removeRigidBody(b.body_.get());
         b.inWorld_ = false;
-        std::erase(bodies_, &b);
+        Unlist(b);
     }
     // Its colliders become static (or join a body above) at the next rebuild.
     for (Collider* c : b.colliders_) {
@@ -292,7 +343,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
         if (c.inWorld_) {
             world_->removeCollisionObject(c.object_.get());
             c.inWorld_ = false;
-            std::erase(colliders_, &c);
+            Unlist(c);
         }
         dirtyBodies_.emplace_back(rb);
         return;
@@ -304,7 +355,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     if (c.inWorld_) {
         world_->removeCollisionObject(c.object_.get());
         c.inWorld_ = false;
-        std::erase(colliders_, &c);
+        Unlist(c);
     }
     c.shape_ = c.MakeShape(scale);
     c.builtScale_ = scale;
@@ -329,18 +380,14 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.inWorld_ = true;
     c.syncedVersion_ = c.transform().version();
-    colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), &c,
-                                       [](Collider* a, Collider* b) {
-                                           return a->GetInstanceID() < b->GetInstanceID();
-                                       }),
-                      &c);
+    List(c);
 }
 
 void PhysicsWorld::BuildBody(Rigidbody& b) {
     if (b.inWorld_) {
         world_->removeRigidBody(b.body_.get());
         b.inWorld_ = false;
-        std::erase(bodies_, &b);
+        Unlist(b);
     }
     for (Collider* c : b.colliders_)
         c->body_ = nullptr, c->childIndex_ = -1;
@@ -363,7 +410,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         if (c->inWorld_) {
             world_->removeCollisionObject(c->object_.get());
             c->inWorld_ = false;
-            std::erase(colliders_, c);
+            Unlist(*c);
         }
         Vec3 s = c->transform().lossyScale();
         s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -426,11 +473,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     b.inWorld_ = true;
     b.ApplyFlags();
     b.syncedVersion_ = t.version();
-    bodies_.insert(std::upper_bound(bodies_.begin(), bodies_.end(), &b,
-                                    [](Rigidbody* x, Rigidbody* y) {
-                                        return x->GetInstanceID() < y->GetInstanceID();
-                                    }),
-                   &b);
+    List(b);
     // Joints on this object wait for their body; build them now that it exists.
     for (auto* j : b.sceneObject().GetComponents<ConfigurableJoint>())
         if (!j->constraint_ && j->registered_)
@@ -522,8 +565,13 @@ void PhysicsWorld::SyncTransforms() {
     PushTransforms(0);
 }
 
+// Only what moved since the last push, in the order of a pass over every collider and then
+// every body (Bullet's broadphase remembers the order of its updates).
 void PhysicsWorld::PushTransforms(float dt) {
-    for (Collider* c : colliders_) {
+    std::sort(movedColliders_.begin(), movedColliders_.end(), ById<Collider>);
+    std::sort(movedBodies_.begin(), movedBodies_.end(), ById<Rigidbody>);
+    for (Collider* c : movedColliders_) {
+        c->moved_ = false;
         const Transform& t = c->transform();
         uint64_t v = t.version();
         if (v == c->syncedVersion_)
@@ -538,7 +586,9 @@ void PhysicsWorld::PushTransforms(float dt) {
         c->object_->setWorldTransform(ColliderPose(*c));
         world_->updateSingleAabb(c->object_.get());
     }
-    for (Rigidbody* b : bodies_) {
+    movedColliders_.clear();
+    for (Rigidbody* b : movedBodies_) {
+        b->moved_ = false;
         const Transform& t = b->transform();
         uint64_t v = t.version();
         if (v == b->syncedVersion_)
@@ -559,6 +609,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         }
         world_->updateSingleAabb(body);
     }
+    movedBodies_.clear();
     if (!dirtyColliders_.empty())
         Rebuild();
 }

@@ -108,6 +108,10 @@ class PhysicsWorld : public EngineSystem {
     /// Collision between two bodies is switched off (or on) regardless of layers.
     void SetIgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore);
 
+    /// A listed collider's or body's transform moved: pushed to Bullet at the next sync.
+    void Moved(Collider& c);
+    void Moved(Rigidbody& b);
+
   private:
     friend class CharacterController;
     struct PairKey {
@@ -129,6 +133,11 @@ class PhysicsWorld : public EngineSystem {
     void BuildBody(Rigidbody& b);
     void BuildJoint(ConfigurableJoint& j);
     void PushTransforms(float dt);
+    // Own objects in the world, kept in id order, and watched for moves.
+    void List(Collider& c);
+    void Unlist(Collider& c);
+    void List(Rigidbody& b);
+    void Unlist(Rigidbody& b);
     void PullTransforms();
     void CollectContacts();
     void Deliver(Collider& self, Collider& other, bool trigger, bool enter,
@@ -149,6 +158,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Ref<ConfigurableJoint>> dirtyJoints_;
     std::vector<Collider*> colliders_;  // in world, by creation
     std::vector<Rigidbody*> bodies_;    // in world, by creation
+    std::vector<Collider*> movedColliders_;
+    std::vector<Rigidbody*> movedBodies_;
     std::vector<std::pair<int, std::function<void(float)>>> preStep_;
     int nextListener_ = 1;
 

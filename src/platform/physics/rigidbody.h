@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/transform.h"
 #include "platform/math/vec.h"
 
 class btRigidBody;
@@ -40,7 +41,7 @@ enum RigidbodyConstraints : uint32_t {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
 };
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, private Transform::Observer {
   public:
     Rigidbody();
     ~Rigidbody() override;
@@ -126,6 +127,10 @@ class Rigidbody : public Component {
     bool registered_ = false;
     uint64_t syncedVersion_ = 0;
     Vec3 inertia_{};
+    // While it is in the world: the world hears when its transform moves.
+    void OnTransformChanged() override;
+    PhysicsWorld* listedIn_ = nullptr;
+    bool moved_ = false;
 };
 
 }  // namespace platform

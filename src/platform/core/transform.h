@@ -74,7 +74,8 @@ class Transform : public Component {
   private:
     friend class SceneObject;
     friend class Engine;
-    // World pose, valid while `stale_` is false.
+    // World pose, valid while `stale_` is false; the position only while `positionStale_` is
+    // false too (it walks the chain, so it waits until someone asks).
     struct WorldCache {
         Vec3 position;
         Quat rotation;
@@ -100,6 +101,7 @@ class Transform : public Component {
     std::vector<Observer*> observers_;
     mutable WorldCache world_;
     mutable bool stale_ = true;
+    mutable bool positionStale_ = true;
 };
 
 }  // namespace platform

@@ -27,11 +27,6 @@ Vec3 ClosestOnSphere(Vec3 local, float r) {
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
-void Collider::OnTransformChanged() {
-    if (listedIn_)
-        listedIn_->Moved(*this);
-}
-
 void Collider::SetIsTrigger(bool trigger) {
     isTrigger_ = trigger;
     MarkChanged();

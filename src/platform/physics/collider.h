@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/core/transform.h"
 #include "platform/math/vec.h"
+#include "platform/physics/move_watch.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -17,7 +17,7 @@ namespace platform {
 class PhysicsWorld;
 class Rigidbody;
 
-class Collider : public Component, private Transform::Observer {
+class Collider : public Component {
   public:
     Collider();
     ~Collider() override;
@@ -72,10 +72,7 @@ class Collider : public Component, private Transform::Observer {
     bool registered_ = false;
     Vec3 builtScale_{};
     uint64_t syncedVersion_ = 0;
-    // While it has its own object in the world: the world hears when its transform moves.
-    void OnTransformChanged() override;
-    PhysicsWorld* listedIn_ = nullptr;
-    bool moved_ = false;
+    MoveWatch watch_;
 };
 
 class BoxCollider : public Collider {

@@ -167,44 +167,46 @@ bool ById(const T* a, const T* b) {
 }
 }  // namespace
 
+void MoveWatch::OnTransformChanged() {
+    if (!world || moved)
+        return;
+    moved = true;
+    if (collider)
+        world->movedColliders_.push_back(collider);
+    else
+        world->movedBodies_.push_back(body);
+}
+
 void PhysicsWorld::List(Collider& c) {
     colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), &c, ById<Collider>),
                       &c);
-    c.listedIn_ = this;
-    c.transform().AddObserver(c);
+    c.watch_ = {};
+    c.watch_.world = this;
+    c.watch_.collider = &c;
+    c.transform().AddObserver(c.watch_);
 }
 void PhysicsWorld::Unlist(Collider& c) {
     std::erase(colliders_, &c);
-    if (c.listedIn_)
-        c.transform().RemoveObserver(c);
-    c.listedIn_ = nullptr;
-    if (c.moved_)
+    if (c.watch_.world)
+        c.transform().RemoveObserver(c.watch_);
+    if (c.watch_.moved)
         std::erase(movedColliders_, &c);
-    c.moved_ = false;
+    c.watch_ = {};
 }
 void PhysicsWorld::List(Rigidbody& b) {
     bodies_.insert(std::upper_bound(bodies_.begin(), bodies_.end(), &b, ById<Rigidbody>), &b);
-    b.listedIn_ = this;
-    b.transform().AddObserver(b);
+    b.watch_ = {};
+    b.watch_.world = this;
+    b.watch_.body = &b;
+    b.transform().AddObserver(b.watch_);
 }
 void PhysicsWorld::Unlist(Rigidbody& b) {
     std::erase(bodies_, &b);
-    if (b.listedIn_)
-        b.transform().RemoveObserver(b);
-    b.listedIn_ = nullptr;
-    if (b.moved_)
+    if (b.watch_.world)
+        b.transform().RemoveObserver(b.watch_);
+    if (b.watch_.moved)
         std::erase(movedBodies_, &b);
-    b.moved_ = false;
-}
-void PhysicsWorld::Moved(Collider& c) {
-    if (!c.moved_)
-        movedColliders_.push_back(&c);
-    c.moved_ = true;
-}
-void PhysicsWorld::Moved(Rigidbody& b) {
-    if (!b.moved_)
-        movedBodies_.push_back(&b);
-    b.moved_ = true;
+    b.watch_ = {};
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -571,7 +573,7 @@ void PhysicsWorld::PushTransforms(float dt) {
     std::sort(movedColliders_.begin(), movedColliders_.end(), ById<Collider>);
     std::sort(movedBodies_.begin(), movedBodies_.end(), ById<Rigidbody>);
     for (Collider* c : movedColliders_) {
-        c->moved_ = false;
+        c->watch_.moved = false;
         const Transform& t = c->transform();
         uint64_t v = t.version();
         if (v == c->syncedVersion_)
@@ -588,7 +590,7 @@ void PhysicsWorld::PushTransforms(float dt) {
     }
     movedColliders_.clear();
     for (Rigidbody* b : movedBodies_) {
-        b->moved_ = false;
+        b->watch_.moved = false;
         const Transform& t = b->transform();
         uint64_t v = t.version();
         if (v == b->syncedVersion_)

@@ -108,12 +108,9 @@ class PhysicsWorld : public EngineSystem {
     /// Collision between two bodies is switched off (or on) regardless of layers.
     void SetIgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore);
 
-    /// A listed collider's or body's transform moved: pushed to Bullet at the next sync.
-    void Moved(Collider& c);
-    void Moved(Rigidbody& b);
-
   private:
     friend class CharacterController;
+    friend struct MoveWatch;
     struct PairKey {
         int64_t a, b;
         bool operator==(const PairKey&) const = default;

@@ -11,11 +11,6 @@ namespace platform {
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::OnTransformChanged() {
-    if (listedIn_)
-        listedIn_->Moved(*this);
-}
-
 void Rigidbody::MarkChanged() {
     if (registered_ && Engine::HasCurrent())
         PhysicsWorld::Get().MarkDirty(*this);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/transform.h"
 #include "platform/math/vec.h"
+#include "platform/physics/move_watch.h"
 
 class btRigidBody;
 class btCollisionShape;
@@ -41,7 +41,7 @@ enum RigidbodyConstraints : uint32_t {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
 };
 
-class Rigidbody : public Component, private Transform::Observer {
+class Rigidbody : public Component {
   public:
     Rigidbody();
     ~Rigidbody() override;
@@ -127,10 +127,7 @@ class Rigidbody : public Component, private Transform::Observer {
     bool registered_ = false;
     uint64_t syncedVersion_ = 0;
     Vec3 inertia_{};
-    // While it is in the world: the world hears when its transform moves.
-    void OnTransformChanged() override;
-    PhysicsWorld* listedIn_ = nullptr;
-    bool moved_ = false;
+    MoveWatch watch_;
 };
 
 }  // namespace platform

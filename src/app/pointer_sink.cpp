@@ -1,5 +1,6 @@
 #include "app/pointer_sink.h"
 
+#include "app/ui_click.h"
 #include "platform/core/trace.h"
 #include "platform/ui/input.h"
 
@@ -10,8 +11,9 @@ std::function<void(bool)>& Sink() {
     static std::function<void(bool)> sink;
     return sink;
 }
-std::function<void(bool, platform::Vec2)>& Observer() {
-    static std::function<void(bool, platform::Vec2)> observer;
+using ObserverFn = std::function<void(bool, platform::Vec2, const std::string&)>;
+ObserverFn& Observer() {
+    static ObserverFn observer;
     return observer;
 }
 }  // namespace
@@ -20,7 +22,7 @@ void SetPointerSink(std::function<void(bool down)> sink) {
     Sink() = std::move(sink);
 }
 
-void SetPointerObserver(std::function<void(bool down, platform::Vec2 position)> observer) {
+void SetPointerObserver(ObserverFn observer) {
     Observer() = std::move(observer);
 }
 
@@ -28,7 +30,7 @@ void DeliverPointer(bool down) {
     platform::Trace::Emit(down ? "pointer_down" : "pointer_up");
     if (Observer() && platform::Engine::HasCurrent())
         Observer()(down,
-                   platform::Engine::Current().System<platform::InputSystem>().NextPosition0());
+                   platform::Engine::Current().System<platform::InputSystem>().NextPosition0(), {});
     if (Sink())
         Sink()(down);
 }
@@ -36,8 +38,15 @@ void DeliverPointer(bool down) {
 void DeliverPointerAt(platform::Vec2 position, bool down) {
     platform::Trace::Emit(down ? "pointer_down" : "pointer_up");
     if (Observer())
-        Observer()(down, position);
+        Observer()(down, position, {});
     platform::Input::SetPointer(position, down);
+}
+
+bool DeliverClick(const std::string& name) {
+    platform::Trace::Emit("click", {{"name", name}});
+    if (Observer())
+        Observer()(false, {}, name);
+    return ClickButton(name);
 }
 
 }  // namespace app

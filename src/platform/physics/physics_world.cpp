@@ -186,7 +186,9 @@ void PhysicsWorld::List(Collider& c) {
     c.transform().AddObserver(c.watch_);
 }
 void PhysicsWorld::Unlist(Collider& c) {
-    std::erase(colliders_, &c);
+    if (auto it = std::lower_bound(colliders_.begin(), colliders_.end(), &c, ById<Collider>);
+        it != colliders_.end() && *it == &c)
+        colliders_.erase(it);
     if (c.watch_.world)
         c.transform().RemoveObserver(c.watch_);
     if (c.watch_.moved)
@@ -201,7 +203,9 @@ void PhysicsWorld::List(Rigidbody& b) {
     b.transform().AddObserver(b.watch_);
 }
 void PhysicsWorld::Unlist(Rigidbody& b) {
-    std::erase(bodies_, &b);
+    if (auto it = std::lower_bound(bodies_.begin(), bodies_.end(), &b, ById<Rigidbody>);
+        it != bodies_.end() && *it == &b)
+        bodies_.erase(it);
     if (b.watch_.world)
         b.transform().RemoveObserver(b.watch_);
     if (b.watch_.moved)

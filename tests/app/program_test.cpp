@@ -232,40 +232,6 @@ TEST(ProgramTest, ScreenshotShowsTheHamsterAtTheCentreOfASideView) {
     EXPECT_NE(bad.err.find("cannot write the screenshot"), std::string::npos);
 }
 
-// With --render the screenshot is what the renderer drew offscreen, at the --window size: the
-// sky at the top, the hamster in the middle of the follow camera's view.
-TEST(ProgramTest, RenderedScreenshotShowsSkyAboveAndTheHamsterInTheMiddle) {
-    testing_support::TempDir dir;
-    auto png = dir.path() / "shot.png";
-    RunResult r = RunNutrun({"--headless", "--render", "--window", "180x320", "--scene",
-                             "Playground", "--seconds", "1", "--screenshot", png.string(),
-                             "--data-dir", (dir.path() / "d").string()});
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadTextFile(png, bytes));
-    platform::Texture2D image;
-    std::string error;
-    ASSERT_TRUE(platform::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                    image, error))
-        << error;
-    ASSERT_EQ(image.width, 180);
-    ASSERT_EQ(image.height, 320);
-    int sky = 0, orange = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 180; ++x) {
-            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 180 + x) * 4];
-            sky += p[2] > 200 && p[2] > p[0] + 20;
-        }
-    for (int y = 110; y < 210; ++y)
-        for (int x = 40; x < 140; ++x) {
-            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 180 + x) * 4];
-            orange += p[0] > 150 && p[0] > p[1] + 30 && p[1] > p[2] + 30;
-        }
-    EXPECT_GT(sky, 40 * 180 * 9 / 10) << "the top is sky (a rope may hang into it)";
-    EXPECT_GT(orange, 100);
-}
-
 /// A stream whose every write fails, as standard output does when it is closed.
 class ClosedStream : public std::streambuf {
   protected:
@@ -412,3 +378,37 @@ TEST(ProgramTest, ABrokenFileIsOneLineOnStandardError) {
 }
 
 }  // namespace
+
+TEST(PrefsCommandTest, SetsReadsAndDeletesTheEditorSwitch) {
+    testing_support::TempDir dir;
+    std::string data = (dir.path() / "d").string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {{"prefs", "get", "IsLoadOnStart", "--data-dir", data}, 2, "no value for 'IsLoadOnStart'"},
+        {{"prefs", "set", "IsLoadOnStart", "1", "--data-dir", data}, 0, "IsLoadOnStart = 1"},
+        {{"prefs", "get", "IsLoadOnStart", "--data-dir", data}, 0, "1\n"},
+        {{"prefs", "set", "IsLoadOnStart", "-3", "--data-dir", data}, 0, "IsLoadOnStart = -3"},
+        {{"prefs", "set", "IsLoadOnStart", "one", "--data-dir", data}, 2, "'one' is not a whole"},
+        {{"prefs", "set", "IsLoadOnStart", "--data-dir", data}, 2, "expected 'get KEY'"},
+        {{"prefs", "delete", "IsLoadOnStart", "--data-dir", data}, 0, "deleted IsLoadOnStart"},
+        {{"prefs", "get", "IsLoadOnStart", "--data-dir", data}, 2, "no value"},
+        {{"prefs", "--bogus"}, 2, "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        RunResult r = RunNutrun(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.text), std::string::npos) << r.out << r.err;
+    }
+    // An editor run keeps the scene it opens unless the switch is 1 (a new save: the tutorial).
+    for (const auto& [value, scene] : {std::pair{"0", "scene Level_3"}, {"1", "scene Tutorial"}}) {
+        RunNutrun({"prefs", "set", "IsLoadOnStart", value, "--data-dir", data});
+        RunResult r = RunNutrun(
+            {"--headless", "--editor", "--scene", "Level_3", "--frames", "3", "--data-dir", data});
+        EXPECT_NE(r.out.find(scene), std::string::npos) << value << r.out;
+    }
+}

@@ -2,6 +2,7 @@
 // at the centre, a shadow darker than the lit ground beside it.
 #include "platform/camera/camera.h"
 #include "platform/core/transform.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/shape_renderer.h"
 #include "player/HamsterRig.h"
@@ -86,15 +87,24 @@ TEST_F(SceneRender, ShadowIsDarkerThanLitGround) {
 
 TEST_F(SceneRender, FogFadesFarGroundTowardTheHorizon) {
     Track();
-    render::Environment env;
-    Texture2D image = Draw();
+    Shape("Far Track", RenderShape::Box, {0, -0.5f, 80}, {8, 1, 60}, kGrass);
+    Texture2D fogged = Draw();
+    // The same view with the fog pushed beyond the far ground.
+    auto* env = engine().CreateObject("Environment")->AddComponent<RenderEnvironment>();
+    env->fogStart = 1e5f;
+    env->fogEnd = 2e5f;
+    Texture2D clear = Draw();
     auto [nx, ny] = PixelOf({0, 0, 2});
-    auto [fx, fy] = PixelOf({0, 0, 45});
-    auto near = Mean(image, nx - 2, ny - 2, nx + 3, ny + 3);
-    auto far = Mean(image, fx - 2, fy - 1, fx + 3, fy + 2);
-    double horizonBlue = env.skyHorizon.b * 255;
-    EXPECT_LT(std::abs(far.b - horizonBlue), std::abs(near.b - horizonBlue))
-        << "far ground is nearer the horizon colour";
+    auto [fx, fy] = PixelOf({0, 0, 70});
+    auto distanceToHorizon = [&](const Texture2D& t, int x, int y) {
+        auto m = Mean(t, x - 2, y - 1, x + 3, y + 2);
+        Color h = render::Environment{}.skyHorizon;
+        return std::abs(m.r - h.r * 255) + std::abs(m.g - h.g * 255) + std::abs(m.b - h.b * 255);
+    };
+    EXPECT_LT(distanceToHorizon(fogged, fx, fy), distanceToHorizon(clear, fx, fy) - 30)
+        << "far ground fades toward the horizon";
+    EXPECT_NEAR(distanceToHorizon(fogged, nx, ny), distanceToHorizon(clear, nx, ny), 3)
+        << "near ground keeps its colour";
 }
 
 TEST_F(SceneRender, InstancingKeepsDrawCallsFewForManyShapes) {
@@ -108,6 +118,26 @@ TEST_F(SceneRender, InstancingKeepsDrawCallsFewForManyShapes) {
     EXPECT_EQ(s.instances, 301);
     // Shadow and colour passes: one draw per mesh in use each, and the sky.
     EXPECT_EQ(s.drawCalls, 3 + 3 + 1);
+}
+
+TEST_F(SceneRender, ParticlesAddLightAsBillboards) {
+    Track();
+    Texture2D before = Draw();
+    auto* o = engine().CreateObject("Sparks");
+    o->transform().SetPosition({0, 1, 3});
+    auto* fx = o->AddComponent<ParticleEffect>();
+    fx->burstCount = 40;
+    fx->startSpeed = 0;
+    fx->startColor = {1, 0.4f, 0.1f, 1};
+    fx->startSize = 0.4f;
+    fx->Play();
+    Texture2D after = Draw();
+    auto [x, y] = PixelOf({0, 1, 3});
+    auto a = Mean(before, x - 3, y - 3, x + 4, y + 4);
+    auto b = Mean(after, x - 3, y - 3, x + 4, y + 4);
+    EXPECT_GT(b.r, a.r + 30) << "added on top of what was there";
+    EXPECT_GE(b.g, a.g - 1) << "additive: nothing gets darker";
+    EXPECT_GE(b.b, a.b - 1);
 }
 
 TEST_F(SceneRender, ObjectsWithoutALookDrawNothing) {

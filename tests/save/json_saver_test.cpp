@@ -219,7 +219,8 @@ TEST(SaveReadTest, ListsAreReadAsTheyComeWithTheDocumentReadersResult) {
     struct Case {
         const char* name;
         std::string text;
-        std::string record;  // written back, or "error: <message>"
+        std::string record;      // written back, or "error: <message>"
+        bool asDocument = true;  // false: a positional record, which only saves refuse
     };
     const std::string tail = R"("CurrLevelView":1,"ChoosenDance":0,"CurrencyDatas":[],)";
     const Case cases[] = {
@@ -241,14 +242,14 @@ TEST(SaveReadTest, ListsAreReadAsTheyComeWithTheDocumentReadersResult) {
         {"errors come in declaration order, not text order",
          R"({"SellableDatas":[{"Have":1}],"TutorialCompleted":"yes"})",
          "error: f: field 'TutorialCompleted': expected true or false, found string"},
-        {"an element that is no object", R"({"CurrencyDatas":[{"Type":0},[0,5],7]})",
-         "error: f: field 'CurrencyDatas[2]': expected an object, found number"},
-        {"short forms of elements read as they do in a document", R"({"CurrencyDatas":[[0,5]]})",
-         R"({"TutorialCompleted":false,"CurrLevelIndex":0,"CurrLevelView":1,"ChoosenDance":0,)"
-         R"("CurrencyDatas":[{"Type":0,"Value":5}],"SellableDatas":[]})"},
-        {"a document that is no object", "[true,1,1,0,[],[]]",
-         R"({"TutorialCompleted":true,"CurrLevelIndex":1,"CurrLevelView":1,"ChoosenDance":0,)"
-         R"("CurrencyDatas":[],"SellableDatas":[]})"},
+        {"an element that is no object", R"({"CurrencyDatas":[{"Type":0},7]})",
+         "error: f: field 'CurrencyDatas[1]': expected an object, found number"},
+        {"an element given by position", R"({"CurrencyDatas":[{"Type":0},[0,5]]})",
+         "error: f: field 'CurrencyDatas[1]': expected an object with named fields, found a list "
+         "of values",
+         false},
+        {"a record given by position", "[true,1,1,0,[],[]]",
+         "error: f: expected an object with named fields, found a list of values", false},
         {"a number", "3", "error: f: expected an object, found number"},
     };
     for (const Case& c : cases) {
@@ -257,8 +258,12 @@ TEST(SaveReadTest, ListsAreReadAsTheyComeWithTheDocumentReadersResult) {
         platform::JsonReader a("f"), b("f");
         const bool ok = Orvane::GameSaver::ReadSaveText(a, c.text, streamed);
         const bool wholeOk = platform::ReadJson(b, nlohmann::json::parse(c.text), whole);
-        EXPECT_EQ(ok, wholeOk);
-        EXPECT_EQ(a.error(), b.error());
+        if (c.asDocument) {
+            EXPECT_EQ(ok, wholeOk);
+            EXPECT_EQ(a.error(), b.error());
+        } else {
+            EXPECT_TRUE(wholeOk) << "an asset file may use the short form";
+        }
         if (ok) {
             EXPECT_EQ(streamed, whole);
             EXPECT_EQ(platform::WriteJsonText(streamed), c.record);

@@ -169,7 +169,7 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
         v.obstacles.push_back({b, motion(c->GetInstanceID(), b.Centre())});
     }
     for (BaseHoockableObject* hk : engine.FindObjectsOfType<BaseHoockableObject>()) {
-        if (hk->Priority() == BaseHoockableObject::kNeverGrabbed || !hk->enabled())
+        if (hk->Priority() == BaseHoockableObject::NEVER_GRABBED || !hk->enabled())
             continue;
         bool any = false;
         Box box;

@@ -40,7 +40,8 @@ class JsonSaver {
     }
 
     /// A new T read from `directory`/`fileName`.json, or null when there is no such file or
-    /// it is empty. A file that does not read as a T throws SaveFileError and stays as it is.
+    /// it is empty. A file that does not read as a T (records are read by field name only)
+    /// throws SaveFileError and stays as it is.
     /// The directory is never created here.
     template <class T>
     static std::shared_ptr<T> LoadJson(const std::string& directory, const std::string& fileName) {

@@ -2,7 +2,8 @@
 // elements of the record's top-level lists are read as the parser meets them and dropped, and
 // keys the record does not have are skipped. A parsed document costs about ten times its text;
 // this keeps the cost near the record's own size. The result (the record, or the first error
-// in declaration order, with the same message) is that of ReadJson on the parsed document.
+// in declaration order, with the same message) is that of ReadJson on the parsed document,
+// except that records must be given by field name (KeyedRecords.h).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 
 #include "platform/serialization/json_read.h"
 #include "platform/serialization/reflect.h"
+#include "save/GameSaver/KeyedRecords.h"
 
 namespace Orvane::GameSaver {
 
@@ -93,7 +95,7 @@ bool ReadSaveText(platform::JsonReader& r, std::string_view text, T& out) {
                 if constexpr (platform::IsVector<List>::value) {
                     platform::JsonReader element(r.file());
                     typename platform::IsVector<List>::Element value{};
-                    platform::ReadValue(element, parsed, value);
+                    ReadKeyedValue(element, parsed, value);
                     if (element.ok()) {
                         list.push_back(std::move(value));
                     } else {
@@ -110,7 +112,7 @@ bool ReadSaveText(platform::JsonReader& r, std::string_view text, T& out) {
     Json document = Json::parse(text.begin(), text.end(), callback);
     if (!topIsObject) {
         // Not an object (an array, a number...): the document is small or wrong as it is.
-        platform::ReadValue(r, document, out);
+        ReadKeyedValue(r, document, out);
         return r.ok();
     }
     // The fields in declaration order, as ReadJson reads them, so the first error is the same.
@@ -121,14 +123,14 @@ bool ReadSaveText(platform::JsonReader& r, std::string_view text, T& out) {
             return;
         r.Push(f.name);
         if (f.source == Source::Document) {
-            platform::ReadValue(r, document[f.name], field);
+            ReadKeyedValue(r, document[f.name], field);
         } else if (f.failed) {
             using List = std::decay_t<decltype(field)>;
             if constexpr (platform::IsVector<List>::value) {
                 // Read again where the path is known, which gives ReadJson's own message.
                 r.PushIndex(f.badIndex);
                 typename platform::IsVector<List>::Element value{};
-                platform::ReadValue(r, f.badElement, value);
+                ReadKeyedValue(r, f.badElement, value);
                 r.Pop();
             }
         }

@@ -32,15 +32,19 @@ int LayerOf(const btCollisionObject* o) {
     return o->getUserIndex2() & 31;
 }
 
-void CollectColliders(Transform& t, Transform& root, std::vector<Collider*>& out) {
-    if (&t != &root)
+/// The solid colliders whose body is `body`: below its object, down to the next body. A
+/// collider is only ever in the shape of the body it is attached to, never of a second body
+/// on the same object.
+void CollectColliders(Transform& t, const Rigidbody& body, std::vector<Collider*>& out) {
+    if (&t != &body.transform())
         if (auto* rb = t.sceneObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
             return;
     for (auto* c : t.sceneObject().GetComponents<Collider>())
-        if (c->isActiveAndEnabled() && !c->isTrigger() && !dynamic_cast<CharacterController*>(c))
+        if (c->isActiveAndEnabled() && !c->isTrigger() && !dynamic_cast<CharacterController*>(c) &&
+            c->attachedRigidbody() == &body)
             out.push_back(c);
     for (Transform* child : t.children())
-        CollectColliders(*child, root, out);
+        CollectColliders(*child, body, out);
 }
 
 btTransform ColliderPose(const Collider& c) {
@@ -234,7 +238,8 @@ void PhysicsWorld::Remove(Collider& c) {
         if (b->body_)
             b->body_->setCollisionShape(b->emptyShape_.get());
         for (Collider* other : b->colliders_)
-            other->body_ = nullptr, other->childIndex_ = -1;
+            if (other->body_ == b)
+                other->body_ = nullptr, other->childIndex_ = -1;
         b->colliders_.clear();
         MarkDirty(*b);
         c.body_ = nullptr;
@@ -269,6 +274,8 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     }
     // Its colliders become static (or join a body above) at the next rebuild.
     for (Collider* c : b.colliders_) {
+        if (c->body_ != &b)
+            continue;
         c->body_ = nullptr;
         c->childIndex_ = -1;
         if (c->IsAlive())
@@ -322,14 +329,19 @@ void PhysicsWorld::Rebuild() {
             seen.push_back(c);
             BuildCollider(*c);
         }
-    auto bodies = std::move(dirtyBodies_);
-    dirtyBodies_.clear();
-    std::vector<Rigidbody*> done;
-    for (auto& ref : bodies)
-        if (Rigidbody* b = ref.get(); b && std::find(done.begin(), done.end(), b) == done.end()) {
-            done.push_back(b);
-            BuildBody(*b);
-        }
+    // A body that gives a collider to another (BuildBody) rebuilds without it in a later pass
+    // here, before anything steps; a body never takes a collider back, so this ends.
+    for (int pass = 0; pass < 4 && !dirtyBodies_.empty(); ++pass) {
+        auto bodies = std::move(dirtyBodies_);
+        dirtyBodies_.clear();
+        std::vector<Rigidbody*> done;
+        for (auto& ref : bodies)
+            if (Rigidbody* b = ref.get();
+                b && std::find(done.begin(), done.end(), b) == done.end()) {
+                done.push_back(b);
+                BuildBody(*b);
+            }
+    }
     auto joints = std::move(dirtyJoints_);
     dirtyJoints_.clear();
     for (auto& ref : joints)
@@ -396,14 +408,15 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         Unlist(b);
     }
     for (Collider* c : b.colliders_)
-        c->body_ = nullptr, c->childIndex_ = -1;
+        if (c->body_ == &b)
+            c->body_ = nullptr, c->childIndex_ = -1;
     b.colliders_.clear();
     if (!b.isActiveAndEnabled())
         return;
 
     Transform& t = b.transform();
     std::vector<Collider*> parts;
-    CollectColliders(t, t, parts);
+    CollectColliders(t, b, parts);
     if (!b.emptyShape_)
         b.emptyShape_ = std::make_unique<btEmptyShape>();
 
@@ -417,6 +430,12 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
             world_->removeCollisionObject(c->object_.get());
             c->inWorld_ = false;
             Unlist(*c);
+        }
+        if (c->body_ && c->body_ != &b) {
+            // It moved here from another body, which rebuilds without it; until then that
+            // body's shapesInUse_ keeps the old shape alive.
+            std::erase(c->body_->colliders_, c);
+            MarkDirty(*c->body_);
         }
         Vec3 s = c->transform().lossyScale();
         s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -441,6 +460,9 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         shape = b.compound_.get();
     }
     b.colliders_ = parts;
+    b.shapesInUse_.clear();
+    for (Collider* c : parts)
+        b.shapesInUse_.push_back(c->shape_);
 
     float mass = b.isKinematic() ? 0.0f : b.mass();
     btVector3 inertia(0, 0, 0);

@@ -1,20 +1,26 @@
 #include "platform/assets/json_file.h"
 
-#include <fstream>
-
-#include <sstream>
 #include "platform/core/app.h"
+#include "platform/core/printable.h"
+#include "platform/serialization/bounded_read.h"
 
 namespace platform {
 
+namespace {
+/// The text of the file, or nothing with `error` naming `name` and why.
+std::optional<std::string> ReadNamed(const std::filesystem::path& path, const std::string& name,
+                                     std::string& error) {
+    std::string text;
+    if (auto read = ReadBoundedFile(path, kAssetFileLimit, text); !read) {
+        error = Printable(name, 200) + ": " + read.message;
+        return std::nullopt;
+    }
+    return text;
+}
+}  // namespace
+
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return static_cast<bool>(ReadBoundedFile(path, kAssetFileLimit, out));
 }
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& name,
@@ -30,12 +36,10 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path.string() + ": file not found";
+    auto text = ReadNamed(path, path.string(), error);
+    if (!text)
         return std::nullopt;
-    }
-    return ParseJsonText(text, path.string(), error);
+    return ParseJsonText(*text, Printable(path.string(), 200), error);
 }
 
 }  // namespace platform
@@ -43,12 +47,19 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, st
 namespace platform {
 
 std::optional<nlohmann::json> ReadAssetJson(const std::string& relativePath, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(App::AssetsPath() / relativePath, text)) {
-        error = relativePath + ": file not found";
+    // Files name assets below the assets folder, never anything outside it.
+    const std::filesystem::path relative(relativePath);
+    bool outside = relativePath.empty() || relative.is_absolute();
+    for (const auto& part : relative)
+        outside = outside || part == "..";
+    if (outside) {
+        error = Quoted(relativePath) + ": not a path inside the assets folder";
         return std::nullopt;
     }
-    return ParseJsonText(text, relativePath, error);
+    auto text = ReadNamed(App::AssetsPath() / relative, relativePath, error);
+    if (!text)
+        return std::nullopt;
+    return ParseJsonText(*text, Printable(relativePath, 200), error);
 }
 
 }  // namespace platform

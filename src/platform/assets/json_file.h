@@ -2,12 +2,16 @@
 // (missing file, truncated or invalid JSON) in place of an exception.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 namespace platform {
+
+/// The largest asset file read (scenes, prefabs, data assets, configuration).
+inline constexpr size_t kAssetFileLimit = size_t{64} << 20;
 
 /// Parses the file at `path`; on failure returns nothing and sets `error` to a message that
 /// names the file (and the byte where parsing stopped).
@@ -20,7 +24,8 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 /// Parses a file of the shipped assets; errors name the path relative to the assets root.
 std::optional<nlohmann::json> ReadAssetJson(const std::string& relativePath, std::string& error);
 
-/// Reads a whole file into `out`; false when it cannot be opened.
+/// Reads a whole regular file of at most kAssetFileLimit bytes into `out`; false when it
+/// cannot (missing, a directory, FIFO or device, too large).
 bool ReadTextFile(const std::filesystem::path& path, std::string& out);
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 #include "player/HamsterRig.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -43,8 +44,6 @@ const std::pair<double, bool> kFinishScript[] = {{2.0, true},  {3.2, false}, {6.
 void BM_Playground60s(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        Time::Reset();
-        Random::InitState(1);
         Engine engine;
         std::string error;
         if (!engine.LoadBuildList(error) ||
@@ -69,7 +68,6 @@ void BM_Playground60s(benchmark::State& state) {
             return;
         }
         simulated += 60.0;
-        EventRegistry::ResetAll();
     }
     state.counters["x_real_time"] = simulated / wall;
     state.counters["peak_MB"] = PeakMegabytes();
@@ -82,8 +80,6 @@ struct Track {
     PlayerMovement* movement = nullptr;
 
     Track() {
-        Time::Reset();
-        Random::InitState(1);
         engine = std::make_unique<Engine>();
         GameLayers::Configure(PhysicsWorld::Get());
         for (int i = 0; i < 30; ++i) {
@@ -113,7 +109,6 @@ struct Track {
         for (int i = 0; i < 25; ++i)
             engine->Frame(0.02f);
     }
-    ~Track() { EventRegistry::ResetAll(); }
 };
 
 // One frame of 0.02 s: exactly one physics step, with everything the game does around it.
@@ -151,4 +146,6 @@ BENCHMARK(BM_RawBulletStepOnTrack)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {
+    {"BM_GameStepOnTrack", "BM_RawBulletStepOnTrack"},
+};

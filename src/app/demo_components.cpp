@@ -7,11 +7,13 @@
 
 namespace app {
 
-NUTRUN_COMPONENT(SceneStarter);
-NUTRUN_COMPONENT(DemoCounter);
-NUTRUN_COMPONENT(DemoInstaller);
-NUTRUN_COMPONENT(DemoSpinner);
-NUTRUN_COMPONENT(DemoPulse);
+void RegisterDemoTypes() {
+    platform::RegisterComponent<SceneStarter>("SceneStarter");
+    platform::RegisterComponent<DemoCounter>("DemoCounter");
+    platform::RegisterComponent<DemoInstaller>("DemoInstaller");
+    platform::RegisterComponent<DemoSpinner>("DemoSpinner");
+    platform::RegisterComponent<DemoPulse>("DemoPulse");
+}
 
 void SceneStarter::OnFirstFrame() {
     if (!scene.empty())

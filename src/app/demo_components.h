@@ -12,6 +12,9 @@
 
 namespace app {
 
+/// Registers these components by name (the program and the tests call it once).
+void RegisterDemoTypes();
+
 /// Opens the scene `scene` (by name) on its first frame.
 class SceneStarter : public platform::Component {
   public:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/assets/json_file.h"
+#include "platform/serialization/json_file.h"
 
 namespace app {
 

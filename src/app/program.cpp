@@ -5,9 +5,11 @@
 #include <iostream>
 #include <memory>
 
+#include "app/demo_components.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
+#include "game/GameTypes.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -15,6 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/image/png_codec.h"
+#include "platform/platform.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
@@ -32,14 +35,9 @@ int Fail(std::ostream& err, const std::string& message) {
     return 2;
 }
 
-/// Resets the program-wide state a previous in-process run may have left.
+/// What a run writes to that must outlive its engine.
 struct RunScope {
     std::unique_ptr<std::ofstream> traceFile;
-    ~RunScope() {
-        platform::Trace::SetStream(nullptr);
-        platform::ServiceRecorder::SetLogFile({});
-        platform::Log::SetEcho(false);
-    }
 };
 
 /// Writes the side view of the scene as it stands to `path`.
@@ -65,6 +63,9 @@ int RunProgram(int argc, char** argv) {
 }
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
+    RegisterDemoTypes();
     if (!args.empty() && args[0] == "save")
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
     std::string error;
@@ -78,7 +79,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     const Options& o = *options;
     RunScope scope;
 
-    platform::App::Reset();
+    // Everything the run sets below belongs to this engine and goes with it.
+    platform::Engine engine;
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
     if (!o.dataDir.empty())
@@ -105,7 +107,6 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.headless)
         err << "nutrun: this build has no window yet; running headless (--headless)\n";
 
-    platform::Engine engine;
     if (!o.device.empty()) {
         if (!platform::Screen::FindProfile(o.device))
             return Fail(err, "no device profile '" + o.device + "' (see --help)");

@@ -1,5 +1,1 @@
 #include "level/CameraController.h"
-
-#include "platform/assets/component_registration.h"
-
-NUTRUN_COMPONENT(CameraController);

@@ -1,9 +1,6 @@
 #include "level/GameOverListener.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/trace.h"
-
-NUTRUN_COMPONENT(GameOverListener);
 
 void GameOverListener::WinGame() {
     if (isGameOver)

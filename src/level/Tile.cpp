@@ -1,5 +1,1 @@
 #include "level/Tile.h"
-
-#include "platform/assets/component_registration.h"
-
-NUTRUN_COMPONENT(Tile);

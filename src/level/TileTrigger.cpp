@@ -1,15 +1,11 @@
 #include "level/TileTrigger.h"
 
 #include "level/WinnableTile.h"
-#include "platform/assets/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/core/trace.h"
 #include "platform/physics/collider.h"
 #include "player/PlayerMovement.h"
 #include "player/TagsHolder.h"
-
-NUTRUN_COMPONENT(TileTrigger);
-NUTRUN_COMPONENT(WinnableTile);
 
 void TileTrigger::OnTriggerEnter(platform::Collider& other) {
     if (isWin)

@@ -123,10 +123,6 @@ class Rope : public testing_support::PhysicsFixture {
         r->time = 2;
         return r;
     }
-    void TearDown() override {
-        Time::Reset();
-        PhysicsFixture::TearDown();
-    }
     float AngleX(RopeHoockableObject* r) { return r->LocalRot().x; }
 };
 

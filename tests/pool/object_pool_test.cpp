@@ -25,7 +25,6 @@ class PlacementProbe : public Component {
     std::vector<Vec3> enabledAt;
     void OnEnable() override { enabledAt.push_back(transform().position()); }
 };
-NUTRUN_COMPONENT(PlacementProbe);
 
 /// Sits before the controller on its object and counts the controller's OnPoolInit.
 class InitListener : public Component {
@@ -40,12 +39,13 @@ class InitListener : public Component {
         });
     }
 };
-NUTRUN_COMPONENT(InitListener);
 
 class ObjectPoolTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
         AssetsFixture::SetUp();
+        platform::RegisterComponent<PlacementProbe>("PlacementProbe");
+        platform::RegisterComponent<InitListener>("InitListener");
         InitListener::raised = 0;
         dir.Write("prefabs/Coin.prefab.json",
                   R"({"objects": [{"name": "Coin", "components": [{"type": "PlacementProbe"}]}]})");

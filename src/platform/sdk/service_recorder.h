@@ -4,9 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/core/engine.h"
 
 namespace platform {
 
@@ -28,6 +32,13 @@ class ServiceRecorder {
     /// Appends every later call as one JSON line {"service","method","args","t"} to `path`;
     /// an empty path stops logging. False when the file cannot be opened.
     static bool SetLogFile(const std::filesystem::path& path);
+};
+
+/// One engine's recorded calls and log file.
+class ServiceRecorderState : public EngineSystem {
+  public:
+    std::vector<ServiceCall> calls;
+    std::unique_ptr<std::ofstream> log;
 };
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 
-#include "app/demo_components.h"
 #include "game/GameTypes.h"
 #include "platform/platform.h"
 
@@ -51,7 +50,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
-    app::RegisterDemoTypes();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,17 +1,23 @@
 #include "app/input_script.h"
 
+#include <charconv>
 #include <cmath>
 #include <sstream>
 
-#include "platform/serialization/json_file.h"
+#include "platform/core/printable.h"
+#include "platform/serialization/bounded_read.h"
 
 namespace app {
 
 std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& text,
                                                           const std::string& name,
                                                           std::string& error) {
+    using platform::Quoted;
     std::vector<PointerEvent> events;
-    std::istringstream in(text);
+    // A byte-order mark, as some editors write, is not part of the first line.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size())
+                                                                  : text);
     std::string line;
     int number = 0;
     double last = 0;
@@ -27,18 +33,36 @@ std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& tex
             error = name + ":" + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        char* end = nullptr;
-        double t = std::strtod(timeWord.c_str(), &end);
-        if (end == timeWord.c_str() || *end != '\0' || !std::isfinite(t) || t < 0)
-            return fail("'" + timeWord + "' is not a time in seconds");
-        if (!(words >> action) || (action != "down" && action != "up"))
-            return fail("expected '<seconds> down' or '<seconds> up'");
+        // The whole word must be the number: a NUL or any other byte after it is an error.
+        double t = 0;
+        const char* first = timeWord.data();
+        const char* stop = first + timeWord.size();
+        auto [end, ec] = std::from_chars(first, stop, t);
+        if (ec != std::errc() || end != stop || !std::isfinite(t) || t < 0)
+            return fail(Quoted(timeWord) + " is not a time in seconds");
+        if (!(words >> action) || (action != "down" && action != "up" && action != "click"))
+            return fail("expected '<seconds> down', '<seconds> up' or '<seconds> click <name>'");
+        if (action == "click") {
+            std::string rest;
+            std::getline(words, rest);
+            rest.erase(0, rest.find_first_not_of(" \t"));
+            rest.erase(rest.find_last_not_of(" \t\r") + 1);
+            if (rest.empty())
+                return fail("'click' needs the name of a button");
+            if (t < last)
+                return fail("time " + platform::Printable(timeWord) +
+                            " goes back before the line above");
+            last = t;
+            events.push_back({t, false, rest, number});
+            continue;
+        }
         if (words >> extra)
-            return fail("unexpected '" + extra + "' after '" + action + "'");
+            return fail("unexpected " + Quoted(extra) + " after '" + action + "'");
         if (t < last)
-            return fail("time " + timeWord + " goes back before the line above");
+            return fail("time " + platform::Printable(timeWord) +
+                        " goes back before the line above");
         last = t;
-        events.push_back({t, action == "down"});
+        events.push_back({t, action == "down", {}, number});
     }
     return events;
 }
@@ -46,11 +70,12 @@ std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& tex
 std::optional<std::vector<PointerEvent>> ReadInputScript(const std::string& path,
                                                          std::string& error) {
     std::string text;
-    if (!platform::ReadTextFile(path, text)) {
-        error = path + ": cannot read the input script";
+    if (auto read = platform::ReadBoundedFile(path, kInputScriptLimit, text); !read) {
+        error = platform::Printable(path, 200) + ": cannot read the input script (" + read.message +
+                ")";
         return std::nullopt;
     }
-    return ParseInputScript(text, path, error);
+    return ParseInputScript(text, platform::Printable(path, 200), error);
 }
 
 void InputScriptPlayer::Apply(double now) {

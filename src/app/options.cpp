@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+
+#include "platform/core/printable.h"
 
 namespace app {
 
@@ -20,6 +22,8 @@ options:
   --input FILE          pointer script: lines "<seconds> down" / "<seconds> up", '#' comments
   --trace FILE|-        write one JSON line per notable event (with virtual time "t")
   --data-dir DIR        persistent data directory (default: $XDG_DATA_HOME/nutrun)
+  --assets DIR          shipped assets to run on (default: $NUTRUN_ASSETS, else the
+                        build's own assets folder)
   --analytics-log FILE  append every outside-service call as a JSON line
   --screenshot FILE     write a PNG side view of the scene at the end of the run
   --device NAME         screen size and safe area of a device profile (headless):
@@ -30,13 +34,43 @@ options:
 )";
 }
 
+namespace {
+
+/// The whole of `text` as a number of type T, or nothing: no sign, space or other character
+/// around it, and never a value that does not fit (which would wrap).
+template <class T>
+std::optional<T> WholeNumber(const std::string& text) {
+    T n{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-')
+        return std::nullopt;
+    return n;
+}
+
+std::optional<double> Seconds(const std::string& text) {
+    double s = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    using platform::Quoted;
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Every option value is required and never empty: an empty one is a slip (an unset
+        // shell variable), not a request for the default.
         auto value = [&](std::string& out) -> bool {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
+                return false;
+            }
+            if (args[i + 1].empty()) {
+                error = a + " needs a value, not an empty one";
                 return false;
             }
             out = args[++i];
@@ -54,33 +88,31 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frames") {
             if (!value(v))
                 return std::nullopt;
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (end == v.c_str() || *end || n < 0 || n > 100000000) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
+            auto n = WholeNumber<int>(v);
+            if (!n || *n > 100000000) {
+                error = "--frames needs a whole number of frames up to 100000000, not " + Quoted(v);
                 return std::nullopt;
             }
-            o.frames = static_cast<int>(n);
+            o.frames = *n;
         } else if (a == "--seconds") {
             if (!value(v))
                 return std::nullopt;
-            char* end = nullptr;
-            double s = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end || !std::isfinite(s) || s < 0 || s > 1e6) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
+            auto s = Seconds(v);
+            if (!s || !std::isfinite(*s) || *s < 0 || *s > 1e6) {
+                error = "--seconds needs a number of seconds from 0 to 1000000, not " + Quoted(v);
                 return std::nullopt;
             }
-            o.seconds = s;
+            o.seconds = *s;
         } else if (a == "--seed") {
             if (!value(v))
                 return std::nullopt;
-            char* end = nullptr;
-            unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-            if (end == v.c_str() || *end || v[0] == '-') {
-                error = "--seed needs a whole number, not '" + v + "'";
+            auto n = WholeNumber<unsigned long long>(v);
+            if (!n) {
+                error =
+                    "--seed needs a whole number from 0 to 18446744073709551615, not " + Quoted(v);
                 return std::nullopt;
             }
-            o.seed = n;
+            o.seed = *n;
         } else if (a == "--scene") {
             if (!value(o.scene))
                 return std::nullopt;
@@ -96,6 +128,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assets))
+                return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot))
                 return std::nullopt;
@@ -106,7 +141,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.analyticsLog))
                 return std::nullopt;
         } else {
-            error = "unknown argument '" + a + "' (see --help)";
+            error = "unknown argument " + Quoted(a) + " (see --help)";
             return std::nullopt;
         }
     }

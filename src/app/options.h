@@ -11,6 +11,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     std::string dataDir;
+    std::string assets;  // shipped assets folder ("" for $NUTRUN_ASSETS or the built-in one)
     unsigned long long seed = 1;
     std::optional<int> frames;
     std::optional<double> seconds;

@@ -1,11 +1,12 @@
 #include "app/program.h"
 
 #include <cmath>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
-#include "app/demo_components.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
@@ -13,6 +14,7 @@
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -22,7 +24,9 @@
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
 
+#include "app/prefs_command.h"
 #include "app/save_command.h"
+#include "app/ui_click.h"
 
 namespace app {
 
@@ -30,10 +34,25 @@ namespace {
 
 constexpr int kHeadlessDefaultFrames = 600;
 
+/// A bad argument or file: one line and exit code 2. The log echoes its errors as they
+/// happen, so a message it already printed is not printed again.
 int Fail(std::ostream& err, const std::string& message) {
-    err << "nutrun: " << message << "\n";
+    bool printed = false;
+    for (const platform::LogEntry& e : platform::Log::Entries())
+        printed = printed || (e.level == platform::LogLevel::Error && e.message == message);
+    if (!printed)
+        err << "nutrun: " << message << "\n";
     return 2;
 }
+
+/// Outputs that could not be written. The run goes on without them, and each is reported
+/// once at its end with exit code 1: a trace or log that silently stops is a lie.
+struct FailedWrites {
+    std::vector<std::string> messages;
+    void Add(const std::string& what, const std::string& path) {
+        messages.push_back("cannot write " + what + " " + platform::Printable(path, 200));
+    }
+};
 
 /// What a run writes to that must outlive its engine.
 struct RunScope {
@@ -48,26 +67,50 @@ bool WriteScreenshot(platform::Engine& engine, const std::string& path, std::str
         return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!file) {
-        error = "cannot write the screenshot " + path;
+    file.close();  // the final flush: a full disk shows here
+    if (file.fail()) {
+        error = "cannot write the screenshot " + platform::Printable(path, 200);
         return false;
     }
     return true;
 }
 
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunProgram(args, std::cout, std::cerr);
+    try {
+        return RunProgram(args, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        // A failure no check foresaw (the file system refusing the data directory, say) is
+        // still one line, not an abort.
+        std::cerr << "nutrun: " << platform::Printable(e.what(), 400) << "\n";
+        return 2;
+    }
 }
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int code = RunCommand(args, out, err);
+    // What went to standard output must have arrived: a closed or full output is an error.
+    out.flush();
+    if (!out) {
+        err << "nutrun: cannot write to standard output\n";
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
+
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
-    RegisterDemoTypes();
     if (!args.empty() && args[0] == "save")
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "prefs")
+        return RunPrefsCommand({args.begin() + 1, args.end()}, out, err);
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options)
@@ -77,32 +120,52 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 0;
     }
     const Options& o = *options;
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets))
+        return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    FailedWrites failed;
 
-    // Everything the run sets below belongs to this engine and goes with it.
+    // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
+    // engine and goes with it: an earlier in-process run leaves nothing behind.
     platform::Engine engine;
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
     if (!o.dataDir.empty())
         platform::App::SetPersistentDataPath(o.dataDir);
+    if (!o.assets.empty())
+        platform::App::SetAssetsPath(o.assets);
     platform::Random::InitState(o.seed);
     platform::Log::SetEcho(true, platform::LogLevel::Warning);
-    if (!o.analyticsLog.empty() && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
-        return Fail(err, "cannot write the analytics log " + o.analyticsLog);
+    const bool analytics = !o.analyticsLog.empty();
+    if (analytics && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
+        failed.Add("the analytics log", o.analyticsLog);
     if (o.trace == "-") {
         platform::Trace::SetStream(&out);
     } else if (!o.trace.empty()) {
         scope.traceFile = std::make_unique<std::ofstream>(o.trace, std::ios::trunc);
-        if (!*scope.traceFile)
-            return Fail(err, "cannot write the trace " + o.trace);
-        platform::Trace::SetStream(scope.traceFile.get());
+        if (*scope.traceFile) {
+            platform::Trace::SetStream(scope.traceFile.get());
+        } else {
+            failed.Add("the trace", o.trace);
+            scope.traceFile.reset();
+        }
     }
     std::optional<InputScriptPlayer> script;
+    std::string clickError;
     if (!o.input.empty()) {
         auto events = ReadInputScript(o.input, error);
         if (!events)
             return Fail(err, error);
-        script.emplace(std::move(*events), [](const PointerEvent& e) { DeliverPointer(e.down); });
+        script.emplace(std::move(*events), [&o, &clickError](const PointerEvent& e) {
+            if (e.click.empty()) {
+                DeliverPointer(e.down);
+                return;
+            }
+            platform::Trace::Emit("click", {{"name", e.click}});
+            if (!ClickButton(e.click) && clickError.empty())
+                clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
+                             platform::Quoted(e.click);
+        });
     }
     if (!o.headless)
         err << "nutrun: this build has no window yet; running headless (--headless)\n";
@@ -135,15 +198,30 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         // Read each frame: the game may set its target frame rate while it runs.
         if (script)
             script->Apply(platform::Time::unscaledTime());
+        if (!clickError.empty())
+            return Fail(err, clickError);
         engine.Frame(1.0f / static_cast<float>(platform::Time::virtualFrameRate()));
     }
     if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
-        return Fail(err, error);
+        failed.messages.push_back(error);
+    if (scope.traceFile) {
+        platform::Trace::SetStream(nullptr);
+        scope.traceFile->close();  // the final flush: a full disk shows here
+        if (scope.traceFile->fail())
+            failed.Add("the trace", o.trace);
+        scope.traceFile.reset();
+    }
+    if (analytics && !platform::ServiceRecorder::CloseLogFile())
+        failed.Add("the analytics log", o.analyticsLog);
     out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
         << " s virtual) in scene " << engine.activeScene().name << "; "
         << engine.AllObjects().size() << " objects, "
         << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
-    return 0;
+    for (const std::string& message : failed.messages)
+        err << "nutrun: " << message << "\n";
+    return failed.messages.empty() ? 0 : 1;
 }
+
+}  // namespace
 
 }  // namespace app

@@ -1,10 +1,12 @@
 #include "app/save_command.h"
 
 #include <exception>
+#include <filesystem>
 #include <ostream>
 
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
+#include "platform/core/printable.h"
 #include "platform/serialization/json_write.h"
 #include "save/GameSaver.h"
 
@@ -18,6 +20,17 @@ int Fail(std::ostream& err, const std::string& message) {
     err << "nutrun save: " << message << "\n";
     return 2;
 }
+
+/// The nearest of `directory` and its parents that exists; empty when none does.
+std::filesystem::path NearestExisting(std::filesystem::path directory) {
+    std::error_code ec;
+    while (!directory.empty() && !std::filesystem::exists(directory, ec)) {
+        if (directory == directory.parent_path())
+            return {};
+        directory = directory.parent_path();
+    }
+    return directory;
+}
 }  // namespace
 
 int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -26,6 +39,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     bool development = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        using platform::Quoted;
         if (a == "--help" || a == "-h") {
             out << kUsage << "\n";
             return 0;
@@ -36,16 +50,16 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         } else if (a == "--development") {
             development = true;
         } else if (!a.empty() && a[0] == '-') {
-            return Fail(err, "unknown option '" + a + "' (" + kUsage + ")");
+            return Fail(err, "unknown option " + Quoted(a) + " (" + kUsage + ")");
         } else if (action.empty()) {
             action = a;
         } else {
-            return Fail(err, "unexpected argument '" + a + "' (" + kUsage + ")");
+            return Fail(err, "unexpected argument " + Quoted(a) + " (" + kUsage + ")");
         }
     }
     if (action != "print" && action != "path" && action != "reset")
         return Fail(err, (action.empty() ? std::string("missing action")
-                                         : "unknown action '" + action + "'") +
+                                         : "unknown action " + platform::Quoted(action)) +
                              " (" + kUsage + ")");
 
     // The command is a run of its own: settings and records are looked up afresh for the
@@ -65,11 +79,21 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
             auto save = Orvane::GameSaver::GameSaverGeneric<SaveGame, BaseProfile>::Save();
             out << platform::WriteJsonText(*save) << "\n";
         } else {
+            // Reports what it did: a path that is not a directory holds no saves to delete.
+            const std::filesystem::path directory = GameSaver::Settings()->SavesFullDirectory();
+            const std::filesystem::path existing = NearestExisting(directory);
+            if (!existing.empty() && !std::filesystem::is_directory(existing))
+                return Fail(err, platform::Printable(existing.string(), 200) +
+                                     ": not a directory, so it holds no saves");
+            if (existing != directory) {
+                out << "no saves in " << directory.string() << "\n";
+                return 0;
+            }
             GameSaver::DeleteAllSaves();
-            out << "deleted the saves in " << GameSaver::Settings()->SavesFullDirectory() << "\n";
+            out << "deleted the saves in " << directory.string() << "\n";
         }
     } catch (const std::exception& e) {
-        return Fail(err, e.what());
+        return Fail(err, platform::Printable(e.what(), 400));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "economy/EconomyTypes.h"
 #include "hookables/HookablesTypes.h"
 #include "level/LevelTypes.h"
 #include "player/PlayerTypes.h"
@@ -16,4 +17,5 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterHookablesTypes();
     RegisterLevelTypes();
+    RegisterEconomyTypes();
 }

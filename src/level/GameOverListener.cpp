@@ -1,19 +1,41 @@
 #include "level/GameOverListener.h"
 
+#include "level/AnalyticsEventSender.h"
+#include "level/LevelManager.h"
 #include "platform/core/trace.h"
+#include "save/GameSaver.h"
 
-void GameOverListener::WinGame() {
-    if (isGameOver)
-        return;
-    isGameOver = true;
-    platform::Trace::Emit("finish");
-    onWin.Invoke();
+void GameOverListener::OnFirstFrame() {
+    auto save = GameSaver::Save();
+    if (save->TutorialCompleted)
+        AnalyticsEventSender::LevelStarted(save->CurrLevelView, LevelManager::AttemtsCount());
+}
+
+void GameOverListener::ShowWindow(const Brimwell::UserInterfaceManager::WindowDataRef& window) {
+    // A scene without a window manager still settles its outcome (the playground has none).
+    if (auto* c = controller.get(); c && window)
+        c->SetWindow(window, true);
 }
 
 void GameOverListener::LoseGame() {
-    if (isGameOver)
+    if (gameIsOver)
         return;
-    isGameOver = true;
+    ShowWindow(loseWindow);
+    gameIsOver = true;
     platform::Trace::Emit("lose");
     onLose.Invoke();
+    AnalyticsEventSender::LevelFailed(GameSaver::Save()->CurrLevelView,
+                                      LevelManager::AttemtsCount());
+}
+
+void GameOverListener::WinGame() {
+    if (gameIsOver)
+        return;
+    ShowWindow(winWindow);
+    gameIsOver = true;
+    platform::Trace::Emit("win");
+    onWin.Invoke();
+    auto save = GameSaver::Save();
+    if (save->TutorialCompleted)
+        AnalyticsEventSender::LevelCompleted(save->CurrLevelView, LevelManager::AttemtsCount());
 }

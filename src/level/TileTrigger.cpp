@@ -1,5 +1,7 @@
 #include "level/TileTrigger.h"
 
+#include "level/CameraController.h"
+#include "level/CameraTypeHolder.h"
 #include "level/WinnableTile.h"
 #include "platform/core/engine.h"
 #include "platform/core/trace.h"
@@ -10,12 +12,16 @@
 void TileTrigger::OnTriggerEnter(platform::Collider& other) {
     if (isWin)
         return;
-    if (auto* finish = other.sceneObject().GetComponent<WinnableTile>()) {
+    // Three independent checks, in this order, on the entered object only.
+    platform::SceneObject& o = other.sceneObject();
+    if (auto* holder = o.GetComponent<CameraTypeHolder>())
+        if (CameraController* c = cameraController.get())
+            c->SetCamera(*holder);
+    if (auto* finish = o.GetComponent<WinnableTile>()) {
         if (PlayerMovement* m = movement.get())
             m->Win();
         finish->Trigger();
         isWin = true;
-        return;
     }
     if (other.CompareTag(TagsHolder::RELOAD_LEVEL)) {
         // Straight back into the same level, past the level manager.
@@ -23,14 +29,4 @@ void TileTrigger::OnTriggerEnter(platform::Collider& other) {
         auto& engine = sceneObject().engine();
         engine.LoadScene(engine.activeScene().buildIndex);
     }
-}
-
-void WinnableTile::OnFirstFrame() {
-    if (auto* c = cam.get())
-        c->sceneObject().SetActive(false);
-}
-
-void WinnableTile::Trigger() {
-    if (auto* c = cam.get())
-        c->sceneObject().SetActive(true);
 }

@@ -9,8 +9,29 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "save/GameSaver/SaveFiles.h"
+
+namespace {
+bool& Swept() {
+    static bool swept = false;
+    return swept;
+}
+}  // namespace
+
+void GameSaver::SweepTemporaryFilesOnce() {
+    static const bool registered = (RegisterPairingReset([] { Swept() = false; }), true);
+    (void)registered;
+    if (Swept())
+        return;
+    Swept() = true;
+    for (const std::string& path :
+         Orvane::GameSaver::files::SweepTemporaryFiles(Settings()->SavesFullDirectory()))
+        platform::Log::Warning("GameSaver: removed '" + path +
+                               "', the temporary file of a save that was interrupted");
+}
 
 std::shared_ptr<SaveGame> GameSaver::Save() {
+    SweepTemporaryFilesOnce();
     try {
         return Base::Save();
     } catch (const Orvane::GameSaver::SaveFileError& error) {

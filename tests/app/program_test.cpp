@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/input_script.h"
@@ -24,6 +28,13 @@ RunResult RunNutrun(std::vector<std::string> args) {
 TEST(ProgramTest, ExitCodesAndMessages) {
     testing_support::TempDir dir;
     auto script = dir.Write("bad.txt", "0.5 down\nlater up\n");
+    auto bom = dir.Write("bom.txt",
+                         "\xEF\xBB\xBF"
+                         "0.5 down\n1 up\n");
+    auto huge = dir.Write("huge.txt", std::string(app::kInputScriptLimit + 1, '\n'));
+    const std::string fifo = (dir.path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto notADir = dir.Write("file", "x");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -49,6 +60,37 @@ TEST(ProgramTest, ExitCodesAndMessages) {
          2,
          "cannot read the input script"},
         {{"--headless", "--input", script.string()}, 2, "bad.txt:2: 'later' is not a time"},
+        // Inputs that are no script are refused at once, never read to the end or waited on.
+        {{"--headless", "--input", dir.path().string()}, 2, "(a directory, not a file)"},
+        {{"--headless", "--input", fifo}, 2, "fifo: cannot read the input script (not a regular"},
+        {{"--headless", "--input", "/dev/zero"}, 2, "(not a regular file)"},
+        {{"--headless", "--input", huge.string()}, 2, "(larger than the limit of 16 MB)"},
+        {{"--headless", "--frames", "2", "--input", bom.string(), "--data-dir", data},
+         0,
+         "ran 2 frames"},
+        // Numbers that do not fit, signs, spaces and empty values are errors, never wrapped
+        // or taken as the default.
+        {{"--seed", "18446744073709551616"}, 2, "--seed needs a whole number from 0 to"},
+        {{"--seed", "-1"}, 2, "not '-1'"},
+        {{"--seed", "+1"}, 2, "not '+1'"},
+        {{"--headless", "--frames", "1", "--seed", "18446744073709551615", "--data-dir", data},
+         0,
+         "ran 1 frames"},
+        {{"--frames", " 5"}, 2, "--frames needs a whole number"},
+        {{"--frames", "4294967297"}, 2, "--frames needs a whole number"},
+        {{"--seconds", "1e400"}, 2, "--seconds needs a number"},
+        {{"--seconds", "inf"}, 2, "--seconds needs a number"},
+        {{"--scene", ""}, 2, "--scene needs a value, not an empty one"},
+        {{"--input", ""}, 2, "--input needs a value, not an empty one"},
+        {{"--data-dir", ""}, 2, "--data-dir needs a value, not an empty one"},
+        {{"--headless", "--assets", notADir.string()}, 2, "file: not a directory"},
+        {{"--headless", "--frames", "1", "--assets", NUTRUN_ASSETS_DIR, "--data-dir", data},
+         0,
+         "ran 1 frames"},
+        // An echoed token is cut and its control bytes escaped.
+        {{"--x\x1b[2J" + std::string(100, 'y')},
+         2,
+         "unknown argument '--x\\x1B[2J" + std::string(53, 'y') + "...' (see --help)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -70,8 +112,32 @@ TEST(ProgramTest, TraceNamesSceneLoadsWithVirtualTime) {
     EXPECT_NE(r.out.find(R"({"t":0.0,"event":"scene_loaded","buildIndex":0,"scene":"Boot"})"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(R"("event":"scene_loaded","buildIndex":1,"scene":"Demo")"),
+    // A new save: the level manager made by the boot scene opens the tutorial.
+    EXPECT_NE(
+        r.out.find(R"("event":"level_loaded","attempt":1,"buildIndex":1,"key":null,"level":1})"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"("event":"scene_loaded","buildIndex":1,"scene":"Tutorial")"),
               std::string::npos);
+}
+
+TEST(ProgramTest, ClickLinesPressTheNamedActiveButton) {
+    testing_support::TempDir dir;
+    std::string data = (dir.path() / "d").string();
+    auto good = dir.Write("good.txt", "0.5 click Start Button\n");
+    RunResult r = RunNutrun({"--headless", "--seconds", "1", "--trace", "-", "--data-dir", data,
+                             "--input", good.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("event":"click","name":"Start Button")"), std::string::npos);
+    EXPECT_NE(r.out.find(R"("event":"window","id":"Game")"), std::string::npos) << r.out;
+
+    // The start window is gone by 1 s: its button cannot be clicked a second time.
+    auto twice =
+        dir.Write("twice.txt", "0.5 click Start Button\n# again\n1.5 click Start Button\n");
+    r = RunNutrun({"--headless", "--seconds", "2", "--data-dir", data, "--input", twice.string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("twice.txt:3: no active button named 'Start Button'"), std::string::npos)
+        << r.err;
 }
 
 TEST(InputScriptTest, ParsesCommentsAndRejectsBadLines) {
@@ -82,19 +148,41 @@ TEST(InputScriptTest, ParsesCommentsAndRejectsBadLines) {
     ASSERT_EQ(ok->size(), 3u);
     EXPECT_DOUBLE_EQ((*ok)[1].time, 1.25);
     EXPECT_FALSE((*ok)[1].down);
+    auto clicks = app::ParseInputScript("1 down\n2 click  Next Button \n", "s", error);
+    ASSERT_TRUE(clicks) << error;
+    EXPECT_EQ((*clicks)[1].click, "Next Button");
+    EXPECT_EQ((*clicks)[1].line, 2);
     struct Case {
         const char* text;
         const char* error;
     };
     for (auto c :
-         std::vector<Case>{{"1 hold\n", "s:1: expected '<seconds> down' or '<seconds> up'"},
+         std::vector<Case>{{"1 hold\n", "s:1: expected '<seconds> down', '<seconds> up' or"},
+                           {"1 click  \n", "s:1: 'click' needs the name of a button"},
+                           {"2 down\n1 click Next\n", "s:2: time 1 goes back"},
                            {"-1 down\n", "s:1: '-1' is not a time"},
                            {"1 down\n0.5 up\n", "s:2: time 0.5 goes back"},
                            {"1 down now\n", "s:1: unexpected 'now'"},
-                           {"nan down\n", "s:1: 'nan' is not a time"}}) {
+                           {"nan down\n", "s:1: 'nan' is not a time"},
+                           {"1e999 down\n", "s:1: '1e999' is not a time"},
+                           {"\xEF\xBB\xBF\xEF\xBB\xBF"
+                            "1 down\n",
+                            "s:1: '\xEF\xBB\xBF"
+                            "1' is not a time"},
+                           {"0x10 down\n", "s:1: '0x10' is not a time"}}) {
         EXPECT_FALSE(app::ParseInputScript(c.text, "s", error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+    // A NUL inside the time word is not the end of the number.
+    EXPECT_FALSE(app::ParseInputScript(std::string("1\0x down\n", 10), "s", error));
+    EXPECT_NE(error.find("s:1: '1\\x00x' is not a time"), std::string::npos) << error;
+    // A 100 MB word is echoed as 60 characters.
+    EXPECT_FALSE(app::ParseInputScript(std::string(1000000, '7') + "x down\n", "s", error));
+    EXPECT_EQ(error, "s:1: '" + std::string(60, '7') + "...' is not a time in seconds");
+    // A byte-order mark opens the first line only.
+    auto bom = app::ParseInputScript("\xEF\xBB\xBF# first\n2 down\n", "s", error);
+    ASSERT_TRUE(bom) << error;
+    EXPECT_EQ(bom->size(), 1u);
 }
 
 }  // namespace
@@ -128,8 +216,147 @@ TEST(ProgramTest, ScreenshotShowsTheHamsterAtTheCentreOfASideView) {
     RunResult bad = RunNutrun({"--headless", "--frames", "1", "--screenshot",
                                (dir.path() / "no" / "dir" / "x.png").string(), "--data-dir",
                                (dir.path() / "d").string()});
-    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("cannot write the screenshot"), std::string::npos);
+}
+
+/// A stream whose every write fails, as standard output does when it is closed.
+class ClosedStream : public std::streambuf {
+  protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(ProgramTest, OutputsThatCannotBeWrittenFailTheRunAtItsEnd) {
+    testing_support::TempDir dir;
+    const std::string data = (dir.path() / "d").string();
+    const std::string script = std::string(NUTRUN_ASSETS_DIR) + "/input/playground_finish.txt";
+    // The playground run grabs, so the analytics log has lines to write.
+    const std::vector<std::string> run = {"--headless", "--scene", "Playground", "--seconds", "6.3",
+                                          "--input",    script,    "--data-dir", data};
+    struct Case {
+        std::vector<std::string> extra;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--trace", "/dev/full"}, "nutrun: cannot write the trace /dev/full\n"},
+        {{"--analytics-log", "/dev/full"}, "nutrun: cannot write the analytics log /dev/full\n"},
+        {{"--screenshot", "/dev/full"}, "nutrun: cannot write the screenshot /dev/full\n"},
+        {{"--trace", (dir.path() / "no" / "t.txt").string()}, "cannot write the trace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra[1]);
+        std::vector<std::string> args = run;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        RunResult r = RunNutrun(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find("nutrun: ran 378 frames"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    // The same run with writable outputs succeeds, and the log holds the grab's haptics.
+    std::vector<std::string> args = run;
+    const std::string log = (dir.path() / "a.log").string();
+    args.insert(args.end(), {"--analytics-log", log, "--trace", (dir.path() / "t").string()});
+    RunResult ok = RunNutrun(args);
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    std::string logged;
+    ASSERT_TRUE(platform::ReadTextFile(log, logged));
+    EXPECT_NE(logged.find("\"haptics\""), std::string::npos);
+
+    // Standard output that takes nothing: the run, help and the save command all fail.
+    for (std::vector<std::string> closed :
+         {std::vector<std::string>{"--headless", "--frames", "1", "--data-dir", data},
+          std::vector<std::string>{"--help"},
+          std::vector<std::string>{"save", "path", "--data-dir", data}}) {
+        SCOPED_TRACE(closed[0]);
+        ClosedStream buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        EXPECT_EQ(app::RunProgram(closed, out, err), 1);
+        EXPECT_EQ(err.str(), "nutrun: cannot write to standard output\n");
+    }
+}
+
+TEST(ProgramTest, SaveResetSaysWhatItDid) {
+    testing_support::TempDir dir;
+    auto file = dir.Write("file", "x");
+    RunResult r = RunNutrun({"save", "reset", "--data-dir", file.string()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "nutrun save: " + file.string() + ": not a directory, so it holds no saves\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(platform::ReadTextFile(file, r.out), true);
+    EXPECT_EQ(r.out, "x");
+    r = RunNutrun({"save", "reset", "--data-dir", (dir.path() / "none").string()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("no saves in ", 0), 0u) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs the built program in a process of its own: its standard error holds the log's echo
+/// as well as the program's own lines.
+RunResult RunBinary(const std::vector<std::string>& args, const testing_support::TempDir& dir) {
+    auto quote = [](const std::string& s) {
+        std::string q = "'";
+        for (char c : s)
+            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    std::string command = quote(NUTRUN_BIN);
+    for (const auto& a : args)
+        command += " " + quote(a);
+    const auto out = dir.path() / "stdout", err = dir.path() / "stderr";
+    command += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+    int status = std::system(command.c_str());
+    RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
+    platform::ReadTextFile(out, r.out);
+    platform::ReadTextFile(err, r.err);
+    return r;
+}
+
+TEST(ProgramTest, ABrokenFileIsOneLineOnStandardError) {
+    testing_support::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(NUTRUN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::string data = (dir.path() / "d").string();
+    struct Case {
+        const char* file;      // below the assets
+        std::string from, to;  // replaced in the shipped file; no `from`: `to` is the file
+        std::string says;
+    };
+    const Case cases[] = {
+        {"data/Characteristic Data.asset.json", "\"gravity\": 20", "\"gravity\": [1]",
+         "nutrun: scenes/Playground.scene.json: field 'objects[4].components[0](PlayerMovement)"
+         ".fields.data': cannot load asset: data/Characteristic Data.asset.json: field "
+         "'gravity': expected a number, found array\n"},
+        {"data/Characteristic Data.asset.json", "", "{",
+         "cannot load asset: data/Characteristic Data.asset.json: not valid JSON"},
+        {"scenes/Playground.scene.json", "", "{\"objects\": 5}",
+         "nutrun: scenes/Playground.scene.json: expected an object with an array \"objects\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string text = c.to;
+        if (!c.from.empty()) {
+            ASSERT_TRUE(
+                platform::ReadTextFile(std::string(NUTRUN_ASSETS_DIR) + "/" + c.file, text));
+            ASSERT_NE(text.find(c.from), std::string::npos);
+            text.replace(text.find(c.from), c.from.size(), c.to);
+        }
+        std::filesystem::remove_all(assets);
+        std::filesystem::copy(NUTRUN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        testing_support::TempDir scratch;
+        std::ofstream(assets / c.file, std::ios::trunc) << text;
+        RunResult r = RunBinary({"--headless", "--scene", "Playground", "--frames", "2", "--assets",
+                                 assets.string(), "--data-dir", data},
+                                scratch);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(AssetFuzzTest, TruncatedAndMutatedScenesNeverCrash) {
     std::string original;
     ASSERT_TRUE(ReadTextFile(App::AssetsPath() / "scenes/Boot.scene.json", original));
     std::string demo;
-    ASSERT_TRUE(ReadTextFile(App::AssetsPath() / "scenes/Demo.scene.json", demo));
+    ASSERT_TRUE(ReadTextFile(App::AssetsPath() / "scenes/Level_1.scene.json", demo));
     for (const std::string& base : {original, demo}) {
         for (size_t cut = 0; cut < base.size(); cut += 7)
             LoadText(base.substr(0, cut));

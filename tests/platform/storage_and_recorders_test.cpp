@@ -75,6 +75,10 @@ TEST_F(StorageTest, ResourcesLoadByNameOnceAndReportBadFiles) {
     EXPECT_EQ(error, "resources/Bad.json: field 'key': expected a number, found string");
     EXPECT_FALSE(Resources::Load<Settings>("Missing", &error));
     EXPECT_EQ(error, "resources/Missing.json: file not found");
+    // The caller that takes the error reports it; the log gets it only when no one does, so
+    // a bad file is never reported twice.
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "resources/Missing.json: file not found"));
+    EXPECT_FALSE(Resources::Load<Settings>("Missing"));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "resources/Missing.json: file not found"));
 }
 

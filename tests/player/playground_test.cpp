@@ -161,7 +161,7 @@ TEST_F(Playground, FixedRunGivesPinnedTransforms) {
     HoldForTheFirstRope();
     RunUntil(4.0);
     EXPECT_EQ(HashTransforms(engine()), first);
-    EXPECT_EQ(first, 11437064804968038427ull) << "pinned hash";
+    EXPECT_EQ(first, 333335413349077409ull) << "pinned hash";
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // The main of every test program: the component types first, as the program registers them.
 #include <gtest/gtest.h>
 
-#include "app/demo_components.h"
 #include "game/GameTypes.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
-    app::RegisterDemoTypes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,8 +20,8 @@ namespace platform {
 class AssetCache {
   public:
     /// Loads (once) the data asset at `relativePath` below the assets root, e.g.
-    /// "data/Characteristic Data.asset.json". On a bad file, logs the error naming the file and
-    /// the field and returns null; `error` (when given) receives the same message.
+    /// "data/Characteristic Data.asset.json". On a bad file returns null with the error naming
+    /// the file and the field: in `error` when given (the caller reports it, once), else logged.
     template <class T>
     static std::shared_ptr<const T> Load(const std::string& relativePath,
                                          std::string* error = nullptr) {
@@ -38,9 +38,10 @@ class AssetCache {
                 message = reader.error();
         }
         if (!message.empty()) {
-            Log::Error(message);
             if (error)
                 *error = message;
+            else
+                Log::Error(message);
             return nullptr;
         }
         cache[key] = asset;

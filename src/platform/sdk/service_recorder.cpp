@@ -55,4 +55,14 @@ bool ServiceRecorder::SetLogFile(const std::filesystem::path& path) {
     return true;
 }
 
+bool ServiceRecorder::CloseLogFile() {
+    auto& s = S();
+    if (!s.log)
+        return true;
+    s.log->close();
+    const bool written = !s.log->fail();
+    s.log.reset();
+    return written;
+}
+
 }  // namespace platform

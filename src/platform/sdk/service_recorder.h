@@ -32,6 +32,9 @@ class ServiceRecorder {
     /// Appends every later call as one JSON line {"service","method","args","t"} to `path`;
     /// an empty path stops logging. False when the file cannot be opened.
     static bool SetLogFile(const std::filesystem::path& path);
+    /// Stops logging to the file; false when any line since SetLogFile failed to reach it
+    /// (a full disk), so the caller can report the log as incomplete.
+    static bool CloseLogFile();
 };
 
 /// One engine's recorded calls and log file.

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/image/png_codec.h"
 #include "save/GameSaver/JsonSaver.h"
+#include "save/GameSaver/SaveErrors.h"
 #include "save/GameSaver/SaveFiles.h"
 #include "save/GameSaver/SavePaths.h"
 
@@ -103,7 +104,13 @@ void GameSaverBase::WriteTexture(const platform::Texture2D& texture, const std::
 
 std::shared_ptr<platform::Texture2D> GameSaverBase::ReadTexture(const std::string& name) {
     const std::string path = TexturePath(Settings()->SavesFullDirectory(), name);
-    std::optional<std::string> bytes = files::ReadAll(path);
+    std::optional<std::string> bytes;
+    try {
+        bytes = files::ReadAll(path, files::kTextureFileLimit);
+    } catch (const SaveFileError& e) {
+        platform::Log::Error("GameSaver: texture file '" + path + "': " + e.reason());
+        return nullptr;
+    }
     if (!bytes)
         return nullptr;
     auto texture = std::make_shared<platform::Texture2D>(2, 2);

@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/trace.h"
 #include "save/GameSaver/GameSaverBase.h"
 #include "save/GameSaver/ISaveLoadReciever.h"
 #include "save/GameSaver/JsonSaver.h"
@@ -207,6 +208,7 @@ class GameSaverGeneric : public GameSaverBase {
         GetEncryptionKeyWithCurrentSettings();
         const auto settings = Settings();
         JsonSaver::SaveToJson(s.s_save, settings->SavesFullDirectory(), settings->SaveName());
+        platform::Trace::Emit("save", {{"file", settings->SavePath()}});
     }
 
     static std::shared_ptr<TProfile> LoadProfileFromFile(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "save/GameSaver/SaveFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/serialization/bounded_read.h"
+#include "save/GameSaver/SaveErrors.h"
 
 namespace Orvane::GameSaver::files {
 
@@ -29,6 +33,8 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Temporary files are ".<name>.<pid>-<n>.tmp" beside their file; SweepTemporaryFiles
+// recognises exactly this pattern.
 std::string TemporaryPathFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     auto slash = path.find_last_of('/');
@@ -53,37 +59,24 @@ int WriteFully(int fd, std::string_view bytes) {
 }
 }  // namespace
 
-std::optional<std::string> ReadAll(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        Throw("cannot open save file", path, errno);
-    }
+std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes) {
     std::string out;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        Throw("cannot read save file", path, EISDIR);
-    }
-    if (info.st_size > 0)
-        out.reserve(static_cast<size_t>(info.st_size));
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof(buffer));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int error = errno;
-            ::close(fd);
-            Throw("cannot read save file", path, error);
-        }
-        if (n == 0)
+    const platform::FileReadResult read = platform::ReadBoundedFile(path, maxBytes, out);
+    switch (read.failure) {
+        case platform::FileReadFailure::None:
+            return out;
+        case platform::FileReadFailure::Missing:
+            return std::nullopt;
+        case platform::FileReadFailure::TooLarge:
+            throw SaveFileError(path, read.message);
+        case platform::FileReadFailure::NotRegularFile:
+            if (read.errorNumber == EISDIR)
+                Throw("cannot read save file", path, EISDIR);
+            throw SaveFileError(path, read.message);
+        case platform::FileReadFailure::SystemError:
             break;
-        out.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
-    return out;
+    Throw("cannot read save file", path, read.errorNumber);
 }
 
 void WriteAllDurably(const std::string& path, std::string_view bytes) {
@@ -111,6 +104,52 @@ void WriteAllDurably(const std::string& path, std::string_view bytes) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+bool IsTemporaryFileName(const std::string& fileName, long long& writer) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (fileName.size() < 1 + 1 + 1 + 1 + 1 + 1 + kSuffix.size() || fileName[0] != '.' ||
+        fileName.compare(fileName.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    const std::string_view middle =
+        std::string_view(fileName).substr(1, fileName.size() - 1 - kSuffix.size());
+    // "<name>.<pid>-<n>": digits on both sides of the last '-', a '.' before the pid.
+    const size_t dash = middle.rfind('-');
+    const size_t dot = middle.rfind('.', dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0)
+        return false;
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.size() <= 18 &&
+               d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view pid = middle.substr(dot + 1, dash - dot - 1);
+    if (!digits(pid) || !digits(middle.substr(dash + 1)))
+        return false;
+    writer = std::stoll(std::string(pid));
+    return true;
+}
+
+std::vector<std::string> SweepTemporaryFiles(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    std::error_code ec;
+    fs::directory_iterator it(directory, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        long long writer = 0;
+        if (!IsTemporaryFileName(it->path().filename().string(), writer))
+            continue;
+        std::error_code statusError;
+        if (!fs::is_regular_file(it->symlink_status(statusError)) || statusError)
+            continue;
+        // A writer that still runs (another instance of the game) may be about to rename it.
+        const bool ours = writer == ::getpid();
+        if (!ours && (::kill(static_cast<pid_t>(writer), 0) == 0 || errno == EPERM))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            removed.push_back(it->path().string());
+    }
+    return removed;
 }
 
 void SetBeforeReplaceHook(std::function<int(const std::string&)> hook) {

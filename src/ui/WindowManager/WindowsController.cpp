@@ -3,6 +3,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/trace.h"
 #include "ui/WindowManager/OpenWindowButton.h"
 
 namespace Brimwell::UserInterfaceManager {
@@ -166,6 +167,7 @@ void WindowsController::SetWindow() {
         return;
     next->IsFocus = true;
     lastWindow = next;
+    platform::Trace::Emit("window", {{"id", next->sceneObject().name()}});
     next->sceneObject().SetActive(true);
 }
 

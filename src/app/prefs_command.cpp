@@ -1,0 +1,74 @@
+#include "app/prefs_command.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "platform/core/app.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kUsage = "usage: nutrun prefs get|set|delete KEY [N] [--data-dir DIR]";
+
+int Fail(std::ostream& err, const std::string& message) {
+    err << "nutrun prefs: " << message << "\n";
+    return 2;
+}
+}  // namespace
+
+int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> words;
+    std::string dataDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kUsage << "\n";
+            return 0;
+        } else if (a == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Fail(err, "--data-dir needs a directory");
+            dataDir = args[++i];
+        } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
+            return Fail(err, "unknown option '" + a + "' (" + kUsage + ")");
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (words.empty())
+        return Fail(err, std::string("missing action (") + kUsage + ")");
+    const std::string& action = words[0];
+    size_t wanted = action == "set" ? 3 : 2;
+    if ((action != "get" && action != "set" && action != "delete") || words.size() != wanted)
+        return Fail(
+            err, "expected 'get KEY', 'set KEY N' or 'delete KEY' (" + std::string(kUsage) + ")");
+    const std::string& key = words[1];
+    if (key.empty())
+        return Fail(err, "the key is empty");
+    int value = 0;
+    if (action == "set") {
+        const std::string& n = words[2];
+        auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
+        if (ec != std::errc() || end != n.data() + n.size())
+            return Fail(err, "'" + n + "' is not a whole number");
+    }
+    // A run of its own: the store is read afresh from the directory it names.
+    platform::Engine engine;
+    if (!dataDir.empty())
+        platform::App::SetPersistentDataPath(dataDir);
+    if (action == "get") {
+        if (!platform::Prefs::HasKey(key))
+            return Fail(err, "no value for '" + key + "'");
+        out << platform::Prefs::GetInt(key) << "\n";
+    } else if (action == "set") {
+        platform::Prefs::SetInt(key, value);
+        out << key << " = " << value << "\n";
+    } else {
+        platform::Prefs::DeleteKey(key);
+        out << "deleted " << key << "\n";
+    }
+    return 0;
+}
+
+}  // namespace app

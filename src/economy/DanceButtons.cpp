@@ -1,0 +1,12 @@
+#include "economy/BuyDanceButton.h"
+#include "economy/SelectDanceButton.h"
+
+void BuyDanceButton::OnButtonClick() {
+    if (dance)
+        dance->TryBuy();
+}
+
+void SelectDanceButton::OnButtonClick() {
+    if (dance)
+        dance->Select();
+}

@@ -1,0 +1,54 @@
+// One row of the dances window: the dance's name, its price and whether it is locked, owned or
+// chosen, with a buy button while it is not owned and a choose button once it is. Follows
+// purchases and choices while shown.
+#pragma once
+
+#include <string>
+
+#include "economy/BuyDanceButton.h"
+#include "economy/DancesContainer.h"
+#include "economy/SelectDanceButton.h"
+#include "platform/assets/ref_fields.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/text.h"
+
+class DanceItemView : public platform::Component {
+  public:
+    /// Shows `dance`; "chosen" is the dance of `container` that the setters play.
+    void SetDance(DancesContainer::DanceRef dance, platform::AssetRef<DancesContainer> container);
+    const DancesContainer::DanceRef& Dance() const { return dance; }
+
+    /// The name screens show for a dance asset: its file name without the "Dance_" prefix.
+    static std::string DisplayName(const std::string& assetPath);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    bool ReceivesFrameHooks() const override { return false; }
+
+    /// Redraws the row from the save.
+    void Refresh();
+
+    template <class V>
+    void Reflect(V& v) {
+        v("nameLabel", nameLabel);
+        v("costLabel", costLabel);
+        v("stateLabel", stateLabel);
+        v("buyButton", buyButton);
+        v("chooseButton", chooseButton);
+    }
+
+  private:
+    void Follow();
+    void Unfollow();
+    void OnSelected(int32_t id);
+
+    platform::Ref<platform::Text> nameLabel;
+    platform::Ref<platform::Text> costLabel;
+    platform::Ref<platform::Text> stateLabel;
+    platform::Ref<BuyDanceButton> buyButton;
+    platform::Ref<SelectDanceButton> chooseButton;
+    DancesContainer::DanceRef dance;
+    platform::AssetRef<DancesContainer> container;
+    bool following = false;
+};

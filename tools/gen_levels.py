@@ -363,6 +363,8 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
             "leftHand": "hamster/Ragdoll/Hand_L Body", "rightHand": "hamster/Ragdoll/Hand_R Body",
             "grabEffect": "grabEffect"}},
         {"type": "TileTrigger", "fields": {"movement": "hamster"}},
+        # The capsule collects the nuts it runs through.
+        {"type": "CurrencyPicker"},
     ]
     if tutorial:
         hamster_components.append({"type": "TutorialTrigger"})

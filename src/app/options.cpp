@@ -12,6 +12,7 @@ std::string Usage() {
 
 usage: nutrun [options]
        nutrun save print|path|reset [--data-dir DIR] [--development]
+       nutrun check-levels [--seeds N] [--jobs N] [--levels KEYS] [--json FILE] [--soak N]
 
 options:
   --headless            run without a window on a virtual clock
@@ -20,6 +21,9 @@ options:
   --seed N              seed of the random generator (default 1)
   --scene NAME          open this scene of the build list instead of the boot flow
   --input FILE          pointer script: lines "<seconds> down" / "<seconds> up", '#' comments
+  --autoplay            the automatic player plays (presses start, next and restart too)
+  --record FILE         record the run (seed, scene, start save, every press by frame)
+  --replay FILE         play a recorded run again; checks its trace and final transform hash
   --trace FILE|-        write one JSON line per notable event (with virtual time "t")
   --data-dir DIR        persistent data directory (default: $XDG_DATA_HOME/nutrun)
   --assets DIR          shipped assets to run on (default: $NUTRUN_ASSETS, else the
@@ -122,6 +126,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             } else if (!value(o.trace)) {
                 return std::nullopt;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--record") {
+            if (!value(o.record))
+                return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replay))
+                return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.input))
                 return std::nullopt;

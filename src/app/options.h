@@ -23,6 +23,9 @@ struct Options {
     std::string analyticsLog;
     std::string screenshot;  // PNG of the last frame's side view
     std::string device;      // screen profile of headless runs ("" for the default)
+    bool autoplay = false;   // the automatic player presses instead of a person or a script
+    std::string record;      // write the run's presses and outcome here, for --replay
+    std::string replay;      // play a recorded run again
 };
 
 /// Parses arguments (without the program name). On a bad argument returns nothing and sets

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay/check_levels.h"
+#include "app/autoplay/run_driver.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
@@ -109,6 +111,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     RegisterGameTypes();
     if (!args.empty() && args[0] == "save")
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && args[0] == "check-levels")
+        return RunCheckLevels({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand({args.begin() + 1, args.end()}, out, err);
     std::string error;
@@ -119,11 +123,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << Usage();
         return 0;
     }
-    const Options& o = *options;
+    Options o = *options;
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
     FailedWrites failed;
+    RunDriver driver;
+    if (!driver.Prepare(o, error))
+        return Fail(err, error);
 
     // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
     // engine and goes with it: an earlier in-process run leaves nothing behind.
@@ -139,17 +146,19 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     const bool analytics = !o.analyticsLog.empty();
     if (analytics && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
         failed.Add("the analytics log", o.analyticsLog);
+    std::ostream* traceOut = nullptr;
     if (o.trace == "-") {
-        platform::Trace::SetStream(&out);
+        traceOut = &out;
     } else if (!o.trace.empty()) {
         scope.traceFile = std::make_unique<std::ofstream>(o.trace, std::ios::trunc);
         if (*scope.traceFile) {
-            platform::Trace::SetStream(scope.traceFile.get());
+            traceOut = scope.traceFile.get();
         } else {
             failed.Add("the trace", o.trace);
             scope.traceFile.reset();
         }
     }
+    platform::Trace::SetStream(driver.Trace(traceOut));
     std::optional<InputScriptPlayer> script;
     std::string clickError;
     if (!o.input.empty()) {
@@ -175,7 +184,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             return Fail(err, "no device profile '" + o.device + "' (see --help)");
         platform::Screen::ApplyProfile(o.device);
     }
-    if (!engine.LoadBuildList(error))
+    if (!engine.LoadBuildList(error) || !driver.Begin(engine.buildList(), error))
         return Fail(err, error);
     int start = 0;
     if (!o.scene.empty()) {
@@ -194,13 +203,15 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                  : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
                              : kHeadlessDefaultFrames;
     int ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) {
+    for (; ran < frames && !engine.quitRequested() && !driver.Done(); ++ran) {
         // Read each frame: the game may set its target frame rate while it runs.
+        float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
         if (script)
             script->Apply(platform::Time::unscaledTime());
         if (!clickError.empty())
             return Fail(err, clickError);
-        engine.Frame(1.0f / static_cast<float>(platform::Time::virtualFrameRate()));
+        driver.BeforeFrame(engine, ran, dt);
+        engine.Frame(dt);
     }
     if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
         failed.messages.push_back(error);
@@ -217,9 +228,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         << " s virtual) in scene " << engine.activeScene().name << "; "
         << engine.AllObjects().size() << " objects, "
         << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
+    int code = driver.Finish(engine, ran, out, err);
     for (const std::string& message : failed.messages)
         err << "nutrun: " << message << "\n";
-    return failed.messages.empty() ? 0 : 1;
+    return failed.messages.empty() ? code : 1;
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ void ReadCustom(platform::JsonReader& r, const nlohmann::json& j, SellableDance&
         r.Fail("a price must be 0 or more, found " + std::to_string(dance.cost));
         r.Pop();
     }
+    if (r.ok() && dance.CurrencyType() != CurrencyType::Nuts) {
+        r.Push("currencyType");
+        r.Fail("unknown currency " + std::to_string(static_cast<int>(dance.CurrencyType())) +
+               " (0 is Nuts)");
+        r.Pop();
+    }
 }
 
 void SellableDance::Select() const {

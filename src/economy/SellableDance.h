@@ -34,7 +34,8 @@ class SellableDance : public Sellable {
         v("clip", clip);
     }
 
-    /// Reads the asset's fields (absent ones keep their defaults) and refuses a negative cost.
+    /// Reads the asset's fields (absent ones keep their defaults) and refuses a negative cost
+    /// or a currency the game does not have.
     friend void ReadCustom(platform::JsonReader& r, const nlohmann::json& j, SellableDance& dance);
 
   private:

@@ -243,6 +243,7 @@ TEST_F(DancesTest, BadDanceAssetsAreRefusedNamingTheFileAndField) {
     };
     assets.Write("data/Good.asset.json", R"({"id": 1, "cost": 5})");
     assets.Write("data/Negative.asset.json", R"({"id": 1, "cost": -5})");
+    assets.Write("data/Euro.asset.json", R"({"id": 1, "cost": 5, "currencyType": 1})");
     const Case cases[] = {
         {"data/A.asset.json", R"({"dances": []})",
          "data/A.asset.json: field 'dances': the container must list at least one dance"},
@@ -252,6 +253,8 @@ TEST_F(DancesTest, BadDanceAssetsAreRefusedNamingTheFileAndField) {
          "data/Negative.asset.json: field 'cost': a price must be 0 or more, found -5"},
         {"data/D.asset.json", R"({"dances": ["data/Missing.asset.json"]})",
          "data/Missing.asset.json"},
+        {"data/E.asset.json", R"({"dances": ["data/Euro.asset.json"]})",
+         "data/Euro.asset.json: field 'currencyType': unknown currency 1 (0 is Nuts)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -12,6 +12,7 @@
 #include "platform/di/container.h"
 #include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 #include "ui/WindowManager/WindowsController.h"
 
@@ -54,6 +55,9 @@ class DancesWindowTest : public economy_test::EconomyFixture {
             .GetComponent<platform::Text>()
             ->text();
     }
+    platform::Rect Rect(const std::string& name) {
+        return Object(name).GetComponent<platform::RectTransform>()->ScreenRect();
+    }
     /// Presses and releases the pointer on the middle of the named element.
     void Click(const std::string& name) {
         auto centre = Object(name).GetComponent<platform::RectTransform>()->ScreenRect().center();
@@ -91,6 +95,19 @@ TEST_F(DancesWindowTest, ListsTheDancesAndBuysAndChoosesByClicks) {
         EXPECT_EQ(Label(r.name, "Name"), std::string(r.name).substr(6));
         EXPECT_EQ(Label(r.name, "Cost"), r.cost);
         EXPECT_EQ(Label(r.name, "State"), r.state);
+    }
+    // The rows stand one below the other (screen y grows upward), on screen and clear of the
+    // close button.
+    float ceiling = static_cast<float>(platform::Screen::height());
+    const platform::Rect close = Rect("Close Dances");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const platform::Rect row = Rect(r.name);
+        EXPECT_LE(row.y + row.height, ceiling);
+        EXPECT_GE(row.y, close.y + close.height);
+        EXPECT_GE(row.x, 0);
+        EXPECT_LE(row.x + row.width, platform::Screen::width());
+        ceiling = row.y;
     }
     EXPECT_FALSE(Object("Buy Wave").activeSelf());
     EXPECT_FALSE(Object("Choose Bounce").activeSelf());

@@ -240,4 +240,18 @@ TEST_F(Physics, SameSceneGivesSameTransformsEveryRun) {
     EXPECT_EQ(run(), first);
 }
 
+// A scene with far more touching pairs than the collision pools hold still collides them all.
+TEST_F(Physics, MoreTouchingPairsThanThePoolsHoldAllRest) {
+    Floor();
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < 600; ++i)
+        balls.push_back(Ball("B", {1.2f * static_cast<float>(i % 30) - 18.0f, 0.6f,
+                                   1.2f * static_cast<float>(i / 30) - 12.0f}));
+    Steps(30);
+    int resting = 0;
+    for (Rigidbody* b : balls)
+        resting += std::fabs(b->transform().position().y - 0.5f) < 0.05f;
+    EXPECT_EQ(resting, 600);
+}
+
 }  // namespace

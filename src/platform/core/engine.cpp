@@ -259,6 +259,7 @@ void Engine::DestroyObjectNow(SceneObject& root) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()),
                        siblings.end());
         root.transform().parent_ = nullptr;
+        root.transform().Invalidate();
     }
     haveGarbage_ = true;
 }

@@ -11,29 +11,60 @@ namespace {
 uint64_t versionCounter = 0;
 }
 
+void Transform::Changed() {
+    localVersion_ = ++versionCounter;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (stale_)
+        return;
+    stale_ = true;
+    for (Transform* c : children_)
+        c->Invalidate();
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    localVersion_ = ++versionCounter;
+    Changed();
 }
 void Transform::SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
-    localVersion_ = ++versionCounter;
+    Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    localVersion_ = ++versionCounter;
+    Changed();
+}
+
+void Transform::Refresh() const {
+    if (parent_) {
+        const WorldCache& p = parent_->World();
+        world_.position = parent_->TransformPoint(localPosition_);
+        world_.rotation = (p.rotation * localRotation_).Normalized();
+        world_.scale = Scale(p.scale, localScale_);
+        world_.version = std::max(localVersion_, p.version);
+    } else {
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+        world_.version = localVersion_;
+    }
+    stale_ = false;
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return World().position;
 }
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+    return World().rotation;
 }
 Vec3 Transform::lossyScale() const {
-    return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+    return World().scale;
 }
 
+// Level by level through the local values, in the order the simulation was tuned with (a matrix
+// product rounds differently, and the ragdoll's run amplifies the last bit).
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = localPosition_ + localRotation_ * Scale(localScale_, local);
     return parent_ ? parent_->TransformPoint(p) : p;
@@ -97,7 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localRotation_ = parent_ ? (parent_->rotation().Inverse() * wr).Normalized() : wr;
         localScale_ = parent_ ? SafeDivide(ws, parent_->lossyScale()) : ws;
     }
-    localVersion_ = ++versionCounter;
+    Changed();
     sceneObject().OnHierarchyActiveChanged(wasActive);
 }
 
@@ -113,13 +144,6 @@ Transform* Transform::Find(const std::string& path) const {
             return deeper;
     }
     return nullptr;
-}
-
-uint64_t Transform::version() const {
-    uint64_t v = localVersion_;
-    for (const Transform* t = parent_; t; t = t->parent_)
-        v = std::max(v, t->localVersion_);
-    return v;
 }
 
 }  // namespace platform

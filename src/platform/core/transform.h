@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object, with parent and children. Every scene object
-// has exactly one, created with it. World values are computed from the parent chain on demand.
+// has exactly one, created with it. World values are cached per transform and recomputed from
+// the parent's on first use after a change to it or to an ancestor.
 #pragma once
 
 #include <vector>
@@ -54,18 +55,36 @@ class Transform : public Component {
 
     /// Bumped on every change of this transform or an ancestor; cheap change detection for
     /// physics and rendering.
-    uint64_t version() const;
+    uint64_t version() const { return World().version; }
 
   private:
     friend class SceneObject;
     friend class Engine;
-    void Touch() { ++localVersion_; }
+    // World pose, valid while `stale_` is false.
+    struct WorldCache {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        uint64_t version = 0;
+    };
+    const WorldCache& World() const {
+        if (stale_)
+            Refresh();
+        return world_;
+    }
+    void Refresh() const;
+    /// Marks this transform and its subtree for recomputation. A stale transform's subtree is
+    /// always stale already, so the walk stops there.
+    void Invalidate();
+    void Changed();
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t localVersion_ = 0;
+    mutable WorldCache world_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace platform

@@ -1,0 +1,225 @@
+#include "app/autoplay/scene_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hookables/BaseHoockableObject.h"
+#include "level/Tile.h"
+#include "level/WinnableTile.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
+#include "player/PlayerInput.h"
+#include "player/PlayerMovement.h"
+#include "player/TagsHolder.h"
+
+using namespace platform;
+
+namespace app {
+
+namespace {
+
+/// The lane's half width: ground beside it is not the track.
+constexpr float kLaneHalfWidth = 1.5f;
+/// Pieces of ground closer than this along z are one stretch.
+constexpr float kJoinGap = 0.3f;
+
+Box BoundsOf(const Collider& c) {
+    Box b;
+    c.GetWorldBounds(b.min, b.max);
+    return b;
+}
+
+bool InLane(const Box& b) {
+    return b.min.x < kLaneHalfWidth && b.max.x > -kLaneHalfWidth;
+}
+
+/// Is `object` or one of its parents `ancestor`?
+bool Under(const SceneObject& object, const SceneObject& ancestor) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->sceneObject() == &ancestor)
+            return true;
+    return false;
+}
+
+std::optional<ScreenButton::Kind> ButtonKind(const std::string& type) {
+    if (type == "StartGameButton")
+        return ScreenButton::Kind::Start;
+    if (type == "NextLevelButton")
+        return ScreenButton::Kind::Next;
+    if (type == "RestartLevelButton" || type == "ReloadSceneButton")
+        return ScreenButton::Kind::Restart;
+    return std::nullopt;
+}
+
+}  // namespace
+
+const GroundSpan* SceneView::GroundAt(float z) const {
+    for (const GroundSpan& g : ground)
+        if (z >= g.z0 && z <= g.z1)
+            return &g;
+    return nullptr;
+}
+
+const GroundSpan* SceneView::GroundAfter(float z) const {
+    for (const GroundSpan& g : ground)
+        if (g.z0 > z)
+            return &g;
+    return nullptr;
+}
+
+void SceneWatcher::LookAtGround(Engine& engine, uint32_t groundMask) {
+    std::vector<GroundSpan> pieces;
+    for (Collider* c : engine.FindObjectsOfType<Collider>()) {
+        const SceneObject& o = c->sceneObject();
+        if (c->isTrigger() || !(groundMask & (1u << o.layer())) ||
+            o.CompareTag(TagsHolder::OBSTACLE))
+            continue;
+        if (o.GetComponentInParent<Rigidbody>() && !o.GetComponentInParent<Tile>())
+            continue;  // props that move about are no footing
+        if (Tile* tile = o.GetComponentInParent<Tile>(); tile && tile->NeedDead())
+            continue;  // deadly ground is no ground
+        Box b = BoundsOf(*c);
+        if (!InLane(b))
+            continue;
+        pieces.push_back({b.min.z, b.max.z, b.max.y});
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const GroundSpan& a, const GroundSpan& b) { return a.z0 < b.z0; });
+    ground_.clear();
+    for (const GroundSpan& p : pieces) {
+        if (!ground_.empty() && p.z0 <= ground_.back().z1 + kJoinGap) {
+            ground_.back().z1 = std::max(ground_.back().z1, p.z1);
+            ground_.back().top = std::max(ground_.back().top, p.top);
+        } else {
+            ground_.push_back(p);
+        }
+    }
+}
+
+const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
+    SceneView& v = view_;
+    v.sceneHandle = engine.activeScene().handle;
+    v.hamster = {};
+    v.obstacles.clear();
+    v.hookables.clear();
+    v.buttons.clear();
+    v.finishZ.reset();
+    v.playArea.reset();
+    v.gravity = std::fabs(PhysicsWorld::Get().gravity().y);
+
+    PlayerMovement* m = engine.FindObjectOfType<PlayerMovement>();
+    uint32_t groundMask = kAllLayers;
+    if (m && m->data && m->pelvis) {
+        const PlayerCharacteristics& d = *m->data;
+        groundMask = d.GroundCheckMask();
+        HamsterView& h = v.hamster;
+        h.present = true;
+        h.alive = m->enabled();
+        h.running = m->IsRunning();
+        h.won = m->IsWin();
+        h.holding = m->IsGrabbing();
+        h.falling = m->IsFalling();
+        h.onGround = m->IsGround();
+        if (h.holding)
+            if (BaseHoockableObject* held = m->LastHoockableObject())
+                h.heldId = held->GetInstanceID();
+        h.position = m->transform().position();
+        h.pelvis = m->pelvis->transform().position();
+        h.pelvisVelocity = m->pelvis->velocity();
+        h.hand = h.pelvis;
+        bool first = true;
+        for (Rigidbody* hand : {m->leftHand.get(), m->rightHand.get()}) {
+            if (hand && (first || hand->transform().position().y > h.hand.y))
+                h.hand = hand->transform().position();
+            first = first && !hand;
+        }
+        h.speed = d.RunningSpeed();
+        h.reach = std::max(d.LeftGrabInfo().CheckRadius, d.RightGrabInfo().CheckRadius);
+    }
+
+    // The ground stands still; it is looked at again when the scene or its objects change.
+    size_t objects = engine.AllObjects().size();
+    if (v.sceneHandle != groundScene_ || objects != groundObjects_) {
+        LookAtGround(engine, groundMask);
+        groundScene_ = v.sceneHandle;
+        groundObjects_ = objects;
+    }
+    v.ground = ground_;
+
+    std::unordered_map<int64_t, Vec3> centres;
+    auto motion = [&](int64_t id, Vec3 centre) {
+        centres[id] = centre;
+        auto it = lastCentres_.find(id);
+        return it == lastCentres_.end() || dt <= 0 ? Vec3{} : (centre - it->second) / dt;
+    };
+    for (Collider* c : engine.FindObjectsOfType<Collider>()) {
+        const SceneObject& o = c->sceneObject();
+        if (c->isTrigger() || !o.CompareTag(TagsHolder::OBSTACLE))
+            continue;
+        Box b = BoundsOf(*c);
+        if (!InLane(b))
+            continue;
+        v.obstacles.push_back({b, motion(c->GetInstanceID(), b.Centre())});
+    }
+    for (BaseHoockableObject* hk : engine.FindObjectsOfType<BaseHoockableObject>()) {
+        if (hk->Priority() == BaseHoockableObject::kNeverGrabbed || !hk->enabled())
+            continue;
+        bool any = false;
+        Box box;
+        for (Collider* c : hk->sceneObject().GetComponentsInChildren<Collider>()) {
+            // Only its own solid colliders, not those of another hookable below it.
+            if (c->isTrigger() || c->GetComponentInParent<BaseHoockableObject>() != hk)
+                continue;
+            Box b = BoundsOf(*c);
+            box = any ? Box{{std::min(box.min.x, b.min.x), std::min(box.min.y, b.min.y),
+                             std::min(box.min.z, b.min.z)},
+                            {std::max(box.max.x, b.max.x), std::max(box.max.y, b.max.y),
+                             std::max(box.max.z, b.max.z)}}
+                      : b;
+            any = true;
+        }
+        if (!any || !InLane(box))
+            continue;
+        v.hookables.push_back({hk->GetInstanceID(), hk->NameForAnalitycs(), box,
+                               motion(hk->GetInstanceID(), box.Centre())});
+    }
+    lastCentres_ = std::move(centres);
+    if (WinnableTile* finish = engine.FindObjectOfType<WinnableTile>())
+        v.finishZ = finish->transform().position().z;
+
+    // Buttons a person could press: on screen, interactable and not covered by anything.
+    if (EventSystem* events = EventSystem::Current()) {
+        for (SceneObject* o : engine.AllObjects()) {
+            if (!o->activeInHierarchy())
+                continue;
+            for (Component* c : o->GetComponents<Component>()) {
+                auto kind = ButtonKind(c->TypeName());
+                if (!kind || !c->enabled())
+                    continue;
+                auto* rect = o->GetComponent<RectTransform>();
+                if (!rect)
+                    continue;
+                Vec2 centre = rect->ScreenRect().center();
+                Graphic* top = events->Raycast(centre);
+                if (top && Under(top->sceneObject(), *o))
+                    v.buttons.push_back({*kind, centre});
+            }
+        }
+        // The play area: the screen's centre, or failing that a point of a coarse grid.
+        float w = static_cast<float>(Screen::width()), hgt = static_cast<float>(Screen::height());
+        for (int i = 0; i < 25 && !v.playArea; ++i) {
+            Vec2 p = i == 0 ? Vec2{w * 0.5f, hgt * 0.5f}
+                            : Vec2{w * (0.1f + 0.2f * (i % 5)), hgt * (0.1f + 0.2f * (i / 5))};
+            if (Graphic* top = events->Raycast(p); top && top->GetComponentInParent<PlayerInput>())
+                v.playArea = p;
+        }
+    }
+    return v;
+}
+
+}  // namespace app

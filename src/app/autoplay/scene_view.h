@@ -1,0 +1,96 @@
+// What a player sees of a level at this moment: where the hamster is and how it moves, the
+// stretches of solid ground along the lane (the gaps lie between them), the obstacles, the
+// things a hand can grab with how they move, the finish, and the buttons on screen. Read from
+// the scene as it stands; nothing is stepped or tried ahead.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/math/vec.h"
+
+namespace app {
+
+/// An axis-aligned box in world units.
+struct Box {
+    platform::Vec3 min, max;
+    platform::Vec3 Centre() const { return (min + max) * 0.5f; }
+};
+
+/// A stretch of walkable ground along z, its top at `top`.
+struct GroundSpan {
+    float z0 = 0, z1 = 0, top = 0;
+};
+
+struct Obstacle {
+    Box box;
+    platform::Vec3 velocity;
+};
+
+struct Hookable {
+    int64_t id = 0;  // instance id of the hookable's component
+    std::string name;
+    Box box;  // of its solid colliders
+    platform::Vec3 velocity;
+};
+
+/// A button of the level flow on screen, by what it does.
+struct ScreenButton {
+    enum class Kind { Start, Next, Restart } kind;
+    platform::Vec2 centre;  // pixels
+};
+
+struct HamsterView {
+    bool present = false;
+    bool alive = false;    // the hamster's movement still runs (no obstacle was hit)
+    bool running = false;  // the run has started
+    bool won = false;
+    bool holding = false;  // a hand holds a hookable
+    bool falling = false;  // off its feet
+    bool onGround = false;
+    int64_t heldId = 0;       // the hookable held, when holding
+    platform::Vec3 position;  // the character (feet)
+    platform::Vec3 pelvis, pelvisVelocity;
+    platform::Vec3 hand;  // the higher hand
+    float speed = 0;      // running speed, units/s
+    float reach = 0.9f;   // radius of a hand's grab probe
+};
+
+struct SceneView {
+    int sceneHandle = 0;
+    HamsterView hamster;
+    std::vector<GroundSpan> ground;  // sorted by z0, not overlapping
+    std::vector<Obstacle> obstacles;
+    std::vector<Hookable> hookables;
+    std::optional<float> finishZ;
+    std::vector<ScreenButton> buttons;
+    /// A point of the screen that takes presses for the hamster, if any.
+    std::optional<platform::Vec2> playArea;
+    float gravity = 9.81f;
+
+    /// The ground span under `z`, if any.
+    const GroundSpan* GroundAt(float z) const;
+    /// The first span that starts after `z`.
+    const GroundSpan* GroundAfter(float z) const;
+};
+
+/// Builds views frame after frame; keeps the previous positions to tell how things move.
+class SceneWatcher {
+  public:
+    /// The scene as it stands after the last frame; `dt` is that frame's length.
+    const SceneView& Look(platform::Engine& engine, float dt);
+
+  private:
+    void LookAtGround(platform::Engine& engine, uint32_t groundMask);
+    SceneView view_;
+    std::unordered_map<int64_t, platform::Vec3> lastCentres_;
+    int groundScene_ = 0;
+    size_t groundObjects_ = 0;
+    std::vector<GroundSpan> ground_;
+};
+
+}  // namespace app

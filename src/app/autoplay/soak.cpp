@@ -1,0 +1,160 @@
+#include "app/autoplay/soak.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/autoplay/run_driver.h"
+#include "app/program.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/serialization/json_write.h"
+#include "save/GameSaver.h"
+#include "save/GameSaver/JsonSaver.h"
+
+namespace app {
+
+namespace {
+
+double StatusMegabytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::strtod(line.c_str() + std::string(field).size(), nullptr) / 1024.0;
+    return 0;
+}
+
+/// No level should take a player this long, retries included (virtual seconds).
+constexpr double kLongestLevel = 600;
+
+class SoakWatcher : public RunWatcher {
+  public:
+    explicit SoakWatcher(long target) : target_(target) {}
+
+    void OnTraceLine(const std::string& event, const std::string&) override {
+        if ((event == "finish" || event == "win") && !wonThisScene_) {
+            wonThisScene_ = true;
+            ++won_;
+            if (won_ == 10)
+                peakAt10_ = PeakResidentMegabytes();
+        } else if (event == "scene_loaded" || event == "level_loaded") {
+            // Each level that begins after a win: the advance must be on disk.
+            checkSave_ = checkSave_ || wonThisScene_;
+            wonThisScene_ = false;
+        }
+    }
+
+    void BeforeFrame(platform::Engine&, int64_t) override {
+        double now = platform::Time::unscaledTime();
+        if (won_ != lastWon_) {
+            lastWon_ = won_;
+            levelStart_ = now;
+        }
+        if (now - levelStart_ > kLongestLevel && failure_.empty())
+            failure_ = "level " + std::to_string(won_ + 1) + " of the soak was not won in " +
+                       std::to_string(static_cast<int>(kLongestLevel)) + " s";
+        if (int errors = platform::Log::Count(platform::LogLevel::Error);
+            errors && failure_.empty())
+            for (const platform::LogEntry& e : platform::Log::Entries())
+                if (e.level == platform::LogLevel::Error && failure_.empty())
+                    failure_ = "an error was logged after " + std::to_string(won_) +
+                               " levels: " + e.message;
+        if (checkSave_) {
+            checkSave_ = false;
+            CheckSave();
+        }
+    }
+
+    bool Done() const override { return won_ >= target_ || !failure_.empty(); }
+
+    long won() const { return won_; }
+    long savesRead() const { return savesRead_; }
+    double peakAt10() const { return peakAt10_; }
+    const std::string& failure() const { return failure_; }
+
+  private:
+    void CheckSave() {
+        try {
+            auto settings = GameSaver::Settings();
+            auto disk = Orvane::GameSaver::JsonSaver::LoadJson<SaveGame>(
+                settings->SavesFullDirectory(), settings->SaveName());
+            if (!disk) {
+                failure_ = "after " + std::to_string(won_) + " levels there is no save on disk";
+            } else if (platform::WriteJsonText(*disk) !=
+                       platform::WriteJsonText(*GameSaver::Save())) {
+                failure_ = "after " + std::to_string(won_) +
+                           " levels the save on disk differs from the game's record";
+            } else {
+                ++savesRead_;
+            }
+        } catch (const std::exception& e) {
+            failure_ =
+                "after " + std::to_string(won_) + " levels the save does not read: " + e.what();
+        }
+    }
+
+    long target_;
+    long won_ = 0, lastWon_ = 0, savesRead_ = 0;
+    bool wonThisScene_ = false, checkSave_ = false;
+    double levelStart_ = 0, peakAt10_ = 0;
+    std::string failure_;
+};
+
+}  // namespace
+
+double ResidentMegabytes() {
+    return StatusMegabytes("VmRSS:");
+}
+
+double PeakResidentMegabytes() {
+    return StatusMegabytes("VmHWM:");
+}
+
+int RunSoak(long levels, unsigned long long seed, std::ostream& out, std::ostream& err) {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("nutrun-soak-" + std::to_string(::getpid())))
+            .string();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    SoakWatcher watcher(levels);
+    RunDriver::SetWatcher(&watcher);
+    long frames = static_cast<long>(std::min(2.0e9, (levels + 1) * kLongestLevel * 60));
+    std::vector<std::string> args = {
+        "--headless", "--autoplay", "--seed",   std::to_string(seed),
+        "--data-dir", dir,          "--frames", std::to_string(std::min(frames, 100000000L))};
+    std::ostringstream runOut, runErr;
+    auto start = std::chrono::steady_clock::now();
+    int code = RunProgram(args, runOut, runErr);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RunDriver::SetWatcher(nullptr);
+    std::filesystem::remove_all(dir, ec);
+
+    double peak = PeakResidentMegabytes();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "soak: %ld levels in %.1f s (%.2f levels/s); peak memory %.1f MB after 10 "
+                  "levels, %.1f MB after %ld; %ld saves read back\n",
+                  watcher.won(), wall, wall > 0 ? watcher.won() / wall : 0.0, watcher.peakAt10(),
+                  peak, watcher.won(), watcher.savesRead());
+    out << line;
+    std::string failure = watcher.failure();
+    if (code != 0 && failure.empty())
+        failure = "the run stopped: " + runErr.str();
+    if (failure.empty() && watcher.won() < levels)
+        failure = "only " + std::to_string(watcher.won()) + " of " + std::to_string(levels) +
+                  " levels were won";
+    if (failure.empty() && watcher.won() >= 10 && peak > watcher.peakAt10() * 1.1)
+        failure = "memory grew by more than 10% from 10 levels to " + std::to_string(watcher.won());
+    if (!failure.empty()) {
+        err << "nutrun check-levels: soak failed: " << failure << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,199 @@
+// The automatic player, recorded runs and their replay, played through the program as a user
+// runs it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/autoplay/run_record.h"
+#include "app/program.h"
+#include "platform/serialization/json_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome Nutrun(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int code = app::RunProgram(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Events(const std::string& trace) {
+    std::vector<std::string> events;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (auto j = nlohmann::json::parse(line, nullptr, false); j.is_object())
+            events.push_back(j.value("event", ""));
+    return events;
+}
+
+int Count(const std::vector<std::string>& events, const std::string& name) {
+    return static_cast<int>(std::count(events.begin(), events.end(), name));
+}
+
+class Autoplay : public ::testing::Test {
+  protected:
+    /// Plays the playground from a fresh save; the trace names the data folder "$DATA".
+    Outcome Play(unsigned seed, const std::vector<std::string>& extra = {}) {
+        std::string data = (dir.path() / ("data" + std::to_string(runs++))).string();
+        std::vector<std::string> args = {
+            "--headless", "--scene",    "Playground", "--seconds",
+            "16",         "--autoplay", "--seed",     std::to_string(seed),
+            "--trace",    "-",          "--data-dir", data};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome r = Nutrun(args);
+        r.out = WithoutFolder(r.out, data);
+        return r;
+    }
+    static std::string WithoutFolder(std::string text, const std::string& folder) {
+        for (size_t at = 0; (at = text.find(folder, at)) != std::string::npos;)
+            text.replace(at, folder.size(), "$DATA");
+        return text;
+    }
+    testing_support::TempDir dir;
+    int runs = 0;
+};
+
+TEST_F(Autoplay, RidesEveryHookableOfThePlaygroundToTheFinish) {
+    for (unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        Outcome r = Play(seed);
+        ASSERT_EQ(r.code, 0) << r.err;
+        auto events = Events(r.out);
+        EXPECT_EQ(Count(events, "finish"), 1) << r.out;
+        EXPECT_EQ(Count(events, "grab"), 3);
+        EXPECT_EQ(Count(events, "death") + Count(events, "reload"), 0);
+        // It plays through the pointer alone: every grab follows a press of its own.
+        EXPECT_EQ(Count(events, "pointer_down"), 3);
+        EXPECT_EQ(Count(events, "pointer_up"), 3);
+    }
+}
+
+TEST_F(Autoplay, SeedsVaryItsTiming) {
+    std::string a = Play(1).out, b = Play(2).out;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Play(1).out, a);
+}
+
+// A recorded run plays back to the same trace and transforms, and the pinned value says it is
+// the same world as when this was written.
+TEST_F(Autoplay, ReplayReachesTheRecordedTraceAndHash) {
+    std::string record = (dir.path() / "run.rec").string();
+    Outcome recorded = Play(2, {"--record", record});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    std::string error;
+    auto rec = app::ReadRunRecord(record, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->seed, 2u);
+    EXPECT_EQ(rec->scene, "Playground");
+    EXPECT_EQ(rec->frames, 960);
+    EXPECT_EQ(rec->presses.size(), 6u);
+    EXPECT_EQ(rec->hash, 14838405197569540735ull) << "pinned hash";
+
+    Outcome replayed = Nutrun({"--headless", "--replay", record, "--trace", "-"});
+    // The replay plays in a folder of its own, named in the trace where the save is written.
+    size_t saveAt = replayed.out.find("\"file\":\"") + 8;
+    replayed.out = WithoutFolder(
+        replayed.out, replayed.out.substr(saveAt, replayed.out.find("/Prog/", saveAt) - saveAt));
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_NE(replayed.out.find("reached the recorded trace and transform hash " +
+                                std::to_string(rec->hash)),
+              std::string::npos)
+        << replayed.out;
+    auto withoutSummary = [](const std::string& out) { return out.substr(0, out.find("nutrun:")); };
+    EXPECT_EQ(withoutSummary(replayed.out), withoutSummary(recorded.out));
+
+    // A record whose outcome the replay does not reach is a failed check.
+    std::string text;
+    ASSERT_TRUE(platform::ReadTextFile(record, text));
+    size_t at = text.find("\"hash\":\"") + 8;
+    text[at] = text[at] == '1' ? '2' : '1';
+    Outcome differs = Nutrun({"--headless", "--replay", dir.Write("tampered.rec", text).string()});
+    EXPECT_EQ(differs.code, 1);
+    EXPECT_NE(differs.err.find("differs from the record: same trace"), std::string::npos)
+        << differs.err;
+}
+
+TEST_F(Autoplay, ReplayStartsFromTheRecordedSaveAndLeavesThePlayersAlone) {
+    std::string data = (dir.path() / "mine").string();
+    dir.Write("mine/notes.txt", "the player's own file");
+    std::string record = (dir.path() / "run.rec").string();
+    ASSERT_EQ(Nutrun({"--headless", "--scene", "Playground", "--frames", "30", "--autoplay",
+                      "--data-dir", data, "--record", record})
+                  .code,
+              0);
+    std::string error;
+    auto rec = app::ReadRunRecord(record, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->saveFiles.at("notes.txt"), "the player's own file");
+    dir.Write("mine/notes.txt", "changed since");
+    Outcome r = Nutrun({"--headless", "--replay", record, "--data-dir", data});
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string text;
+    platform::ReadTextFile(dir.path() / "mine/notes.txt", text);
+    EXPECT_EQ(text, "changed since");
+}
+
+TEST_F(Autoplay, BadReplayFilesAreRefusedWithOneLine) {
+    std::string record = (dir.path() / "run.rec").string();
+    ASSERT_EQ(Play(2, {"--record", record}).code, 0);
+    std::string text;
+    ASSERT_TRUE(platform::ReadTextFile(record, text));
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    auto join = [](const std::vector<std::string>& ls) {
+        std::string s;
+        for (const auto& l : ls)
+            s += l + "\n";
+        return s;
+    };
+    auto otherBuild = lines;
+    nlohmann::json head = nlohmann::json::parse(lines[0]);
+    head["buildList"] = {"scenes/Boot.scene.json", "scenes/Other.scene.json"};
+    otherBuild[0] = head.dump();
+    auto swapped = lines;
+    std::swap(swapped[1], swapped[3]);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"cut.rec", join({lines.begin(), lines.end() - 1}),
+         "has no end line (the file is cut off)"},
+        {"cutmid.rec", join({lines.begin(), lines.begin() + 2}) + lines[2].substr(0, 9),
+         ":3: not a JSON object"},
+        {"other.rec", join(otherBuild), "recorded with another build list"},
+        {"order.rec", join(swapped), ":3: press at frame"},
+        {"empty.rec", "", "empty file"},
+        {"notarun.rec", "{\"format\":\"something\"}\n", ":1: not a recorded nutrun run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.Write(c.name, c.text).string();
+        Outcome r = Nutrun({"--headless", "--replay", path});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    // The order check names both frames.
+    Outcome r = Nutrun({"--headless", "--replay", (dir.path() / "order.rec").string()});
+    EXPECT_NE(r.err.find("out of order"), std::string::npos) << r.err;
+}
+
+TEST_F(Autoplay, ReplayClashesWithOtherInput) {
+    Outcome r = Nutrun({"--headless", "--replay", "x.rec", "--autoplay"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("cannot be used with --autoplay"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -2,10 +2,11 @@
 # Installs the Debian packages the build needs, skipping those already present.
 set -euo pipefail
 packages=(build-essential cmake pkg-config git python3 nlohmann-json3-dev libbullet-dev libpng-dev
-          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
-if [[ "${NUTRUN_WINDOW_DEPS:-0}" == 1 ]]; then
-  packages+=(libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core)
-fi
+          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+          # the window and the renderer: SDL2, OpenGL through epoxy, EGL, FreeType, the font
+          libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core libegl1 libegl-mesa0
+          # rendering tests: a virtual X server and Mesa's software GL
+          xvfb libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

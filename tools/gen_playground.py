@@ -17,9 +17,30 @@ def box(size, trigger=False):
     return {"type": "BoxCollider", "fields": {"size": size, "isTrigger": trigger}}
 
 
+BOX, SPHERE, CAPSULE, CYLINDER = 0, 1, 2, 3
+GRASS = [(0.47, 0.72, 0.32), (0.43, 0.67, 0.30)]
+DANGER, DANGER_STRIPE = (0.92, 0.16, 0.12), (1.0, 0.85, 0.15)
+
+
+def look(shape, size, color, center=(0, 0, 0), rotation=(0, 0, 0), emission=0.0, shadows=True):
+    """A ShapeRenderer: how the object is drawn."""
+    r, g, b = color[:3]
+    return {"type": "ShapeRenderer", "fields": {
+        "shape": shape, "size": {"x": size[0], "y": size[1], "z": size[2]},
+        "center": {"x": center[0], "y": center[1], "z": center[2]},
+        "rotation": {"x": rotation[0], "y": rotation[1], "z": rotation[2]},
+        "color": {"r": r, "g": g, "b": b, "a": color[3] if len(color) > 3 else 1},
+        "emission": emission, "castShadows": shadows}}
+
+
 def tile(i, z0):
+    # A grass top on an earth slab, with a pale kerb along both edges.
     return {"id": f"tile{i}", "name": f"Tile {i}", "layer": GROUND, "position": [0, -0.5, z0 + 5],
-            "components": [box([8, 1, 10]), {"type": "Tile", "fields": {"needDead": False}}]}
+            "components": [box([8, 1, 10]), {"type": "Tile", "fields": {"needDead": False}},
+                           look(BOX, [8, 0.2, 10], GRASS[i % 2], center=(0, 0.4, 0)),
+                           look(BOX, [8, 0.8, 10], (0.62, 0.45, 0.30), center=(0, -0.1, 0)),
+                           look(BOX, [0.3, 0.24, 10], (0.95, 0.93, 0.86), center=(-3.85, 0.42, 0)),
+                           look(BOX, [0.3, 0.24, 10], (0.95, 0.93, 0.86), center=(3.85, 0.42, 0))]}
 
 
 def swing(amplitude, seconds):
@@ -36,10 +57,18 @@ def rope(name, z, pivot_y, length, amplitude, seconds):
              "components": [{"type": "RopeHoockableObject", "fields": {
                  "nameForAnalitycs": name, "parentForPlayer": f"{name}_body", "priority": 0,
                  "moveToEndCurve": to_end, "moveToStartCurve": to_start, "time": seconds}}]}
+    # The rope drawn as a chain of short segments in two colours, with a knot at the end.
+    segments = 10
+    seg = length / segments
+    chain = [look(CYLINDER, [0.16, seg * 0.92, 0.16],
+                  (0.80, 0.62, 0.38) if k % 2 == 0 else (0.66, 0.48, 0.28),
+                  center=(0, length / 2 - seg * (k + 0.5), 0)) for k in range(segments)]
+    chain.append(look(SPHERE, [0.3, 0.3, 0.3], (0.60, 0.42, 0.24), center=(0, -length / 2, 0)))
     body = {"id": f"{name}_body", "name": f"{name} Body", "parent": name, "layer": HOOKABLE,
             "position": [0, -length / 2, 0],
             "components": [{"type": "CapsuleCollider",
-                            "fields": {"radius": 0.12, "height": length, "direction": 1}}]}
+                            "fields": {"radius": 0.12, "height": length, "direction": 1}}] + chain}
+    pivot["components"].append(look(CYLINDER, [0.5, 0.2, 0.5], (0.45, 0.45, 0.5)))
     return [pivot, body]
 
 
@@ -93,6 +122,7 @@ def main():
         # Before the obstacle: a bar that a tween lifts up and over it once grabbed.
         {"id": "lift", "name": "Lift Bar", "layer": HOOKABLE, "position": [0, 1.7, 76.5],
          "components": [box([2, 0.15, 0.15]),
+                        look(CYLINDER, [0.16, 2.0, 0.16], (0.25, 0.55, 0.95), rotation=(0, 0, 90)),
                         {"type": "MoveTween", "fields": {
                             "duration": 1.2, "useLocalSpace": False,
                             "startPosition": [0, 1.7, 76.5], "endPosition": [0, 3.5, 81]}},
@@ -105,6 +135,7 @@ def main():
              "points": [[0, 1.7, 104], [0, 4.0, 110], [0, 3.2, 118]], "closed": False}}]},
         {"id": "ride", "name": "Ride Bar", "layer": HOOKABLE, "position": [0, 1.7, 104],
          "components": [box([2, 0.15, 0.15]),
+                        look(CYLINDER, [0.16, 2.0, 0.16], (0.25, 0.55, 0.95), rotation=(0, 0, 90)),
                         {"type": "SplineFollower", "fields": {
                             "spline": "rideSpline", "follow": False, "speed": 9,
                             "orient": False}},
@@ -114,17 +145,28 @@ def main():
     ]
     objects += [
         {"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
-         "position": [0, 0.75, 84], "components": [box([8, 1.5, 0.6])]},
+         "position": [0, 0.75, 84], "components": [
+             box([8, 1.5, 0.6]), look(BOX, [8, 1.5, 0.6], DANGER),
+             *[look(BOX, [0.5, 1.52, 0.62], DANGER_STRIPE, center=(-3.5 + 1.0 * k, 0, 0),
+                    rotation=(0, 0, 0)) for k in range(0, 8, 2)]]},
         {"id": "prop", "name": "Bouncing Prop", "position": [-6.0, 0.5, 22],
-         "components": [box([1, 1, 1]),
+         "components": [box([1, 1, 1]), look(BOX, [1, 1, 1], (0.80, 0.55, 0.30)),
+                        look(BOX, [1.02, 0.12, 1.02], (0.55, 0.36, 0.18)),
                         {"type": "Rigidbody", "fields": {"mass": 50}},
                         {"type": "CollisionBounce", "fields": {"force": 12000}}]},
         {"id": "propFloor", "name": "Prop Floor", "layer": GROUND, "position": [-6.0, -0.5, 22],
-         "components": [box([2, 1, 2])]},
+         "components": [box([2, 1, 2]), look(BOX, [2, 1, 2], (0.7, 0.7, 0.72))]},
         {"id": "reload", "name": "Reload Volume", "tag": "ReloadLevel", "position": [0, -8, 70],
          "components": [box([30, 2, 200], True)]},
         {"id": "finish", "name": "Finish", "position": [0, 1, 132],
-         "components": [box([4, 2, 1], True), {"type": "WinnableTile", "fields": {"cam": None}}]},
+         "components": [box([4, 2, 1], True), {"type": "WinnableTile", "fields": {"cam": None}},
+                        # A gate: two posts and a glowing chequered banner.
+                        look(CYLINDER, [0.3, 3.2, 0.3], (0.95, 0.95, 0.95), center=(-2.2, 0.6, 0)),
+                        look(CYLINDER, [0.3, 3.2, 0.3], (0.95, 0.95, 0.95), center=(2.2, 0.6, 0)),
+                        *[look(BOX, [0.55, 0.5, 0.12],
+                               (1, 1, 1) if (k % 2 == 0) else (0.1, 0.1, 0.1),
+                               center=(-1.925 + 0.55 * k, 2.0, 0), emission=0.4)
+                          for k in range(8)]]},
     ]
     root = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "Playground.scene.json")
     with open(root, "w") as f:

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/printable.h"
 
@@ -29,9 +30,13 @@ options:
   --assets DIR          shipped assets to run on (default: $NUTRUN_ASSETS, else the
                         build's own assets folder)
   --analytics-log FILE  append every outside-service call as a JSON line
-  --screenshot FILE     write a PNG side view of the scene at the end of the run
+  --screenshot FILE     write a PNG of the last frame: what the renderer drew, or the
+                        software side view of the colliders when there is no OpenGL
   --device NAME         screen size and safe area of a device profile (headless):
                         phone (default), phone-notch, phone-landscape, tablet, desktop
+  --window WxH          window size in screen points (default 540x960, a phone upright)
+  --render              with --headless: draw every frame offscreen with the renderer
+                        (--screenshot then writes what it drew)
   --editor              editor run: editor-only paths and debug drawing on
   --development         development build: saves are written in plain text
   --help                show this text
@@ -149,6 +154,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--device") {
             if (!value(o.device))
                 return std::nullopt;
+        } else if (a == "--render") {
+            o.render = true;
+        } else if (a == "--window") {
+            if (!value(v))
+                return std::nullopt;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
+                h < 64 || w > 16384 || h > 16384) {
+                error = "--window needs WIDTHxHEIGHT between 64 and 16384, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--analytics-log") {
             if (!value(o.analyticsLog))
                 return std::nullopt;

@@ -26,6 +26,8 @@ struct Options {
     bool autoplay = false;   // the automatic player presses instead of a person or a script
     std::string record;      // write the run's presses and outcome here, for --replay
     std::string replay;      // play a recorded run again
+    int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default size)
+    bool render = false;                    // --headless --render: draw offscreen
 };
 
 /// Parses arguments (without the program name). On a bad argument returns nothing and sets

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/math/vec.h"
 
@@ -14,7 +15,12 @@ namespace app {
 void DeliverPointer(bool down);
 /// The same, with pointer 0 moved to `position` (pixels, bottom-left origin) first.
 void DeliverPointerAt(platform::Vec2 position, bool down);
-/// Called for every delivered press with where it lands; empty to stop.
-void SetPointerObserver(std::function<void(bool down, platform::Vec2 position)> observer);
+/// Traces the click ("click" with the name) and clicks the active button of that name; false
+/// when there is none.
+bool DeliverClick(const std::string& name);
+/// Called for every delivered press with where it lands, and for every click by name (then
+/// `click` holds the name); empty to stop.
+void SetPointerObserver(
+    std::function<void(bool down, platform::Vec2 position, const std::string& click)> observer);
 
 }  // namespace app

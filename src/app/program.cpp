@@ -22,6 +22,7 @@
 #include "platform/core/trace.h"
 #include "platform/image/png_codec.h"
 #include "platform/platform.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
@@ -29,6 +30,8 @@
 #include "app/prefs_command.h"
 #include "app/save_command.h"
 #include "app/ui_click.h"
+#include "app/window_loop.h"
+#include "platform/window/gl_context.h"
 
 namespace app {
 
@@ -61,21 +64,34 @@ struct RunScope {
     std::unique_ptr<std::ofstream> traceFile;
 };
 
-/// Writes the side view of the scene as it stands to `path`.
-bool WriteScreenshot(platform::Engine& engine, const std::string& path, std::string& error) {
-    platform::Texture2D image = platform::RenderSideView(engine, {});
-    std::vector<uint8_t> png;
-    if (!platform::EncodePng(image, png, error))
-        return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    file.close();  // the final flush: a full disk shows here
-    if (file.fail()) {
-        error = "cannot write the screenshot " + platform::Printable(path, 200);
-        return false;
+/// The renderer drawing headless runs offscreen (--headless --render).
+struct OffscreenRenderer {
+    std::unique_ptr<platform::window::GlContext> context;
+    platform::render::SceneRenderer renderer;
+
+    /// False with `error` when no GL context or renderer can be had.
+    bool Open(int width, int height, std::string& error, std::ostream& err) {
+        context = platform::window::GlContext::OpenOffscreen(width, height, error);
+        if (!context)
+            return false;
+        context->MakeCurrent();
+        std::string warning;
+        if (!renderer.Init(error, warning)) {
+            context.reset();
+            return false;
+        }
+        if (!warning.empty())
+            err << "nutrun: " << warning << "\n";
+        return true;
     }
-    return true;
-}
+    void Draw(platform::Engine& engine) {
+        context->MakeCurrent();
+        renderer.Draw(engine, context->width(), context->height());
+    }
+    platform::Texture2D Read() const {
+        return renderer.ReadPixels(context->width(), context->height());
+    }
+};
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
@@ -127,14 +143,16 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
+    // engine and goes with it: an earlier in-process run leaves nothing behind.
+    platform::Engine engine;
+    // The run's outside calls go to --analytics-log; kept in memory they would pile up.
+    platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
     RunDriver driver;
     if (!driver.Prepare(o, error))
         return Fail(err, error);
 
-    // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
-    // engine and goes with it: an earlier in-process run leaves nothing behind.
-    platform::Engine engine;
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
     if (!o.dataDir.empty())
@@ -170,15 +188,11 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                 DeliverPointer(e.down);
                 return;
             }
-            platform::Trace::Emit("click", {{"name", e.click}});
-            if (!ClickButton(e.click) && clickError.empty())
+            if (!DeliverClick(e.click) && clickError.empty())
                 clickError = o.input + ":" + std::to_string(e.line) + ": no active button named " +
                              platform::Quoted(e.click);
         });
     }
-    if (!o.headless)
-        err << "nutrun: this build has no window yet; running headless (--headless)\n";
-
     if (!o.device.empty()) {
         if (!platform::Screen::FindProfile(o.device))
             return Fail(err, "no device profile '" + o.device + "' (see --help)");
@@ -198,22 +212,60 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!engine.LoadSceneFileNow(path, error))
         return Fail(err, error);
 
-    int fps = platform::Time::virtualFrameRate();
-    int frames = o.frames    ? *o.frames
-                 : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
-                             : kHeadlessDefaultFrames;
-    int ran = 0;
-    for (; ran < frames && !engine.quitRequested() && !driver.Done(); ++ran) {
-        // Read each frame: the game may set its target frame rate while it runs.
-        float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
+    // Each frame starts with the script's presses and the driver's; false ends the run.
+    auto beforeFrame = [&](int frame, float dt) {
+        if (driver.Done())
+            return false;
+        driver.BeforeFrame(engine, frame, dt);
         if (script)
             script->Apply(platform::Time::unscaledTime());
-        if (!clickError.empty())
-            return Fail(err, clickError);
-        driver.BeforeFrame(engine, ran, dt);
-        engine.Frame(dt);
+        return clickError.empty();
+    };
+    std::optional<platform::Texture2D> shot;
+    std::optional<WindowRunResult> window;
+    if (!o.headless) {
+        std::string windowError;
+        window = RunWindow(engine, o, beforeFrame, windowError, err);
+        if (!window)
+            err << "nutrun: " << windowError << "; running headless (--headless)\n";
+        else if (window->screenshot)
+            shot = std::move(window->screenshot);
     }
-    if (!o.screenshot.empty() && !WriteScreenshot(engine, o.screenshot, error))
+    int ran = window ? window->frames : 0;
+    if (!window) {
+        // Headless: the virtual clock, and the renderer offscreen when asked for.
+        std::unique_ptr<OffscreenRenderer> offscreen;
+        if (o.render) {
+            if (o.windowWidth > 0)
+                platform::Screen::SetResolution(o.windowWidth, o.windowHeight);
+            offscreen = std::make_unique<OffscreenRenderer>();
+            std::string glError;
+            if (!offscreen->Open(platform::Screen::width(), platform::Screen::height(), glError,
+                                 err)) {
+                err << "nutrun: " << glError << "; --render is off"
+                    << (o.screenshot.empty() ? "" : " and the screenshot is the side view") << "\n";
+                offscreen.reset();
+            }
+        }
+        int fps = platform::Time::virtualFrameRate();
+        int frames = o.frames    ? *o.frames
+                     : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
+                                 : kHeadlessDefaultFrames;
+        for (; ran < frames && !engine.quitRequested(); ++ran) {
+            // Read each frame: the game may set its target frame rate while it runs.
+            float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
+            if (!beforeFrame(ran, dt))
+                break;
+            engine.Frame(dt);
+            if (offscreen)
+                offscreen->Draw(engine);
+        }
+        if (!o.screenshot.empty())
+            shot = offscreen ? offscreen->Read() : platform::RenderSideView(engine, {});
+    }
+    if (!clickError.empty())
+        return Fail(err, clickError);
+    if (shot && !WritePng(o.screenshot, *shot, error))
         failed.messages.push_back(error);
     if (scope.traceFile) {
         platform::Trace::SetStream(nullptr);
@@ -224,10 +276,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (analytics && !platform::ServiceRecorder::CloseLogFile())
         failed.Add("the analytics log", o.analyticsLog);
-    out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
-        << " s virtual) in scene " << engine.activeScene().name << "; "
-        << engine.AllObjects().size() << " objects, "
-        << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
+    if (window)
+        out << "nutrun: played " << ran << " frames in " << window->seconds << " s";
+    else
+        out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
+            << " s virtual)";
+    out << " in scene " << engine.activeScene().name << "; " << engine.AllObjects().size()
+        << " objects, " << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
     int code = driver.Finish(engine, ran, out, err);
     for (const std::string& message : failed.messages)
         err << "nutrun: " << message << "\n";

@@ -8,6 +8,7 @@
 #include "platform/debug/gizmos.h"
 #include "platform/di/container.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/interpolation.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
@@ -17,9 +18,10 @@ namespace platform {
 
 void Engine::InstallSystems() {
     // In frame order.
-    AddSystem<ScreenState>();                      // read by the input and the UI
-    frame_.input = AddSystem<InputSystem>();       // 1. pointer input
-    AddSystem<EventSystem>();                      // 1. the UI's pointer events, fed by the input
+    AddSystem<ScreenState>();                 // read by the input and the UI
+    frame_.input = AddSystem<InputSystem>();  // 1. pointer input
+    AddSystem<EventSystem>();                 // 1. the UI's pointer events, fed by the input
+    frame_.interpolation = AddSystem<render::Interpolation>();  // 2. poses before each step
     frame_.physics = AddSystem<PhysicsWorld>();    // 2. simulation steps and their contacts
     /* routines are the engine's own */            // 3. delayed routines
     frame_.tweens = AddSystem<TweenSystem>();      // 3. tweens
@@ -65,6 +67,7 @@ void Engine::Frame(float unscaledDelta) {
         clock.inFixedStep = true;
         RunPendingFirstFrames();
         ForRunningComponents([](Component& c) { c.OnPhysicsStep(); });
+        frame_.interpolation->NoteStep();
         frame_.physics->Simulate(static_cast<float>(step));
         clock.inFixedStep = false;
         ResumeRoutines(true);

@@ -23,6 +23,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/balance_behaviour.h"
 #include "platform/ragdoll/ragdoll_master.h"
+#include "platform/render/shape_renderer.h"
 #include "platform/spline/spline.h"
 #include "platform/spline/spline_follower.h"
 #include "platform/ui/button.h"
@@ -61,6 +62,8 @@ void RegisterPlatformTypes() {
     RegisterComponent<Button>("Button");
     RegisterComponent<Slider>("Slider");
     RegisterComponent<Toggle>("Toggle");
+    RegisterComponent<ShapeRenderer>("ShapeRenderer");
+    RegisterComponent<RenderEnvironment>("RenderEnvironment");
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "player/HamsterRig.h"
 
 #include "player/GameLayers.h"
+#include "player/HamsterLooks.h"
 #include "player/TagsHolder.h"
 
 using namespace platform;
@@ -134,6 +135,7 @@ HamsterRig BuildHamsterRig(Engine& engine, Vec3 feet) {
             j->angularZLimit = p.limitZ;
             j->SetConnectedBody(bodyNamed(p.parent));
         }
+        AddHamsterLooks(*o, p.name);
         bodies.emplace_back(p.name, rb);
         Muscle m;
         m.rigidbody = rb;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/autoplay/run_driver.h"
 #include "app/autoplay/run_record.h"
 #include "app/program.h"
 #include "platform/serialization/json_file.h"
@@ -140,6 +141,25 @@ TEST_F(Autoplay, ReplayStartsFromTheRecordedSaveAndLeavesThePlayersAlone) {
     EXPECT_EQ(text, "changed since");
 }
 
+TEST_F(Autoplay, ScriptedClicksAndPressesReplay) {
+    std::string script = dir.Write("s.txt", "0.5 click Start Button\n2.0 down\n2.5 up\n").string();
+    std::string record = (dir.path() / "run.rec").string();
+    Outcome recorded =
+        Nutrun({"--headless", "--scene", "Level_1", "--seconds", "4", "--input", script, "--record",
+                record, "--data-dir", (dir.path() / "d").string()});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    std::string error;
+    auto rec = app::ReadRunRecord(record, error);
+    ASSERT_TRUE(rec) << error;
+    ASSERT_EQ(rec->presses.size(), 3u);
+    EXPECT_EQ(rec->presses[0].click, "Start Button");
+    EXPECT_EQ(rec->presses[0].frame, 30);
+    EXPECT_EQ(rec->presses[1].frame, 120);
+    EXPECT_TRUE(rec->presses[1].down);
+    Outcome replayed = Nutrun({"--headless", "--replay", record});
+    EXPECT_EQ(replayed.code, 0) << replayed.err;
+}
+
 TEST_F(Autoplay, BadReplayFilesAreRefusedWithOneLine) {
     std::string record = (dir.path() / "run.rec").string();
     ASSERT_EQ(Play(2, {"--record", record}).code, 0);
@@ -194,6 +214,40 @@ TEST_F(Autoplay, ReplayClashesWithOtherInput) {
     Outcome r = Nutrun({"--headless", "--replay", "x.rec", "--autoplay"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("cannot be used with --autoplay"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped levels as a player meets them: the bot presses start and wins the tutorial and
+// two fixed levels from fixed seeds.
+TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
+    testing_support::TempDir dir;
+    app::RunDriver::SetStopAtOutcome(true);  // opened alone, a level has no next one
+    struct Case {
+        const char* scene;
+        unsigned seed;
+    };
+    for (const Case& c : {Case{"Tutorial", 1}, Case{"Level_4", 2}, Case{"Level_21", 3}}) {
+        SCOPED_TRACE(c.scene);
+        Outcome r = Nutrun({"--headless", "--autoplay", "--scene", c.scene, "--seed",
+                            std::to_string(c.seed), "--seconds", "60", "--trace", "-", "--data-dir",
+                            (dir.path() / c.scene).string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        auto events = Events(r.out);
+        auto win = std::find(events.begin(), events.end(), "win");
+        ASSERT_NE(win, events.end()) << r.out;
+        EXPECT_EQ(
+            std::count(events.begin(), win, "death") + std::count(events.begin(), win, "reload"),
+            0);
+        EXPECT_GE(std::count(events.begin(), win, "grab"), 2);
+        // The start window's button was pressed before anything was grabbed.
+        auto start = std::find(events.begin(), events.end(), "window");
+        EXPECT_LT(start - events.begin(),
+                  std::find(events.begin(), events.end(), "grab") - events.begin());
+    }
+    app::RunDriver::SetStopAtOutcome(false);
 }
 
 }  // namespace

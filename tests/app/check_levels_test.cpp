@@ -128,7 +128,7 @@ TEST(LevelRuns, TheTraceTellsTheOutcome) {
     };
     std::vector<Case> cases = {
         {R"({"t":1.0,"event":"grab","name":"Rope"}
-{"t":2.5,"event":"pickup","amount":3}
+{"t":2.5,"event":"pickup","type":0,"value":3,"balance":3}
 {"t":9.5,"event":"finish"}
 {"t":9.6,"event":"death"})",
          app::RunResult::End::Won, 1, ""},
@@ -152,6 +152,20 @@ nutrun: ran 60 frames)",
     EXPECT_DOUBLE_EQ(won.time, 9.5);
     EXPECT_EQ(won.nuts, 3);
     EXPECT_EQ(won.deaths, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The soak plays the real flow from a fresh save: the tutorial, then the levels in queue order
+// through the next button, with the save read back after each.
+TEST(Soak, PlaysLevelsInARowThroughTheFlow) {
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunCheckLevels({"--soak", "3"}, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("soak: 3 levels in"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("0 errors logged"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find(" 0 saves read back"), std::string::npos) << out.str();
 }
 
 }  // namespace

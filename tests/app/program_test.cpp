@@ -60,6 +60,9 @@ TEST(ProgramTest, ExitCodesAndMessages) {
          2,
          "cannot read the input script"},
         {{"--headless", "--input", script.string()}, 2, "bad.txt:2: 'later' is not a time"},
+        {{"--window", "540"}, 2, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "10x10"}, 2, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "540x960x2"}, 2, "--window needs WIDTHxHEIGHT"},
         // Inputs that are no script are refused at once, never read to the end or waited on.
         {{"--headless", "--input", dir.path().string()}, 2, "(a directory, not a file)"},
         {{"--headless", "--input", fifo}, 2, "fifo: cannot read the input script (not a regular"},
@@ -218,6 +221,40 @@ TEST(ProgramTest, ScreenshotShowsTheHamsterAtTheCentreOfASideView) {
                                (dir.path() / "d").string()});
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("cannot write the screenshot"), std::string::npos);
+}
+
+// With --render the screenshot is what the renderer drew offscreen, at the --window size: the
+// sky at the top, the hamster in the middle of the follow camera's view.
+TEST(ProgramTest, RenderedScreenshotShowsSkyAboveAndTheHamsterInTheMiddle) {
+    testing_support::TempDir dir;
+    auto png = dir.path() / "shot.png";
+    RunResult r = RunNutrun({"--headless", "--render", "--window", "180x320", "--scene",
+                             "Playground", "--seconds", "1", "--screenshot", png.string(),
+                             "--data-dir", (dir.path() / "d").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadTextFile(png, bytes));
+    platform::Texture2D image;
+    std::string error;
+    ASSERT_TRUE(platform::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                    image, error))
+        << error;
+    ASSERT_EQ(image.width, 180);
+    ASSERT_EQ(image.height, 320);
+    int sky = 0, orange = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 180 + x) * 4];
+            sky += p[2] > 200 && p[2] > p[0] + 20;
+        }
+    for (int y = 110; y < 210; ++y)
+        for (int x = 40; x < 140; ++x) {
+            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 180 + x) * 4];
+            orange += p[0] > 150 && p[0] > p[1] + 30 && p[1] > p[2] + 30;
+        }
+    EXPECT_GT(sky, 40 * 180 * 9 / 10) << "the top is sky (a rope may hang into it)";
+    EXPECT_GT(orange, 100);
 }
 
 /// A stream whose every write fails, as standard output does when it is closed.

@@ -109,7 +109,8 @@ RunResult ResultFromTrace(const std::string& trace) {
             ++r.grabs;
             lastGrab = j.value("name", "");
         } else if (event == "pickup") {
-            r.nuts += j.value("amount", 1);
+            if (j.value("type", 0) == 0)  // nuts
+                r.nuts += j.value("value", 1);
         } else if (event == "finish" || event == "win") {
             r.end = RunResult::End::Won;
             return r;

@@ -183,8 +183,8 @@ bool RunDriver::Begin(const std::vector<std::string>& buildList, std::string& er
         r.development = options_.development;
         r.buildList = buildList;
         r.saveFiles = ReadFolder(platform::App::PersistentDataPath().string());
-        SetPointerObserver([this](bool down, platform::Vec2 at) {
-            record_->presses.push_back({frame_, down, at});
+        SetPointerObserver([this](bool down, platform::Vec2 at, const std::string& click) {
+            record_->presses.push_back({frame_, down, at, click});
         });
     }
     return true;
@@ -198,7 +198,10 @@ void RunDriver::BeforeFrame(platform::Engine& engine, int64_t frame, float dt) {
         while (nextReplay_ < replay_->presses.size() &&
                replay_->presses[nextReplay_].frame <= frame) {
             const RecordedPress& p = replay_->presses[nextReplay_++];
-            DeliverPointerAt(p.position, p.down);
+            if (p.click.empty())
+                DeliverPointerAt(p.position, p.down);
+            else
+                DeliverClick(p.click);
         }
     }
     if (player_)

@@ -140,10 +140,11 @@ bool WriteRunRecord(const std::string& path, const RunRecord& r, std::string& er
     std::ofstream out(path, std::ios::trunc);
     out << head.dump() << "\n";
     for (const RecordedPress& p : r.presses)
-        out << nlohmann::json{{"frame", p.frame},
-                              {"down", p.down},
-                              {"x", p.position.x},
-                              {"y", p.position.y}}
+        out << (p.click.empty() ? nlohmann::json{{"frame", p.frame},
+                                                 {"down", p.down},
+                                                 {"x", p.position.x},
+                                                 {"y", p.position.y}}
+                                : nlohmann::json{{"frame", p.frame}, {"click", p.click}})
                    .dump()
             << "\n";
     out << nlohmann::json{{"end", true},
@@ -216,8 +217,12 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
             } else {
                 RecordedPress p;
                 p.frame = j.at("frame").get<int64_t>();
-                p.down = j.at("down").get<bool>();
-                p.position = {j.at("x").get<float>(), j.at("y").get<float>()};
+                if (j.contains("click")) {
+                    p.click = j.at("click").get<std::string>();
+                } else {
+                    p.down = j.at("down").get<bool>();
+                    p.position = {j.at("x").get<float>(), j.at("y").get<float>()};
+                }
                 if (p.frame < 0)
                     return fail("frame " + std::to_string(p.frame) + " is before the start");
                 if (!r.presses.empty() && p.frame < r.presses.back().frame)

@@ -19,6 +19,7 @@ struct RecordedPress {
     int64_t frame = 0;  // pressed before this frame ran (0 = before the first)
     bool down = false;
     platform::Vec2 position;
+    std::string click;  // a click of the button of this name instead of a press
 };
 
 struct RunRecord {

@@ -39,6 +39,7 @@ class SoakWatcher : public RunWatcher {
     void OnTraceLine(const std::string& event, const std::string&) override {
         if ((event == "finish" || event == "win") && !wonThisScene_) {
             wonThisScene_ = true;
+            checkSave_ = true;  // the finish saves the tutorial's completion
             ++won_;
             if (won_ == 10)
                 peakAt10_ = PeakResidentMegabytes();
@@ -58,8 +59,8 @@ class SoakWatcher : public RunWatcher {
         if (now - levelStart_ > kLongestLevel && failure_.empty())
             failure_ = "level " + std::to_string(won_ + 1) + " of the soak was not won in " +
                        std::to_string(static_cast<int>(kLongestLevel)) + " s";
-        if (int errors = platform::Log::Count(platform::LogLevel::Error);
-            errors && failure_.empty())
+        errors_ = platform::Log::Count(platform::LogLevel::Error);
+        if (errors_ && failure_.empty())
             for (const platform::LogEntry& e : platform::Log::Entries())
                 if (e.level == platform::LogLevel::Error && failure_.empty())
                     failure_ = "an error was logged after " + std::to_string(won_) +
@@ -74,6 +75,7 @@ class SoakWatcher : public RunWatcher {
 
     long won() const { return won_; }
     long savesRead() const { return savesRead_; }
+    int errors() const { return errors_; }
     double peakAt10() const { return peakAt10_; }
     const std::string& failure() const { return failure_; }
 
@@ -100,6 +102,7 @@ class SoakWatcher : public RunWatcher {
 
     long target_;
     long won_ = 0, lastWon_ = 0, savesRead_ = 0;
+    int errors_ = 0;
     bool wonThisScene_ = false, checkSave_ = false;
     double levelStart_ = 0, peakAt10_ = 0;
     std::string failure_;
@@ -136,11 +139,15 @@ int RunSoak(long levels, unsigned long long seed, std::ostream& out, std::ostrea
 
     double peak = PeakResidentMegabytes();
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "soak: %ld levels in %.1f s (%.2f levels/s); peak memory %.1f MB after 10 "
-                  "levels, %.1f MB after %ld; %ld saves read back\n",
-                  watcher.won(), wall, wall > 0 ? watcher.won() / wall : 0.0, watcher.peakAt10(),
-                  peak, watcher.won(), watcher.savesRead());
+    std::snprintf(line, sizeof line, "soak: %ld levels in %.1f s (%.2f levels/s); peak memory ",
+                  watcher.won(), wall, wall > 0 ? watcher.won() / wall : 0.0);
+    out << line;
+    if (watcher.won() >= 10) {
+        std::snprintf(line, sizeof line, "%.1f MB after 10 levels, ", watcher.peakAt10());
+        out << line;
+    }
+    std::snprintf(line, sizeof line, "%.1f MB after %ld; %ld saves read back, %d errors logged\n",
+                  peak, watcher.won(), watcher.savesRead(), watcher.errors());
     out << line;
     std::string failure = watcher.failure();
     if (code != 0 && failure.empty())

@@ -26,7 +26,9 @@ class PhysicsWorld;
 class TweenSystem;
 class CameraDirector;
 class GizmoSystem;
-
+namespace render {
+class Interpolation;
+}
 /// State owned by one engine, made on first use (Engine::System<T>()) or with the engine. The
 /// platform's own systems join the frame where Engine::Frame names them; a system added from
 /// outside the platform (a renderer, a test's double) joins at these two steps.
@@ -233,6 +235,7 @@ class Engine {
     /// The systems Engine::Frame names, in frame order (owned by systems_).
     struct FrameSystems {
         InputSystem* input = nullptr;
+        render::Interpolation* interpolation = nullptr;
         PhysicsWorld* physics = nullptr;
         TweenSystem* tweens = nullptr;
         CameraDirector* cameras = nullptr;

@@ -22,7 +22,12 @@ void ServiceRecorder::Record(std::string service, std::string method, nlohmann::
         *s.log << line.dump() << '\n';
         s.log->flush();
     }
-    s.calls.push_back({std::move(service), std::move(method), std::move(args)});
+    if (s.keep)
+        s.calls.push_back({std::move(service), std::move(method), std::move(args)});
+}
+
+void ServiceRecorder::SetKeepInMemory(bool on) {
+    S().keep = on;
 }
 
 const std::vector<ServiceCall>& ServiceRecorder::Calls() {

@@ -29,6 +29,9 @@ class ServiceRecorder {
     /// Calls of one service, in order.
     static std::vector<ServiceCall> CallsOf(const std::string& service);
     static void Clear();
+    /// Whether calls are also kept in memory (on by default, for tests). A program run turns
+    /// it off: it has the log file, and a long session would otherwise grow without end.
+    static void SetKeepInMemory(bool on);
     /// Appends every later call as one JSON line {"service","method","args","t"} to `path`;
     /// an empty path stops logging. False when the file cannot be opened.
     static bool SetLogFile(const std::filesystem::path& path);
@@ -42,6 +45,7 @@ class ServiceRecorderState : public EngineSystem {
   public:
     std::vector<ServiceCall> calls;
     std::unique_ptr<std::ofstream> log;
+    bool keep = true;
 };
 
 }  // namespace platform

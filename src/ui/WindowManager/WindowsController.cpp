@@ -35,6 +35,15 @@ Window* WindowsController::FindWindow(const std::string& id) const {
     return it == windowsDic.end() ? nullptr : it->second.get();
 }
 
+const WindowDataRef* WindowsController::FindWindowData(const std::string& id) const {
+    if (firstWindowData && firstWindowData->Id() == id)
+        return &firstWindowData;
+    for (const WindowDataRef& data : windowsData)
+        if (data && data->Id() == id)
+            return &data;
+    return nullptr;
+}
+
 void WindowsController::OnCreate() {
     if (!canvas.IsValid()) {
         platform::Log::Error("WindowsController '" + name() +

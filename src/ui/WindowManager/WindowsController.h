@@ -28,6 +28,9 @@ class WindowsController : public platform::Component {
     Window* CurrentWindow() const { return lastWindow.get(); }
     /// The created window with this id, or null.
     Window* FindWindow(const std::string& id) const;
+    /// The listed descriptor (or the first window's) with this id, or null: how the desktop
+    /// program opens a window by id (Escape opens "Pause").
+    const WindowDataRef* FindWindowData(const std::string& id) const;
 
     void OnCreate() override;
     void InjectFields(platform::Injector& in) override { in(container); }

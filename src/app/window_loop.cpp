@@ -1,0 +1,128 @@
+#include "app/window_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <thread>
+
+#include "app/pause_key.h"
+#include "platform/core/printable.h"
+#include "platform/core/time.h"
+#include "platform/image/png_codec.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/ui/screen.h"
+#include "platform/window/gl_context.h"
+#include "platform/window/window_input.h"
+
+namespace app {
+
+namespace {
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+// Frames longer than this (a stall, a dragged window) count as this long.
+constexpr double kLongestFrame = 0.1;
+}  // namespace
+
+void WindowSize(const Options& o, int& width, int& height) {
+    width = kDefaultWidth;
+    height = kDefaultHeight;
+    if (o.windowWidth > 0) {
+        width = o.windowWidth;
+        height = o.windowHeight;
+    } else if (auto p = platform::Screen::FindProfile(o.device); p && !o.device.empty()) {
+        // The profile's shape at most 960 points tall, as it fits a desktop.
+        float s = std::min(1.0f, 960.0f / static_cast<float>(std::max(p->width, p->height)));
+        width = std::max(64, static_cast<int>(std::lround(p->width * s)));
+        height = std::max(64, static_cast<int>(std::lround(p->height * s)));
+    }
+}
+
+bool WritePng(const std::string& path, const platform::Texture2D& image, std::string& error) {
+    std::vector<uint8_t> png;
+    if (!platform::EncodePng(image, png, error))
+        return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    file.close();  // the final flush: a full disk shows here
+    if (file.fail()) {
+        error = "cannot write the screenshot " + platform::Printable(path, 200);
+        return false;
+    }
+    return true;
+}
+
+std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options& o,
+                                         const std::function<bool(int, float)>& beforeFrame,
+                                         std::string& error, std::ostream& err) {
+    int w = 0, h = 0;
+    WindowSize(o, w, h);
+    auto context = platform::window::GlContext::OpenWindow("nutrun", w, h, error);
+    if (!context)
+        return std::nullopt;
+    context->MakeCurrent();
+    platform::render::SceneRenderer renderer;
+    std::string warning;
+    if (!renderer.Init(error, warning))
+        return std::nullopt;
+    if (!warning.empty())
+        err << "nutrun: " << warning << "\n";
+
+    platform::window::WindowInput input(context->sdlWindow(),
+                                        platform::Screen::FindProfile(o.device));
+    input.ApplySize();
+
+    using Clock = std::chrono::steady_clock;
+    const int fps = platform::Time::virtualFrameRate();
+    const int frameLimit = o.frames    ? *o.frames
+                           : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
+                                       : -1;
+    WindowRunResult result;
+    auto start = Clock::now(), last = start;
+    auto nextFrame = start;
+    while (frameLimit < 0 || result.frames < frameLimit) {
+        platform::window::WindowSignals s = input.Pump();
+        if (s.quit)
+            break;
+        if (s.escape)
+            OpenPauseWindow(engine);
+        auto now = Clock::now();
+        double dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (beforeFrame && !beforeFrame(result.frames, static_cast<float>(dt)))
+            break;
+        engine.Frame(static_cast<float>(dt));
+        ++result.frames;
+        if (engine.quitRequested())
+            break;
+        context->MakeCurrent();
+        renderer.Draw(engine, context->width(), context->height());
+        context->Present();
+
+        // Pace to the target frame rate; vsync holds it at the display's rate already when
+        // the target is at least that.
+        int target = platform::Time::targetFrameRate();
+        if (target <= 0 && !context->vsync())
+            target = 60;
+        if (target > 0) {
+            nextFrame += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / target));
+            auto after = Clock::now();
+            if (nextFrame > after)
+                std::this_thread::sleep_until(nextFrame);
+            else if (after - nextFrame > std::chrono::milliseconds(100))
+                nextFrame = after;  // fell far behind: do not rush to catch up
+        }
+    }
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!o.screenshot.empty()) {
+        context->MakeCurrent();
+        renderer.Draw(engine, context->width(), context->height());
+        result.screenshot = renderer.ReadPixels(context->width(), context->height());
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include "platform/render/scene_renderer.h"
+
+#include "platform/render/frame_builder.h"
+
+namespace platform::render {
+
+bool SceneRenderer::Init(std::string& error, std::string& warning, const std::string& fontPath) {
+    if (!gl_.Init(error))
+        return false;
+    std::string fontError;
+    if (!font_.Load(fontPath, fontError))
+        warning = fontError + "; text is not drawn";
+    return true;
+}
+
+void SceneRenderer::Draw(Engine& engine, int width, int height) {
+    FrameDrawList frame = BuildFrame(engine, font_, width, height);
+    gl_.Render(frame, font_.loaded() ? &font_ : nullptr);
+}
+
+}  // namespace platform::render

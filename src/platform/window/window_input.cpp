@@ -1,0 +1,106 @@
+#include "platform/window/window_input.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/trace.h"
+#include "platform/ui/input.h"
+
+namespace platform::window {
+
+namespace {
+// Fingers take pointer ids after the mouse's 0, in the order they touch.
+constexpr int kFirstFingerPointer = 1;
+}  // namespace
+
+WindowInput::WindowInput(SDL_Window* window, std::optional<DeviceProfile> profile)
+    : window_(window), profile_(std::move(profile)) {}
+
+Vec2 WindowInput::ToPixels(float x, float y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    float sx = static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
+    // Screen pixels have their origin at the bottom-left.
+    return {x * sx, static_cast<float>(dh) - y * sy};
+}
+
+void WindowInput::ApplySize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w < 1 || h < 1)
+        return;
+    Screen::SetResolution(w, h);
+    if (profile_ && profile_->width > 0 && profile_->height > 0) {
+        const Rect& s = profile_->safeArea;
+        float fx = static_cast<float>(w) / static_cast<float>(profile_->width);
+        float fy = static_cast<float>(h) / static_cast<float>(profile_->height);
+        Screen::SetSafeArea({s.x * fx, s.y * fy, s.width * fx, s.height * fy});
+    }
+}
+
+WindowSignals WindowInput::Pump() {
+    WindowSignals signals;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(e, signals);
+    return signals;
+}
+
+void WindowInput::Handle(const SDL_Event& e, WindowSignals& signals) {
+    switch (e.type) {
+        case SDL_QUIT:
+            signals.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                signals.quit = true;
+            else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                ApplySize();
+                signals.resized = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                signals.escape = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as mouse events; the finger events below carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
+            Trace::Emit(e.type == SDL_MOUSEBUTTONDOWN ? "pointer_down" : "pointer_up");
+            Input::SetPointer(
+                0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
+                break;
+            Input::SetPointer(
+                0, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window_, &w, &h);
+            Vec2 p{e.tfinger.x * static_cast<float>(w),
+                   (1.0f - e.tfinger.y) * static_cast<float>(h)};
+            int id = kFirstFingerPointer + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
+            bool down = e.type != SDL_FINGERUP;
+            if (e.type != SDL_FINGERMOTION)
+                Trace::Emit(down ? "pointer_down" : "pointer_up");
+            Input::SetPointer(id, p, down);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace platform::window

@@ -1,0 +1,127 @@
+// The 3D picture, judged as a person would: sky at the top, the track below, the hamster's fur
+// at the centre, a shadow darker than the lit ground beside it.
+#include "platform/camera/camera.h"
+#include "platform/core/transform.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/shape_renderer.h"
+#include "player/HamsterRig.h"
+#include "render/render_fixture.h"
+
+using namespace platform;
+using testing_support::Mean;
+
+namespace {
+
+constexpr Color kGrass{0.40f, 0.70f, 0.30f, 1};
+
+class SceneRender : public testing_support::RenderFixture {
+  protected:
+    SceneObject* Shape(const char* name, RenderShape shape, Vec3 position, Vec3 size, Color c) {
+        auto* o = engine().CreateObject(name);
+        o->transform().SetPosition(position);
+        auto* r = o->AddComponent<ShapeRenderer>();
+        r->shape = shape;
+        r->size = size;
+        r->color = c;
+        return o;
+    }
+    /// A track along +z with a camera behind and above its start, looking down it.
+    void Track() {
+        Shape("Track", RenderShape::Box, {0, -0.5f, 20}, {8, 1, 60}, kGrass);
+        camera = engine().CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>()->fieldOfView = 55;
+        camera->transform().SetPosition({0, 2.2f, -3.2f});
+        camera->transform().SetRotation(
+            Quat::LookRotation(Vec3{0, 0.7f, 0} - Vec3{0, 2.2f, -3.2f}));
+    }
+    /// Pixel (x from the left, y from the top) where a world point is drawn.
+    std::pair<int, int> PixelOf(Vec3 world) {
+        render::FrameDrawList f;
+        render::BuildScene(engine(), f);
+        auto vp =
+            render::Mat4::Perspective(f.camera.fieldOfView, static_cast<float>(kWidth) / kHeight,
+                                      f.camera.nearPlane, f.camera.farPlane) *
+            render::Mat4::View(f.camera.position, f.camera.rotation);
+        Vec3 ndc = vp.TransformPoint(world);
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
+                static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight)};
+    }
+    SceneObject* camera = nullptr;
+};
+
+TEST_F(SceneRender, SkyOnTopTrackBelowAndTheHamsterInTheMiddle) {
+    Track();
+    BuildHamsterRig(engine(), {0, 0, 0});
+    Texture2D image = Draw();
+    auto sky = Mean(image, 0, 0, kWidth, kHeight / 8);
+    auto track = Mean(image, 0, kHeight * 7 / 8, kWidth, kHeight);
+    auto [cx, cy] = PixelOf({0, 0.75f, 0});  // between the hamster's belly and chest
+    auto fur = Mean(image, cx - 4, cy - 4, cx + 4, cy + 4);
+    EXPECT_GT(sky.b, sky.r + 20) << "the sky is blue";
+    EXPECT_GT(sky.Luma(), 150) << "and bright";
+    EXPECT_GT(track.g, track.r + 20) << "the track below is grass";
+    EXPECT_GT(track.g, track.b + 20);
+    EXPECT_GT(fur.r, fur.g + 25) << "warm fur: red over green over blue";
+    EXPECT_GT(fur.g, fur.b + 25);
+    EXPECT_GT(fur.r, 150);
+}
+
+TEST_F(SceneRender, ShadowIsDarkerThanLitGround) {
+    Track();
+    // A post, and the ground where its shadow falls along the light, and as far to the side.
+    Shape("Post", RenderShape::Box, {0, 1, 4}, {0.6f, 2, 0.6f}, {0.9f, 0.9f, 0.9f, 1});
+    Vec3 light = render::Environment{}.lightDirection.Normalized();
+    Vec3 shadow = Vec3{0, 1.0f, 4} + light * (1.0f / -light.y);
+    Vec3 lit = Vec3{-shadow.x, 0, shadow.z} + Vec3{0, 0, 0};
+    Texture2D image = Draw();
+    auto [sx, sy] = PixelOf(shadow);
+    auto [lx, ly] = PixelOf(lit);
+    auto dark = Mean(image, sx - 2, sy - 2, sx + 3, sy + 3);
+    auto bright = Mean(image, lx - 2, ly - 2, lx + 3, ly + 3);
+    EXPECT_LT(dark.Luma(), bright.Luma() * 0.8)
+        << "shadow at " << sx << "," << sy << ", lit at " << lx << "," << ly;
+    EXPECT_GT(dark.g, dark.r) << "the shadow is grass in shade, not a hole";
+}
+
+TEST_F(SceneRender, FogFadesFarGroundTowardTheHorizon) {
+    Track();
+    render::Environment env;
+    Texture2D image = Draw();
+    auto [nx, ny] = PixelOf({0, 0, 2});
+    auto [fx, fy] = PixelOf({0, 0, 45});
+    auto near = Mean(image, nx - 2, ny - 2, nx + 3, ny + 3);
+    auto far = Mean(image, fx - 2, fy - 1, fx + 3, fy + 2);
+    double horizonBlue = env.skyHorizon.b * 255;
+    EXPECT_LT(std::abs(far.b - horizonBlue), std::abs(near.b - horizonBlue))
+        << "far ground is nearer the horizon colour";
+}
+
+TEST_F(SceneRender, InstancingKeepsDrawCallsFewForManyShapes) {
+    Track();
+    for (int i = 0; i < 300; ++i)
+        Shape("Nut", i % 2 ? RenderShape::Sphere : RenderShape::Cylinder,
+              {static_cast<float>(i % 10) - 5, 0.3f, static_cast<float>(i / 10)},
+              {0.3f, 0.3f, 0.3f}, {0.7f, 0.5f, 0.2f, 1});
+    Draw();
+    const auto& s = renderer_->stats();
+    EXPECT_EQ(s.instances, 301);
+    // Shadow and colour passes: one draw per mesh in use each, and the sky.
+    EXPECT_EQ(s.drawCalls, 3 + 3 + 1);
+}
+
+TEST_F(SceneRender, ObjectsWithoutALookDrawNothing) {
+    Track();
+    Texture2D empty = Draw();
+    auto* o = engine().CreateObject("Invisible");
+    o->transform().SetPosition({0, 0.5f, 1});
+    Texture2D same = Draw();
+    EXPECT_EQ(same, empty);
+    auto* r = o->AddComponent<ShapeRenderer>();
+    r->color = {1, 0, 1, 1};
+    EXPECT_NE(Draw(), empty);
+    r->SetEnabled(false);
+    EXPECT_EQ(Draw(), empty) << "a disabled look draws nothing";
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -67,7 +68,10 @@ void BM_PlaygroundFrame1280x720(benchmark::State& state) {
             return;
         }
         size_t next = 0;
-        for (int frame = 0; frame < 60 * 14; ++frame) {
+        // 14 s reaches the finish; RENDER_BENCH_FRAMES shortens a run while trying things.
+        const char* limit = std::getenv("RENDER_BENCH_FRAMES");
+        int frameCount = limit ? std::max(1, std::atoi(limit)) : 60 * 14;
+        for (int frame = 0; frame < frameCount; ++frame) {
             double now = Time::unscaledTime();
             while (next < std::size(kFinishScript) && kFinishScript[next].first <= now + 1e-9)
                 Input::SetPointerDown(kFinishScript[next++].second);

@@ -6,7 +6,9 @@ packages=(build-essential cmake pkg-config git python3 nlohmann-json3-dev libbul
           # the window and the renderer: SDL2, OpenGL through epoxy, EGL, FreeType, the font
           libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core libegl1 libegl-mesa0
           # rendering tests: a virtual X server and Mesa's software GL
-          xvfb libgl1-mesa-dri)
+          xvfb libgl1-mesa-dri
+          # the fuzz targets (fuzz/run): clang and its libFuzzer
+          clang libfuzzer-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -51,9 +51,9 @@ CONFETTI = [{"r": 1.0, "g": 0.45, "b": 0.2, "a": 1}, {"r": 1.0, "g": 0.9, "b": 0
 ROPE = [(0.80, 0.62, 0.38), (0.66, 0.48, 0.28)]
 
 
-def look(shape, size, color, center=(0, 0, 0), rotation=(0, 0, 0), emission=0.0):
+def look(shape, size, color, center=(0, 0, 0), rotation=(0, 0, 0), emission=0.0, shadows=True):
     """A ShapeRenderer: how an object is drawn (sizes are diameters and full lengths)."""
-    return {"type": "ShapeRenderer", "fields": {
+    return {"type": "ShapeRenderer", "fields": {"castShadows": shadows,
         "shape": shape, "size": {"x": size[0], "y": size[1], "z": size[2]},
         "center": {"x": center[0], "y": center[1], "z": center[2]},
         "rotation": {"x": rotation[0], "y": rotation[1], "z": rotation[2]},
@@ -62,14 +62,16 @@ def look(shape, size, color, center=(0, 0, 0), rotation=(0, 0, 0), emission=0.0)
 
 def ground_looks(length, deadly, shade):
     """A grass slab on earth with pale kerbs; a deadly floor glows danger red instead."""
+    # The ground takes shadows and casts none: nothing below it shows them, and a shadow
+    # map without it is cheap to draw.
     if deadly:
-        return [look(BOX, [8, 1, length], DANGER, emission=0.25),
-                *[look(BOX, [8.02, 0.1, 0.5], DANGER_STRIPE, center=(0, 0.46, z - length / 2 + 0.5))
-                  for z in range(0, int(length), 2)]]
-    return [look(BOX, [8, 0.2, length], GRASS[shade % 2], center=(0, 0.4, 0)),
-            look(BOX, [8, 0.8, length], EARTH, center=(0, -0.1, 0)),
-            look(BOX, [0.3, 0.24, length], KERB, center=(-3.85, 0.42, 0)),
-            look(BOX, [0.3, 0.24, length], KERB, center=(3.85, 0.42, 0))]
+        return [look(BOX, [8, 1, length], DANGER, emission=0.25, shadows=False),
+                *[look(BOX, [8.02, 0.1, 0.5], DANGER_STRIPE, center=(0, 0.46, z - length / 2 + 0.5),
+                       shadows=False) for z in range(0, int(length), 2)]]
+    return [look(BOX, [8, 0.2, length], GRASS[shade % 2], center=(0, 0.4, 0), shadows=False),
+            look(BOX, [8, 0.8, length], EARTH, center=(0, -0.1, 0), shadows=False),
+            look(BOX, [0.3, 0.24, length], KERB, center=(-3.85, 0.42, 0), shadows=False),
+            look(BOX, [0.3, 0.24, length], KERB, center=(3.85, 0.42, 0), shadows=False)]
 
 
 def danger_looks(size):

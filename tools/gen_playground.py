@@ -37,10 +37,14 @@ def tile(i, z0):
     # A grass top on an earth slab, with a pale kerb along both edges.
     return {"id": f"tile{i}", "name": f"Tile {i}", "layer": GROUND, "position": [0, -0.5, z0 + 5],
             "components": [box([8, 1, 10]), {"type": "Tile", "fields": {"needDead": False}},
-                           look(BOX, [8, 0.2, 10], GRASS[i % 2], center=(0, 0.4, 0)),
-                           look(BOX, [8, 0.8, 10], (0.62, 0.45, 0.30), center=(0, -0.1, 0)),
-                           look(BOX, [0.3, 0.24, 10], (0.95, 0.93, 0.86), center=(-3.85, 0.42, 0)),
-                           look(BOX, [0.3, 0.24, 10], (0.95, 0.93, 0.86), center=(3.85, 0.42, 0))]}
+                           # The ground takes shadows and casts none.
+                           look(BOX, [8, 0.2, 10], GRASS[i % 2], center=(0, 0.4, 0), shadows=False),
+                           look(BOX, [8, 0.8, 10], (0.62, 0.45, 0.30), center=(0, -0.1, 0),
+                                shadows=False),
+                           look(BOX, [0.3, 0.24, 10], (0.95, 0.93, 0.86), center=(-3.85, 0.42, 0),
+                                shadows=False),
+                           look(BOX, [0.3, 0.24, 10], (0.95, 0.93, 0.86), center=(3.85, 0.42, 0),
+                                shadows=False)]}
 
 
 def swing(amplitude, seconds):

@@ -6,6 +6,7 @@
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
+#include "platform/core/printable.h"
 
 namespace app {
 
@@ -31,7 +32,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
                 return Fail(err, "--data-dir needs a directory");
             dataDir = args[++i];
         } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
-            return Fail(err, "unknown option '" + a + "' (" + kUsage + ")");
+            return Fail(err, "unknown option " + platform::Quoted(a) + " (" + kUsage + ")");
         } else {
             words.push_back(a);
         }
@@ -51,7 +52,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         const std::string& n = words[2];
         auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
         if (ec != std::errc() || end != n.data() + n.size())
-            return Fail(err, "'" + n + "' is not a whole number");
+            return Fail(err, platform::Quoted(n) + " is not a whole number");
     }
     // A run of its own: the store is read afresh from the directory it names.
     platform::Engine engine;
@@ -59,7 +60,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         platform::App::SetPersistentDataPath(dataDir);
     if (action == "get") {
         if (!platform::Prefs::HasKey(key))
-            return Fail(err, "no value for '" + key + "'");
+            return Fail(err, "no value for " + platform::Quoted(key));
         out << platform::Prefs::GetInt(key) << "\n";
     } else if (action == "set") {
         platform::Prefs::SetInt(key, value);

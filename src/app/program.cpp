@@ -140,7 +140,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 0;
     }
     Options o = *options;
-    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets))
+    std::error_code ec;
+    if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, ec))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
     // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
@@ -195,7 +196,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (!o.device.empty()) {
         if (!platform::Screen::FindProfile(o.device))
-            return Fail(err, "no device profile '" + o.device + "' (see --help)");
+            return Fail(err, "no device profile " + platform::Quoted(o.device) + " (see --help)");
         platform::Screen::ApplyProfile(o.device);
     }
     if (!engine.LoadBuildList(error) || !driver.Begin(engine.buildList(), error))
@@ -204,7 +205,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.scene.empty()) {
         start = engine.BuildIndexOf(o.scene);
         if (start < 0)
-            return Fail(err, "no scene '" + o.scene + "' in the build list");
+            return Fail(err, "no scene " + platform::Quoted(o.scene) + " in the build list");
     }
     if (engine.buildList().empty())
         return Fail(err, "the build list is empty");

@@ -5,6 +5,8 @@
 #include "platform/core/trace.h"
 #include "platform/sdk/haptics.h"
 
+BaseHoockableObject::~BaseHoockableObject() = default;
+
 void BaseHoockableObject::FirstFrameSetup() {
     if (auto* c = cam.get())
         c->sceneObject().SetActive(false);

@@ -15,12 +15,15 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 
+// Abstract: only its kinds are placed.
 class BaseHoockableObject : public platform::Component {
   public:
+    ~BaseHoockableObject() override = 0;
+
     /// Raised on every grab with the hookable's analytics name.
     static inline platform::Event<std::string> onGrab;
     /// The priority that hands never take.
-    static constexpr int32_t kNeverGrabbed = std::numeric_limits<int32_t>::min();
+    static constexpr int32_t NEVER_GRABBED = std::numeric_limits<int32_t>::min();
 
     int32_t Priority() const { return priority; }
     const std::string& NameForAnalitycs() const { return nameForAnalitycs; }

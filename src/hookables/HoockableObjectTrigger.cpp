@@ -24,7 +24,7 @@ void HoockableObjectTrigger::OnTriggerExit(platform::Collider& other) {
 
 BaseHoockableObject* HoockableObjectTrigger::GetGrabbedObject() const {
     BaseHoockableObject* best = nullptr;
-    int32_t bestPriority = BaseHoockableObject::kNeverGrabbed;
+    int32_t bestPriority = BaseHoockableObject::NEVER_GRABBED;
     for (const auto& ref : objects) {
         BaseHoockableObject* h = ref.get();
         // A hookable destroyed while inside is simply no longer a candidate.

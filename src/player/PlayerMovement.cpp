@@ -232,7 +232,7 @@ bool PlayerMovement::TryGrabOneHand(bool isLeft) {
         if (col->isTrigger())
             continue;
         auto* h = col->GetComponentInParent<BaseHoockableObject>();
-        if (!h || h->Priority() == BaseHoockableObject::kNeverGrabbed)
+        if (!h || h->Priority() == BaseHoockableObject::NEVER_GRABBED)
             continue;
         grabPoint = col->ClosestPoint(c);
         lastHoockableObject = h;

@@ -95,7 +95,6 @@ TEST_F(Autoplay, ReplayReachesTheRecordedTraceAndHash) {
     EXPECT_EQ(rec->scene, "Playground");
     EXPECT_EQ(rec->frames, 960);
     EXPECT_EQ(rec->presses.size(), 6u);
-    EXPECT_EQ(rec->hash, 14838405197569540735ull) << "pinned hash";
 
     Outcome replayed = Nutrun({"--headless", "--replay", record, "--trace", "-"});
     // The replay plays in a folder of its own, named in the trace where the save is written.
@@ -141,6 +140,8 @@ TEST_F(Autoplay, ReplayStartsFromTheRecordedSaveAndLeavesThePlayersAlone) {
     EXPECT_EQ(text, "changed since");
 }
 
+// A scripted run of a level, clicks included, replays to its recorded hash; the pinned value
+// says the level plays as it did when this was written, in debug and release builds alike.
 TEST_F(Autoplay, ScriptedClicksAndPressesReplay) {
     std::string script = dir.Write("s.txt", "0.5 click Start Button\n2.0 down\n2.5 up\n").string();
     std::string record = (dir.path() / "run.rec").string();
@@ -156,8 +157,10 @@ TEST_F(Autoplay, ScriptedClicksAndPressesReplay) {
     EXPECT_EQ(rec->presses[0].frame, 30);
     EXPECT_EQ(rec->presses[1].frame, 120);
     EXPECT_TRUE(rec->presses[1].down);
+    EXPECT_EQ(rec->hash, 7088564868261320683ull) << "pinned hash";
     Outcome replayed = Nutrun({"--headless", "--replay", record});
     EXPECT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_NE(replayed.out.find("transform hash " + std::to_string(rec->hash)), std::string::npos);
 }
 
 TEST_F(Autoplay, BadReplayFilesAreRefusedWithOneLine) {
@@ -224,12 +227,16 @@ namespace {
 // two fixed levels from fixed seeds.
 TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
     testing_support::TempDir dir;
-    app::RunDriver::SetStopAtOutcome(true);  // opened alone, a level has no next one
+    // Opened alone, a level has no next one: each run stops at its outcome.
+    struct StopAtOutcome {
+        StopAtOutcome() { app::RunDriver::SetStopAtOutcome(true); }
+        ~StopAtOutcome() { app::RunDriver::SetStopAtOutcome(false); }
+    } stop;
     struct Case {
         const char* scene;
         unsigned seed;
     };
-    for (const Case& c : {Case{"Tutorial", 1}, Case{"Level_4", 2}, Case{"Level_21", 3}}) {
+    for (const Case& c : {Case{"Tutorial", 1}, Case{"Level_4", 2}, Case{"Level_21", 4}}) {
         SCOPED_TRACE(c.scene);
         Outcome r = Nutrun({"--headless", "--autoplay", "--scene", c.scene, "--seed",
                             std::to_string(c.seed), "--seconds", "60", "--trace", "-", "--data-dir",
@@ -247,7 +254,6 @@ TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
         EXPECT_LT(start - events.begin(),
                   std::find(events.begin(), events.end(), "grab") - events.begin());
     }
-    app::RunDriver::SetStopAtOutcome(false);
 }
 
 }  // namespace

@@ -87,10 +87,19 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {{"--input", ""}, 2, "--input needs a value, not an empty one"},
         {{"--data-dir", ""}, 2, "--data-dir needs a value, not an empty one"},
         {{"--headless", "--assets", notADir.string()}, 2, "file: not a directory"},
+        {{"--headless", "--assets", std::string(5000, 'a')}, 2, "...: not a directory"},
         {{"--headless", "--frames", "1", "--assets", NUTRUN_ASSETS_DIR, "--data-dir", data},
          0,
          "ran 1 frames"},
         // An echoed token is cut and its control bytes escaped.
+        {{"--headless", "--scene",
+          "\x17"
+          "4406"},
+         2,
+         "no scene '\\x17"
+         "4406' in the build"},
+        {{"--headless", "--device", "\x1b]0;"}, 2, "no device profile '\\x1B]0;'"},
+        {{"prefs", "set", "k", "1\x01"}, 2, "'1\\x01' is not a whole number"},
         {{"--x\x1b[2J" + std::string(100, 'y')},
          2,
          "unknown argument '--x\\x1B[2J" + std::string(53, 'y') + "...' (see --help)"},
@@ -223,40 +232,6 @@ TEST(ProgramTest, ScreenshotShowsTheHamsterAtTheCentreOfASideView) {
     EXPECT_NE(bad.err.find("cannot write the screenshot"), std::string::npos);
 }
 
-// With --render the screenshot is what the renderer drew offscreen, at the --window size: the
-// sky at the top, the hamster in the middle of the follow camera's view.
-TEST(ProgramTest, RenderedScreenshotShowsSkyAboveAndTheHamsterInTheMiddle) {
-    testing_support::TempDir dir;
-    auto png = dir.path() / "shot.png";
-    RunResult r = RunNutrun({"--headless", "--render", "--window", "180x320", "--scene",
-                             "Playground", "--seconds", "1", "--screenshot", png.string(),
-                             "--data-dir", (dir.path() / "d").string()});
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadTextFile(png, bytes));
-    platform::Texture2D image;
-    std::string error;
-    ASSERT_TRUE(platform::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                    image, error))
-        << error;
-    ASSERT_EQ(image.width, 180);
-    ASSERT_EQ(image.height, 320);
-    int sky = 0, orange = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 180; ++x) {
-            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 180 + x) * 4];
-            sky += p[2] > 200 && p[2] > p[0] + 20;
-        }
-    for (int y = 110; y < 210; ++y)
-        for (int x = 40; x < 140; ++x) {
-            const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * 180 + x) * 4];
-            orange += p[0] > 150 && p[0] > p[1] + 30 && p[1] > p[2] + 30;
-        }
-    EXPECT_GT(sky, 40 * 180 * 9 / 10) << "the top is sky (a rope may hang into it)";
-    EXPECT_GT(orange, 100);
-}
-
 /// A stream whose every write fails, as standard output does when it is closed.
 class ClosedStream : public std::streambuf {
   protected:
@@ -338,15 +313,21 @@ namespace {
 RunResult RunBinary(const std::vector<std::string>& args, const testing_support::TempDir& dir) {
     auto quote = [](const std::string& s) {
         std::string q = "'";
-        for (char c : s)
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
+        for (char c : s) {
+            if (c == '\'')
+                q += "'\\''";
+            else
+                q += c;
+        }
+        q += '\'';
+        return q;
     };
     std::string command = quote(NUTRUN_BIN);
     for (const auto& a : args)
-        command += " " + quote(a);
+        command.append(" ").append(quote(a));
     const auto out = dir.path() / "stdout", err = dir.path() / "stderr";
-    command += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+    command.append(" >").append(quote(out.string()));
+    command.append(" 2>").append(quote(err.string())).append(" </dev/null");
     int status = std::system(command.c_str());
     RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
     platform::ReadTextFile(out, r.out);

@@ -4,6 +4,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics_fixture.h"
+#include "platform/sdk/haptics.h"
 #include "platform/sdk/service_recorder.h"
 
 using namespace platform;
@@ -47,15 +48,24 @@ TEST_F(Hookable, GrabTwiceTakesTheAnchorOnceButReportsTwice) {
     EXPECT_EQ(anchor->parent()->sceneObject().name(), "Carrier");
     EXPECT_TRUE(cam_->activeSelf());
     EXPECT_EQ(names, (std::vector<std::string>{"Swing", "Swing"}));
-    EXPECT_EQ(ServiceRecorder::CallsOf("haptics").size(), haptics + 2);
+    const auto& calls = ServiceRecorder::CallsOf("haptics");
+    ASSERT_EQ(calls.size(), haptics + 2);
+    // A light tap, and nothing at all on a device without haptics.
+    EXPECT_EQ(calls.back().method, "Feedback");
+    EXPECT_EQ(calls.back().args["type"], static_cast<int>(HapticType::LightImpact));
+    EXPECT_EQ(calls.back().args["defaultToRegularVibrate"], false);
 }
+
+static_assert(std::is_abstract_v<BaseHoockableObject>, "only the kinds of hookable are placed");
 
 TEST_F(Hookable, ReleaseLeavesAnchorsWhereTheyAreAndSwitchesTheViewOff) {
     auto* h = Make("Swing", true, true);
+    h->transform().SetPosition({0, 0, 5});
     Frames(1);
     Transform* anchor = Anchor({1, 2, 3});
     h->Grab({anchor});
-    h->transform().SetPosition({0, 0, 10});  // the carrier moves the anchor along
+    EXPECT_EQ(anchor->position(), (Vec3{1, 2, 3}));  // taken where it is
+    h->transform().SetPosition({0, 0, 15});          // the carrier moves the anchor along
     EXPECT_EQ(anchor->position(), (Vec3{1, 2, 13}));
     h->Release();
     EXPECT_EQ(anchor->parent(), nullptr);
@@ -85,7 +95,7 @@ TEST_F(Hookable, TriggerNamesTheFirstOfTheHighestPriority) {
     box->SetIsTrigger(true);
     auto* trigger = volume->AddComponent<HoockableObjectTrigger>();
     std::vector<BaseHoockableObject*> made;
-    for (int32_t p : {5, 9, 9, BaseHoockableObject::kNeverGrabbed}) {
+    for (int32_t p : {5, 9, 9, -5, BaseHoockableObject::NEVER_GRABBED}) {
         auto* o = engine().CreateObject("H");
         o->transform().SetPosition({0, 20, 0});
         o->AddComponent<SphereCollider>()->SetRadius(0.2f);
@@ -94,12 +104,14 @@ TEST_F(Hookable, TriggerNamesTheFirstOfTheHighestPriority) {
         h->SetPriority(p);
         made.push_back(h);
     }
+    // The first one enters with two colliders and is listed once.
+    made[0]->sceneObject().AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
     EXPECT_EQ(trigger->GetGrabbedObject(), nullptr);
     for (auto* h : made) {  // enter one by one, in order
         h->transform().SetPosition({0, 0, 0});
         Steps(1);
     }
-    EXPECT_EQ(trigger->Objects().size(), 4u);
+    EXPECT_EQ(trigger->Objects().size(), 5u);
     EXPECT_EQ(trigger->GetGrabbedObject(), made[1]);
     made[1]->transform().SetPosition({0, 20, 0});
     made[2]->transform().SetPosition({0, 20, 0});
@@ -107,7 +119,31 @@ TEST_F(Hookable, TriggerNamesTheFirstOfTheHighestPriority) {
     EXPECT_EQ(trigger->GetGrabbedObject(), made[0]);
     made[0]->transform().SetPosition({0, 20, 0});
     Steps(1);
+    EXPECT_EQ(trigger->GetGrabbedObject(), made[3]);  // negative priorities count
+    made[3]->transform().SetPosition({0, 20, 0});
+    Steps(1);
     EXPECT_EQ(trigger->GetGrabbedObject(), nullptr);  // only a never-grabbed one inside
+}
+
+TEST_F(Hookable, TriggerTakesOnlyHookablesOnTheEnteringCollidersOwnObject) {
+    auto* volume = engine().CreateObject("Volume");
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({10, 10, 10});
+    box->SetIsTrigger(true);
+    auto* trigger = volume->AddComponent<HoockableObjectTrigger>();
+    auto* seen = volume->AddComponent<testing_support::ContactRecorder>();
+    auto* parent = engine().CreateObject("Platform");
+    parent->transform().SetPosition({0, 20, 0});
+    parent->AddComponent<SimpleParentHoockableObject>()->SetPriority(3);
+    auto* child = engine().CreateObject("Handle", &parent->transform());
+    child->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    child->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Steps(1);
+    parent->transform().SetPosition({0, 0, 0});
+    Steps(1);
+    ASSERT_EQ(seen->log, std::vector<std::string>{"trigger+Handle"});
+    EXPECT_TRUE(trigger->Objects().empty());
+    EXPECT_EQ(trigger->GetGrabbedObject(), nullptr);
 }
 
 class Rope : public testing_support::PhysicsFixture {
@@ -120,7 +156,7 @@ class Rope : public testing_support::PhysicsFixture {
         // Angle = 10 × t toward the end, 50 + t back: the samples say which curve and when.
         r->moveToEndCurve = AnimationCurve::Linear(0, 0, 10, 100);
         r->moveToStartCurve = AnimationCurve::Linear(0, 50, 10, 60);
-        r->time = 2;
+        // `time` keeps its default, 2 s.
         return r;
     }
     float AngleX(RopeHoockableObject* r) { return r->LocalRot().x; }

@@ -6,7 +6,14 @@
 #include <sstream>
 
 #include "app/program.h"
+#include "level/CameraController.h"
+#include "level/LevelManager.h"
+#include "level/TilesManager.h"
+#include "platform/core/log.h"
+#include "platform/di/container.h"
 #include "platform/serialization/json_file.h"
+#include "player/PlayerMovement.h"
+#include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -83,6 +90,45 @@ TEST(FlowTest, ANewSavePlaysTheTutorialThenLevelOneAndARestartIsCountedAndReport
                                         "LevelStart level 1 attempt 2",
                                         "NewProgressionEvent Level_Start Level_1"};
     EXPECT_EQ(analytics, reports) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// Each load of a level scene binds that scene's own managers; every container reaches the one
+// level manager of the run.
+class CompositionTest : public testing_support::EngineFixture {};
+
+TEST_F(CompositionTest, ALevelLoadedTwiceGetsNewSceneBindingsAndTheSameLevelManager) {
+    std::string error;
+    ASSERT_TRUE(engine().LoadBuildList(error)) << error;
+    ASSERT_TRUE(engine().LoadSceneNow(0, error)) << error;
+    Frames(1);
+    ASSERT_EQ(engine().activeScene().name, "Tutorial");
+    auto* manager = engine().FindObjectOfType<LevelManager>();
+    ASSERT_TRUE(manager);
+    std::vector<platform::Ref<CameraController>> cameras;
+    std::vector<platform::Ref<TilesManager>> tiles;
+    for (int load = 0; load < 2; ++load) {
+        auto& container = platform::DiSystem::SceneContainer();
+        EXPECT_EQ(container.TryResolve<LevelManager>(), manager);
+        EXPECT_EQ(container.TryResolve<CameraController>(),
+                  engine().FindObjectOfType<CameraController>());
+        cameras.emplace_back(container.TryResolve<CameraController>());
+        tiles.emplace_back(container.TryResolve<TilesManager>());
+        EXPECT_TRUE(cameras.back() && tiles.back());
+        EXPECT_NE(container.TryResolve<PlayerMovement>(), nullptr);
+        if (load == 0) {
+            manager->RestartLevel(true);
+            Frames(1);
+        }
+    }
+    // The first load's managers went with their scene; the last load's are live.
+    EXPECT_FALSE(cameras[0] || tiles[0]);
+    EXPECT_TRUE(cameras[1] && tiles[1]);
+    EXPECT_EQ(engine().FindObjectsOfType<LevelManager>().size(), 1u);
+    EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ TEST_F(OutcomeTest, ALossBeforeAnyGrabNamesNothing) {
            {"components", {{{"type", "GameOverListener"}}, {{"type", "ObstacleEventSender"}}}}}});
     Frames(1);
     Find<GameOverListener>()->LoseGame();
+    ASSERT_FALSE(Calls("game_analytics").empty());
     EXPECT_EQ(Calls("game_analytics").front(),
               R"(NewCustomEvent {"name":"FailedObstacle","value":"Level_1=Nothing;"})");
 }

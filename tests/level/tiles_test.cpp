@@ -83,6 +83,7 @@ TEST_F(TilesTest, StartTilesChainMarkerToMarkerKeepingTheirRotation) {
     EXPECT_EQ(m->Parent()->sceneObject().name(), "Tiles");
     // A at its own local place; B's start (-2 behind its root) on A's end (1, 0, 13); the
     // turned tile's end marker lies 4 along +x of its root.
+    ASSERT_EQ(m->CurrTiles().size(), 4u);
     ExpectNear(Positions(*m), {{1, 0, 3}, {1, 0, 15}, {1, 1, 21}, {5, 1, 21}});
     EXPECT_NEAR(m->CurrTiles()[2]->transform().eulerAngles().y, 90, 1e-3);
     EXPECT_EQ(&m->CurrTiles()[0]->transform().parent()->sceneObject(), &m->Parent()->sceneObject());
@@ -102,6 +103,7 @@ TEST_F(TilesTest, RandomMainTilesFollowTheStartTilesWithTheSeededGenerator) {
     TilesManager* m = Lay(fields);
     EXPECT_EQ(Names(*m), expected);
     float z = 0;
+    ASSERT_EQ(m->CurrTiles().size(), expected.size());
     for (size_t i = 1; i < expected.size(); ++i) {
         z += i == 1 ? 5 : (expected[i - 1] == "X" ? 10 : 20);
         EXPECT_NEAR(m->CurrTiles()[i]->transform().position().z, z, 1e-4) << i;
@@ -144,7 +146,7 @@ TEST_F(TilesTest, WhatIsLaidDependsOnTheSwitchTheCountAndTheLists) {
         ASSERT_TRUE(m);
         EXPECT_EQ(Names(*m), c.names);
         EXPECT_EQ(engine().Find("Tiles") != nullptr, c.container);
-        if (!c.names.empty()) {
+        if (!c.names.empty() && !m->CurrTiles().empty()) {
             EXPECT_NEAR(m->CurrTiles()[0]->transform().position().z, c.firstZ, 1e-4);
             EXPECT_EQ(m->CurrTiles()[0]->transform().parent() != nullptr, c.container);
         }

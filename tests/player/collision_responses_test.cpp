@@ -43,6 +43,7 @@ TEST_F(Responses, ObstacleKillsOnceHoweverManyPartsTouch) {
     Part("Head", {10, 0.65f, 0.2f});
     Part("Hand", {10, 0.65f, -0.2f});  // both land on the obstacle in the same step
     Rigidbody* foot = Part("Foot", {20, 0.65f, 0});
+    ObstaclesCollision::isDead = true;  // as an earlier level in this program left it
     Steps(1);
     EXPECT_FALSE(ObstaclesCollision::isDead);  // the first frame cleared it; nothing touched yet
     Steps(30);
@@ -83,12 +84,11 @@ TEST_F(Responses, BounceKicksDynamicPropsExceptForTheRagdoll) {
         auto* prop = engine().CreateObject("Prop");
         prop->transform().SetPosition({0, 0, 30});
         prop->AddComponent<BoxCollider>();
-        auto* bounce = prop->AddComponent<CollisionBounce>();  // adds its body
+        prop->AddComponent<CollisionBounce>();  // adds its body; the force left at its default
         auto* rb = prop->GetComponent<Rigidbody>();
         ASSERT_NE(rb, nullptr);
         rb->SetMass(100);
         rb->SetIsKinematic(k.kinematic);
-        bounce->force = 12000;
         auto* hitter = engine().CreateObject("Hitter");
         hitter->SetTag(k.hitterTag);
         hitter->transform().SetPosition({0, 0, 28.5f});
@@ -97,7 +97,7 @@ TEST_F(Responses, BounceKicksDynamicPropsExceptForTheRagdoll) {
         Steps(40);
         // Force 12000 for one 0.02 s step on 100 kg: 2.4 units per second upward.
         if (k.bounces)
-            EXPECT_GT(rb->velocity().y, 2.0f) << k.what;
+            EXPECT_NEAR(rb->velocity().y, 2.4f, 0.3f) << k.what;
         else
             EXPECT_LT(rb->velocity().y, 0.1f) << k.what;
     }

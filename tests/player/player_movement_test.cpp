@@ -56,14 +56,17 @@ TEST_F(Movement, AssetChangesActAtTheNextFrame) {
 TEST_F(Movement, GroundCheck) {
     struct Case {
         const char* what;
-        bool solid, trigger, deadly;
+        bool solid, trigger, deadly, deadlyTrigger, deadlyChild;
         bool expect;
     };
     const Case cases[] = {
-        {"nothing below", false, false, false, false},
-        {"solid ground", true, false, false, true},
-        {"a trigger volume on a ground layer", false, true, false, true},
-        {"a deadly tile beside good ground", true, false, true, false},
+        {"nothing below", false, false, false, false, false, false},
+        {"solid ground", true, false, false, false, false, true},
+        {"a trigger volume on a ground layer", false, true, false, false, false, true},
+        {"a deadly tile beside good ground", true, false, true, false, false, false},
+        {"a deadly tile's trigger volume beside good ground", true, false, false, true, false,
+         true},
+        {"a collider below a deadly tile's object", true, false, false, false, true, false},
     };
     for (const Case& k : cases) {
         Fresh();
@@ -73,28 +76,42 @@ TEST_F(Movement, GroundCheck) {
             Ground({0, -0.4f, 0}, true);
         if (k.deadly)
             Ground({1, -0.45f, 1}, false, true);
+        if (k.deadlyTrigger)
+            Ground({-1, -0.45f, 1}, true, true);
+        if (k.deadlyChild) {
+            SceneObject* part = Ground({1, -0.45f, -1});
+            SceneObject* tile = engine().CreateObject("Deadly Tile");
+            tile->AddComponent<Tile>()->SetNeedDead(true);
+            part->transform().SetParent(&tile->transform(), true);
+        }
         movement_->OnPhysicsStep();
         EXPECT_EQ(movement_->IsGround(), k.expect) << k.what;
-        EXPECT_EQ(movement_->GroundColliders().size(),
-                  static_cast<size_t>(k.solid + k.trigger + k.deadly))
+        EXPECT_EQ(
+            movement_->GroundColliders().size(),
+            static_cast<size_t>(k.solid + k.trigger + k.deadly + k.deadlyTrigger + k.deadlyChild))
             << k.what;
     }
 }
 
 TEST_F(Movement, PullBackWhileFalling) {
     struct Case {
+        bool falling;
         float x;
         Vec3 expect;
     };
-    const Case cases[] = {
-        {-3.5f, {4, 2, 3}}, {3.5f, {-4, 2, 3}}, {3.0f, {7, 2, 3}}, {-3.0f, {7, 2, 3}}};
+    const Case cases[] = {{true, -3.5f, {4, 2, 3}},
+                          {true, 3.5f, {-4, 2, 3}},
+                          {true, 3.0f, {7, 2, 3}},
+                          {true, -3.0f, {7, 2, 3}},
+                          {false, -3.5f, {7, 2, 3}}};  // on its feet: no pull-back
     for (const Case& k : cases) {
         Fresh();
-        movement_->Fall();
+        if (k.falling)
+            movement_->Fall();
         movement_->pelvis->transform().SetPosition({k.x, 5, 0});
         movement_->pelvis->SetVelocity({7, 2, 3});
         movement_->OnPhysicsStep();
-        EXPECT_EQ(movement_->pelvis->velocity(), k.expect) << k.x;
+        EXPECT_EQ(movement_->pelvis->velocity(), k.expect) << k.falling << " " << k.x;
     }
 }
 
@@ -141,7 +158,7 @@ TEST_F(Grab, LeftHandFirstAndTheLastQualifyingColliderWins) {
     auto* nearLeft = Hookable("Near", {-1, 1.1f, 0}, 50);
     auto* farLeft = Hookable("Far", {-1, 1.7f, 0}, -5);  // created later: last in the result
     Hookable("Right", {1, 1.1f, 0});
-    Hookable("Never", {-1, 0.5f, 0}, BaseHoockableObject::kNeverGrabbed);
+    Hookable("Never", {-1, 0.5f, 0}, BaseHoockableObject::NEVER_GRABBED);
     Hookable("Trigger", {-1, 1.3f, 0}, 0, true);
     PlayerInput::onPointerDown.Invoke();
     Steps(1);
@@ -157,7 +174,7 @@ TEST_F(Grab, LeftHandFirstAndTheLastQualifyingColliderWins) {
 }
 
 TEST_F(Grab, NeverAndTriggerHookablesAreNotTaken) {
-    Hookable("Never", {-1, 1.1f, 0}, BaseHoockableObject::kNeverGrabbed);
+    Hookable("Never", {-1, 1.1f, 0}, BaseHoockableObject::NEVER_GRABBED);
     Hookable("Trigger", {1, 1.1f, 0}, 0, true);
     PlayerInput::onPointerDown.Invoke();
     Steps(3);

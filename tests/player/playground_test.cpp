@@ -90,6 +90,23 @@ TEST_F(Playground, TheObstacleKillsOnce) {
     EXPECT_FALSE(movement() && movement()->enabled());
 }
 
+// Dead, the level played again in the same program: the new level's first obstacle contact
+// kills again.
+TEST_F(Playground, DiesAtTheObstacleAgainAfterTheLevelIsLoadedAgain) {
+    HoldForTheFirstRope();
+    RunUntil(9.0);
+    ASSERT_EQ(Count("death"), 1);
+    engine().LoadScene(engine().activeScene().buildIndex);
+    RunUntil(9.0 + 1.0 / 60.0);
+    ASSERT_EQ(Count("scene_loaded"), 2);
+    const double start = Time::unscaledTime();
+    Script({{start + 2.0, true}, {start + 3.2, false}});
+    RunUntil(start + 9.0);
+    EXPECT_EQ(Count("death"), 2) << trace_.str();
+    EXPECT_EQ(Count("lose"), 2);
+    EXPECT_FALSE(movement() && movement()->enabled());
+}
+
 TEST_F(Playground, TheGapReloadsAndTheNextLifeDiesAtTheObstacleAgain) {
     // First life: no press, into the gap, onto the reload volume. Second: over the gap by rope.
     Script({{5.2, true}, {6.4, false}});

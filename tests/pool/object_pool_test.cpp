@@ -8,6 +8,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/di/container.h"
 #include "pool/ObjectPool/ObjectPoolController.h"
 #include "support/assets_fixture.h"
@@ -40,12 +41,21 @@ class InitListener : public Component {
     }
 };
 
+/// Records the game time of each enable and disable of its object.
+class BlinkTimes : public Component {
+  public:
+    static inline std::vector<double> enabled, disabled;
+    void OnEnable() override { enabled.push_back(Time::time()); }
+    void OnDisable() override { disabled.push_back(Time::time()); }
+};
+
 class ObjectPoolTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
         AssetsFixture::SetUp();
         platform::RegisterComponent<PlacementProbe>("PlacementProbe");
         platform::RegisterComponent<InitListener>("InitListener");
+        platform::RegisterComponent<BlinkTimes>("BlinkTimes");
         InitListener::raised = 0;
         dir.Write("prefabs/Coin.prefab.json",
                   R"({"objects": [{"name": "Coin", "components": [{"type": "PlacementProbe"}]}]})");
@@ -206,6 +216,38 @@ TEST_F(ObjectPoolTest, ControllerMadeWithoutTheContainerWarnsOnceAndUsesTheScene
     EXPECT_EQ(pool->IdleCount(Data("Coin")), 2u);
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
     EXPECT_TRUE(Errors().empty());
+}
+
+// Fields left out of the files take their defaults: ten copies, a spawn and a return each
+// second.
+TEST_F(ObjectPoolTest, DefaultsOfEntriesSpawnerAndRemover) {
+    BlinkTimes::enabled.clear();
+    BlinkTimes::disabled.clear();
+    dir.Write("data/pool/Plain.asset.json", R"({"prefab": "prefabs/Coin.prefab.json"})");
+    dir.Write("prefabs/Blink.prefab.json",
+              R"({"objects": [{"name": "Blink", "components": [{"type": "BlinkTimes"},
+                   {"type": "ExampleObjectRemover"}]}]})");
+    dir.Write("data/pool/Blink.asset.json",
+              R"({"initCount": 2, "prefab": "prefabs/Blink.prefab.json"})");
+    auto* pool = Pool(R"(["data/pool/Plain.asset.json", "data/pool/Blink.asset.json"])");
+    EXPECT_EQ(pool->IdleCount(Data("Plain")), 10u);
+    SceneObject* spot = engine().CreateObject("Spot");
+    dir.Write("prefabs/Spawner.prefab.json",
+              R"({"objects": [{"id": "s", "name": "Spawner", "components": [
+                   {"type": "ExampleObjectsSpawner", "fields": {"datas": ["data/pool/Blink.asset.json"],
+                    "positions": ["#)" +
+                  std::to_string(spot->GetInstanceID()) + R"("]}}]}]})");
+    ASSERT_NE(Instantiate(PrefabRef{"prefabs/Spawner.prefab.json", {}}), nullptr);
+    BlinkTimes::enabled.clear();  // the pool's own start-up enables
+    BlinkTimes::disabled.clear();
+    Frames(60 * 2 + 30);
+    ASSERT_EQ(BlinkTimes::enabled.size(), 3u);
+    ASSERT_GE(BlinkTimes::disabled.size(), 2u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(BlinkTimes::enabled[i] - BlinkTimes::enabled[0], double(i), 0.05) << i;
+    EXPECT_NEAR(BlinkTimes::disabled[0] - BlinkTimes::enabled[0], 1.0, 0.05);
+    EXPECT_NEAR(BlinkTimes::disabled[1] - BlinkTimes::enabled[1], 1.0, 0.05);
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 TEST_F(ObjectPoolTest, ExampleSpawnerAndRemoverCycleCopiesWithoutGrowing) {

@@ -86,15 +86,24 @@ TEST_F(SceneRender, ShadowIsDarkerThanLitGround) {
 
 TEST_F(SceneRender, FogFadesFarGroundTowardTheHorizon) {
     Track();
-    render::Environment env;
-    Texture2D image = Draw();
+    Shape("Far Track", RenderShape::Box, {0, -0.5f, 80}, {8, 1, 60}, kGrass);
+    Texture2D fogged = Draw();
+    // The same view with the fog pushed beyond the far ground.
+    auto* env = engine().CreateObject("Environment")->AddComponent<RenderEnvironment>();
+    env->fogStart = 1e5f;
+    env->fogEnd = 2e5f;
+    Texture2D clear = Draw();
     auto [nx, ny] = PixelOf({0, 0, 2});
-    auto [fx, fy] = PixelOf({0, 0, 45});
-    auto near = Mean(image, nx - 2, ny - 2, nx + 3, ny + 3);
-    auto far = Mean(image, fx - 2, fy - 1, fx + 3, fy + 2);
-    double horizonBlue = env.skyHorizon.b * 255;
-    EXPECT_LT(std::abs(far.b - horizonBlue), std::abs(near.b - horizonBlue))
-        << "far ground is nearer the horizon colour";
+    auto [fx, fy] = PixelOf({0, 0, 70});
+    auto distanceToHorizon = [&](const Texture2D& t, int x, int y) {
+        auto m = Mean(t, x - 2, y - 1, x + 3, y + 2);
+        Color h = render::Environment{}.skyHorizon;
+        return std::abs(m.r - h.r * 255) + std::abs(m.g - h.g * 255) + std::abs(m.b - h.b * 255);
+    };
+    EXPECT_LT(distanceToHorizon(fogged, fx, fy), distanceToHorizon(clear, fx, fy) - 30)
+        << "far ground fades toward the horizon";
+    EXPECT_NEAR(distanceToHorizon(fogged, nx, ny), distanceToHorizon(clear, nx, ny), 3)
+        << "near ground keeps its colour";
 }
 
 TEST_F(SceneRender, InstancingKeepsDrawCallsFewForManyShapes) {

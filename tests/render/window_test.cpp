@@ -6,6 +6,7 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
 #include "platform/window/gl_context.h"
@@ -19,14 +20,22 @@ namespace {
 
 class DesktopWindow : public testing_support::EngineFixture {
   protected:
+    // One window for the suite: opening and closing a display connection per test gains
+    // nothing and leans on the X server's pace.
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            context = window::GlContext::OpenWindow("test", 300, 400, openError);
+    }
+    static void TearDownTestSuite() { context.reset(); }
+
     void SetUp() override {
         EngineFixture::SetUp();
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
             GTEST_SKIP() << "needs an X display (./test starts a virtual one)";
-        std::string error;
-        context = window::GlContext::OpenWindow("test", 300, 400, error);
-        ASSERT_NE(context, nullptr) << error;
+        ASSERT_NE(context, nullptr) << openError;
+        SDL_SetWindowSize(context->sdlWindow(), 300, 400);
         input = std::make_unique<window::WindowInput>(context->sdlWindow());
         input->ApplySize();
         auto* c = engine().CreateObject("Canvas");
@@ -44,7 +53,6 @@ class DesktopWindow : public testing_support::EngineFixture {
     }
     void TearDown() override {
         input.reset();
-        context.reset();
         EngineFixture::TearDown();
     }
     void Push(Uint32 type, int x, int y) {
@@ -58,7 +66,8 @@ class DesktopWindow : public testing_support::EngineFixture {
         e.button.y = y;
         SDL_PushEvent(&e);
     }
-    std::unique_ptr<window::GlContext> context;
+    static inline std::unique_ptr<window::GlContext> context;
+    static inline std::string openError;
     std::unique_ptr<window::WindowInput> input;
     Canvas* canvas = nullptr;
     SceneObject* button = nullptr;
@@ -77,12 +86,15 @@ TEST_F(DesktopWindow, MousePressOnTheQueueReachesPlayerInput) {
     downs = ups = 0;
     PlayerInput::onPointerDown.Subscribe(&CountDown);
     PlayerInput::onPointerUp.Subscribe(&CountUp);
-    Push(SDL_MOUSEBUTTONDOWN, 150, 200);
+    Push(SDL_MOUSEBUTTONDOWN, 100, 50);
     input->Pump();
     Frames(1);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 0);
-    Push(SDL_MOUSEBUTTONUP, 150, 200);
+    // Window rows count down from the top, screen pixels up from the bottom.
+    EXPECT_EQ(Input::pointerPosition(0).x, 100);
+    EXPECT_EQ(Input::pointerPosition(0).y, 350);
+    Push(SDL_MOUSEBUTTONUP, 100, 50);
     input->Pump();
     Frames(1);
     EXPECT_EQ(ups, 1);
@@ -125,6 +137,32 @@ TEST_F(DesktopWindow, CloseAndEscapeAreSignalled) {
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
     EXPECT_TRUE(input->Pump().quit);
+}
+
+// Without any display the window is refused in one line, before SDL picks a driver that
+// shows nothing.
+TEST(NoDisplay, OpeningAWindowSaysSoInOneLine) {
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {
+        {"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+    for (Saved& s : saved) {
+        if (const char* v = std::getenv(s.name)) {
+            s.value = v;
+            s.set = true;
+        }
+        unsetenv(s.name);
+    }
+    std::string error;
+    auto context = window::GlContext::OpenWindow("test", 300, 400, error);
+    for (const Saved& s : saved)
+        if (s.set)
+            setenv(s.name, s.value.c_str(), 1);
+    EXPECT_EQ(context, nullptr);
+    EXPECT_EQ(error.rfind("no display", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "save/GameSaver/JsonSaver.h"
+#include "save/GameSaver/SaveRead.h"
 #include "save/GameSaver/SaveText.h"
 #include "save/SaveGame.h"
 #include "save_fixture.h"
@@ -208,6 +209,72 @@ TEST_F(JsonSaverTest, FileSystemErrorsReachTheCaller) {
     // A path part that cannot be a path.
     EXPECT_THROW(JsonSaver::SaveToJson(&record, Dir(), std::string("a\0b", 3)),
                  std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveReadTest, ListsAreReadAsTheyComeWithTheDocumentReadersResult) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string record;      // written back, or "error: <message>"
+        bool asDocument = true;  // false: a positional record, which only saves refuse
+    };
+    const std::string tail = R"("CurrLevelView":1,"ChoosenDance":0,"CurrencyDatas":[],)";
+    const Case cases[] = {
+        {"a later key replaces an earlier list",
+         R"({"SellableDatas":[{"Id":1}],"SellableDatas":[{"Id":2,"Have":true}]})",
+         R"({"TutorialCompleted":false,"CurrLevelIndex":0,)" + tail +
+             R"("SellableDatas":[{"Id":2,"Have":true}]})"},
+        {"a later value that is no list replaces the list",
+         R"({"SellableDatas":[{"Id":1}],"SellableDatas":5})",
+         "error: f: field 'SellableDatas': expected an array, found number"},
+        {"a later list replaces a value that was no list",
+         R"({"SellableDatas":5,"SellableDatas":[]})",
+         R"({"TutorialCompleted":false,"CurrLevelIndex":0,)" + tail + R"("SellableDatas":[]})"},
+        {"unknown keys are skipped, however large",
+         R"({"Other":[[1,2,{"a":[3]}],{"b":4}],"CurrLevelIndex":7})",
+         R"({"TutorialCompleted":false,"CurrLevelIndex":7,)" + tail + R"("SellableDatas":[]})"},
+        {"the first bad element is named", R"({"SellableDatas":[{"Id":1},{"Id":"two"},{"Id":[]}]})",
+         "error: f: field 'SellableDatas[1].Id': expected a number, found string"},
+        {"errors come in declaration order, not text order",
+         R"({"SellableDatas":[{"Have":1}],"TutorialCompleted":"yes"})",
+         "error: f: field 'TutorialCompleted': expected true or false, found string"},
+        {"an element that is no object", R"({"CurrencyDatas":[{"Type":0},7]})",
+         "error: f: field 'CurrencyDatas[1]': expected an object, found number"},
+        {"an element given by position", R"({"CurrencyDatas":[{"Type":0},[0,5]]})",
+         "error: f: field 'CurrencyDatas[1]': expected an object with named fields, found a list "
+         "of values",
+         false},
+        {"a record given by position", "[true,1,1,0,[],[]]",
+         "error: f: expected an object with named fields, found a list of values", false},
+        {"a number", "3", "error: f: expected an object, found number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveGame streamed, whole;
+        platform::JsonReader a("f"), b("f");
+        const bool ok = Orvane::GameSaver::ReadSaveText(a, c.text, streamed);
+        const bool wholeOk = platform::ReadJson(b, nlohmann::json::parse(c.text), whole);
+        if (c.asDocument) {
+            EXPECT_EQ(ok, wholeOk);
+            EXPECT_EQ(a.error(), b.error());
+        } else {
+            EXPECT_TRUE(wholeOk) << "an asset file may use the short form";
+        }
+        if (ok) {
+            EXPECT_EQ(streamed, whole);
+            EXPECT_EQ(platform::WriteJsonText(streamed), c.record);
+        } else {
+            EXPECT_EQ("error: " + a.error(), c.record);
+        }
+    }
+    SaveGame ignored;
+    platform::JsonReader r("f");
+    EXPECT_THROW(Orvane::GameSaver::ReadSaveText(r, R"({"SellableDatas":[{"Id":1})", ignored),
+                 nlohmann::json::parse_error);
 }
 
 }  // namespace

@@ -45,12 +45,14 @@ class SaveFuzzTest : public save_test::SaveFixture {
         try {
             record = JsonSaver::LoadJson<SaveGame>(Dir(), "S");
             ++read_;
-        } catch (const SaveFileError&) {
+        } catch (const SaveFileError& e) {
             ++rejected_;
+            ExpectTheDocumentReader(bytes, key, nullptr, e.reason());
             return;
         } catch (const std::exception& e) {
             FAIL() << "unexpected error: " << e.what();
         }
+        ExpectTheDocumentReader(bytes, key, record.get(), "");
         if (!record)
             return;
         const std::string again = text::EncodeFileText(platform::WriteJsonText(*record), key);
@@ -58,6 +60,32 @@ class SaveFuzzTest : public save_test::SaveFixture {
         auto back = JsonSaver::LoadJson<SaveGame>(Dir(), "S");
         ASSERT_TRUE(back);
         ASSERT_EQ(*back, *record);
+    }
+
+    /// The save reader streams the record's lists; reading the whole parsed document must
+    /// give the same record, or fail with the same reason.
+    void ExpectTheDocumentReader(const std::string& bytes, int key, const SaveGame* record,
+                                 const std::string& reason) {
+        std::string plain, error;
+        if (!text::DecodeFileText(bytes, key, plain, error) || plain.empty())
+            return;
+        nlohmann::json document;
+        try {
+            document = nlohmann::json::parse(plain);
+        } catch (const nlohmann::json::exception&) {
+            EXPECT_EQ(record, nullptr);
+            EXPECT_EQ(reason.rfind("not valid JSON", 0), 0u) << reason;
+            return;
+        }
+        SaveGame whole;
+        platform::JsonReader reader("f");
+        if (platform::ReadJson(reader, document, whole)) {
+            ASSERT_NE(record, nullptr) << reason;
+            EXPECT_EQ(whole, *record);
+        } else {
+            EXPECT_EQ(record, nullptr);
+            EXPECT_EQ(reader.error(), "f: " + reason);
+        }
     }
 
     int read_ = 0;

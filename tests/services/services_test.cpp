@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/authored_event.h"
 #include "platform/assets/resources.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -141,6 +142,10 @@ TEST_F(ServicesTest, FBInitAndTarsenInitializerMakeTheirOneCall) {
 
 TEST_F(ServicesTest, FpsLockerSetsTheTargetFrameRateOnItsFirstFrame) {
     Make<FPSLocker>();
+    engine().Frame(1.0f / 60);
+    EXPECT_EQ(Time::targetFrameRate(), 120);  // unless authored otherwise
+    Time::SetTargetFrameRate(-1);
+    Make<FPSLocker>();
     Make<FPSLocker>(R"({"count": 30})");
     EXPECT_EQ(Time::targetFrameRate(), -1);
     engine().Frame(1.0f / 60);
@@ -157,6 +162,22 @@ TEST_F(ServicesTest, ActivateHapticPlaysItsTypeWithoutFallbacks) {
                                          std::string("Feedback {") + fixed + R"(,"type":3})"}));
     Make<ActivateHaptic>()->Activate();  // selection unless set
     EXPECT_EQ(ServiceRecorder::CallsOf("haptics").back().args["type"], 0);
+}
+
+// Authored events reach the feedback through "Activate", with the type authored on the
+// component they call.
+TEST_F(ServicesTest, AuthoredEventsPlayTheTypeSetOnTheComponent) {
+    auto* heavy = Make<ActivateHaptic>(R"({"hapticType": 6})");
+    auto* soft = Make<ActivateHaptic>(R"({"hapticType": 8})");
+    AuthoredEvent onClick;
+    onClick.AddCall({&heavy->sceneObject(), "ActivateHaptic", "Activate"});
+    onClick.AddCall({&soft->sceneObject(), "ActivateHaptic", "Activate"});
+    onClick.Invoke();
+    const auto& calls = ServiceRecorder::CallsOf("haptics");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].args["type"], 6);
+    EXPECT_EQ(calls[1].args["type"], 8);
+    EXPECT_EQ(calls[1].args["defaultToRegularVibrate"], false);
 }
 
 TEST_F(ServicesTest, AnUnknownHapticTypeIsALoadError) {

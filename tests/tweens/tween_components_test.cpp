@@ -397,7 +397,8 @@ TEST_F(TweenKinds, APathPlaysForwardFromWhereTheObjectStandsInBothDirections) {
         t->transform().SetPosition({0, 0, 0});
         t->Execute(straight);
         Step();
-        EXPECT_TRUE(Near3(t->transform().position(), {2, 0, 0}));
+        EXPECT_TRUE(Near3(t->transform().position(), {2, 0, 0}));  // straight segments
+        EXPECT_TRUE(Near3(t->transform().forward(), {0, 0, 1}));   // not turned along the path
         Step(2);
         EXPECT_TRUE(Near3(t->transform().position(), {4, 0, 2}));
         Step();
@@ -487,6 +488,48 @@ TEST_F(TweenKinds, InterruptingATransformTweenRewindsOnlyItsMove) {
     EXPECT_TRUE(Near3(t->transform().localScale(), {1.5f, 1.5f, 1.5f}));
     Step(2);
     EXPECT_EQ(events, (Events{"start", "start", "complete"}));
+}
+
+// Turns authored without a mode go the long way, by their euler angles: 0 to 270 degrees
+// about y passes 135 halfway (the short way would pass -45).
+TEST_F(TweenKinds, TurnsInterpolateEulerAnglesUnlessAuthoredOtherwise) {
+    Transform& end = engine().CreateObject("end")->transform();
+    end.SetLocalEulerAngles({0, 270, 0});
+    const Vec3 halfway{std::sin(135 * kDeg2Rad), 0, std::cos(135 * kDeg2Rad)};
+    struct Case {
+        const char* what;
+        std::function<TweenBase*()> make;
+    };
+    const Case cases[] = {
+        {"rotation tween",
+         [&] {
+             return Make<RotationTween>(
+                 R"({"duration": 1, "startRotation": {"y": 0}, "endRotation": {"y": 270}})");
+         }},
+        {"transform tween",
+         [&] {
+             return Make<TransformProbe>(R"({"duration": 1})", {},
+                                         [&](TransformProbe& p) { p.end = &end; });
+         }},
+    };
+    for (const Case& k : cases) {
+        TweenBase* t = k.make();
+        t->Execute(true);
+        Step(2);
+        EXPECT_TRUE(Near3(t->transform().forward(), halfway)) << k.what;
+    }
+}
+
+// A transform tween snaps the rotation too unless told not to: played backward, it starts
+// from the end's rotation.
+TEST_F(TweenKinds, TransformTweenSnapsTheRotationByDefault) {
+    Transform& end = engine().CreateObject("end")->transform();
+    end.SetLocalEulerAngles({0, 90, 0});
+    auto* t =
+        Make<TransformProbe>(R"({"duration": 1})", {}, [&](TransformProbe& p) { p.end = &end; });
+    t->transform().SetLocalEulerAngles({0, -90, 0});
+    t->Execute(false);
+    EXPECT_TRUE(Near3(t->transform().forward(), {1, 0, 0}));
 }
 
 TEST_F(TweenKinds, TransformTweenWithoutEndIsLoggedNotPlayed) {

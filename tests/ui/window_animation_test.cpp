@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,39 @@ TEST_F(WindowAnimationTest, GameTweenComponentsOpenAndCloseATweenWindow) {
     EXPECT_EQ(State(wa), "shown focused");
     Frames(20);
     EXPECT_NEAR(rect->anchoredPosition().y, -1000, 1e-3f);
+    EXPECT_EQ(State(wa), "hidden");
+    EXPECT_EQ(State(c->FindWindow("B")), "shown focused");
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+// Asked to close while an opening it may not interrupt still plays, the tween finishes opening,
+// then plays its close, and only then does the window switch.
+TEST_F(WindowAnimationTest, AnUninterruptibleOpeningFinishesThenTheWindowCloses) {
+    Prefab("Stubborn", R"([{"type": "Window"}, {"type": "RectTransform"},
+        {"type": "TweenAnimationWindow", "fields": {"tweens": [{"object": "root", "component": "MoveAnchoredTween"}]}},
+        {"type": "MoveAnchoredTween", "fields": {"duration": 0.5, "canBeInterrupted": false,
+          "startPosition": {"x": 0, "y": -1000}, "endPosition": {"x": 0, "y": 0}}}])");
+    auto a = Data("A", "A", "Stubborn");
+    auto b = Data("B", "B", "Plain");
+    auto* c = Controller(a, "[\"" + b + "\"]", false);
+    Window* wa = c->FindWindow("A");
+    auto* rect = wa->sceneObject().GetComponent<RectTransform>();
+    Frames(6);  // a fifth of the way up
+    ASSERT_LT(rect->anchoredPosition().y, -500);
+    c->SetWindow(Load(b), true);
+    float highest = -1000, lowestAfterTop = 0;
+    bool reachedTop = false;
+    int frames = 0;
+    while (State(wa) != "hidden" && frames++ < 120) {
+        Frames(1);
+        float y = rect->anchoredPosition().y;
+        highest = std::max(highest, y);
+        reachedTop = reachedTop || y > -1e-3f;
+        if (reachedTop)
+            lowestAfterTop = std::min(lowestAfterTop, y);
+    }
+    EXPECT_TRUE(reachedTop) << "the opening was cut short";
+    EXPECT_NEAR(lowestAfterTop, -1000, 1e-3f) << "the close did not play";
     EXPECT_EQ(State(wa), "hidden");
     EXPECT_EQ(State(c->FindWindow("B")), "shown focused");
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());

@@ -20,12 +20,17 @@ constexpr float kGetUpSpeed = 5.0f;
 constexpr double kShortestHold = 0.2;
 /// The pelvis rests this high above the ground it lies on.
 constexpr float kPelvisRest = 0.3f;
-/// Half the body's size around the pelvis, for clearing obstacles.
+/// The body's reach around the pelvis, for clearing obstacles: the legs hang below it.
 constexpr float kBodyRadius = 0.5f;
+constexpr float kLegsBelow = 1.0f;
+/// A limp body falls a little faster than a stone: it is pulled down by its hanging limbs.
+constexpr float kFallScale = 1.1f;
 /// How far ahead a hazard makes a hookable worth taking (units).
 constexpr float kHazardLookAhead = 25.0f;
 /// Longest hold before letting go whatever comes (seconds).
 constexpr double kLongestHold = 6.0;
+/// No headway for this long while playing and the level is restarted (seconds).
+constexpr double kStuckTime = 5.0;
 /// Time the finger needs between two presses (seconds).
 constexpr double kRepressTime = 0.05;
 
@@ -42,6 +47,9 @@ void AutoPlayer::NewScene() {
     wasHolding_ = false;
     releaseDelay_ = -1;
     buttonSeenAt_ = -1;
+    stuck_ = false;
+    progressAt_ = clock_;
+    progressZ_ = -1e9f;
     lead_ = Uniform(0.15f, 0.3f);
     margin_ = Uniform(2.0f, 3.5f);
     buttonDelay_ = Uniform(0.35f, 0.9f);
@@ -67,12 +75,13 @@ AutoPlayer::Flight AutoPlayer::Throw(const SceneView& view, Vec3 p, Vec3 v, int6
     for (const GroundSpan& g : view.ground)
         lowest = std::min(lowest, g.top);
     for (float t = step; t < 4.0f; t += step) {
-        Vec3 q{p.x + v.x * t, p.y + v.y * t - 0.5f * view.gravity * t * t, p.z + v.z * t};
+        float fall = view.gravity * kFallScale;
+        Vec3 q{p.x + v.x * t, p.y + v.y * t - 0.5f * fall * t * t, p.z + v.z * t};
         for (const Obstacle& o : view.obstacles) {
             Vec3 shift = o.velocity * t;
             if (q.z + kBodyRadius > o.box.min.z + shift.z &&
                 q.z - kBodyRadius < o.box.max.z + shift.z &&
-                q.y - kBodyRadius < o.box.max.y + shift.y &&
+                q.y - kLegsBelow < o.box.max.y + shift.y &&
                 q.y + kBodyRadius > o.box.min.y + shift.y) {
                 f.hitsObstacle = true;
                 return f;
@@ -90,7 +99,7 @@ AutoPlayer::Flight AutoPlayer::Throw(const SceneView& view, Vec3 p, Vec3 v, int6
                     f.reachesHookable = h.id;
             }
         if (const GroundSpan* g = view.GroundAt(q.z);
-            g && v.y - view.gravity * t < 0 && q.y <= g->top + kPelvisRest && q.y > g->top - 1.0f) {
+            g && v.y - fall * t < 0 && q.y <= g->top + kPelvisRest && q.y > g->top - 1.0f) {
             f.lands = true;
             f.z = q.z;
             f.span = g;
@@ -238,9 +247,16 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
         return out;
     }
 
+    const HamsterView& h = view.hamster;
+    bool playing = h.present && h.alive && h.running && !h.won;
+    if (!playing || h.holding || std::fabs(h.pelvis.z - progressZ_) > 1.0f) {
+        progressZ_ = h.pelvis.z;
+        progressAt_ = clock_;
+    }
+    stuck_ = stuck_ || clock_ - progressAt_ > kStuckTime;
+
     // Buttons come first: a person reads the window, then taps.
-    if (!view.buttons.empty() &&
-        !(view.hamster.alive && view.hamster.running && !view.hamster.won)) {
+    if (!view.buttons.empty() && (!playing || stuck_)) {
         if (down_) {
             Press(out, false, downAt_);
             return out;
@@ -250,11 +266,13 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
         if (clock_ - buttonSeenAt_ < buttonDelay_ || clock_ - upSince_ < kRepressTime)
             return out;
         const ScreenButton* pick = nullptr;
-        for (ScreenButton::Kind kind :
-             {ScreenButton::Kind::Next, ScreenButton::Kind::Restart, ScreenButton::Kind::Start})
+        for (ScreenButton::Kind kind : {ScreenButton::Kind::Next, ScreenButton::Kind::Restart,
+                                        ScreenButton::Kind::Start, ScreenButton::Kind::Pause})
             for (const ScreenButton& b : view.buttons)
-                if (!pick && b.kind == kind)
+                if (!pick && b.kind == kind && (kind != ScreenButton::Kind::Pause || stuck_))
                     pick = &b;
+        if (!pick)
+            return out;
         Press(out, true, pick->centre);
         clickFrames_ = static_cast<int>(Uniform(2, 6));
         buttonSeenAt_ = -1;
@@ -263,8 +281,7 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
     }
     buttonSeenAt_ = -1;
 
-    const HamsterView& h = view.hamster;
-    if (!h.present || !h.alive || h.won || !h.running || !view.playArea) {
+    if (!playing || !view.playArea) {
         Press(out, false, downAt_);
         return out;
     }
@@ -296,7 +313,7 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
         // Reaching for nothing any more: lift the finger.
         bool stillThere = false;
         for (const Hookable& k : view.hookables)
-            stillThere = stillThere || (k.id == target_ && k.box.max.z > h.hand.z - 0.5f);
+            stillThere = stillThere || (k.id == target_ && k.box.max.z > h.hand.z - 1.5f);
         if (!stillThere && !want)
             Press(out, false, downAt_);
         else if (want)

@@ -75,6 +75,11 @@ class AutoPlayer {
     double buttonSeenAt_ = -1;
     float buttonDelay_ = 0.5f;
     int clickFrames_ = -1;  // frames until the click's release, -1 when no click is on
+    // A hamster that has not got anywhere for a while (lying on deadly ground, say) is stuck:
+    // a person pauses and restarts then.
+    float progressZ_ = 0;
+    double progressAt_ = 0;
+    bool stuck_ = false;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/autoplay/check_levels.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "app/autoplay/soak.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
+#include "platform/core/printable.h"
 
 namespace app {
 
@@ -28,7 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nutrun check-levels [--seeds N] [--jobs N] [--levels KEYS] [--json FILE]\n"
-    "                           [--seconds S] [--records DIR] [--soak N]";
+    "                           [--seconds S] [--records DIR] [--assets DIR] [--soak N]";
 
 int Fail(std::ostream& err, const std::string& message) {
     err << "nutrun check-levels: " << message << "\n";
@@ -41,6 +43,7 @@ struct CheckOptions {
     std::string levels;
     std::string json;
     std::string records;
+    std::string assets;
     double seconds = 90;
     long soak = 0;
 };
@@ -131,6 +134,9 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
             pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(fds[0]);
+                // The run's log lines would garble the table; its result carries what failed.
+                if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
+                    ::dup2(null, STDERR_FILENO);
                 RunResult r = PlayLevel(level, job.seed, o.seconds, dir, record);
                 std::string line = ToJson(r).dump() + "\n";
                 for (size_t at = 0; at < line.size();) {
@@ -267,14 +273,24 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
             if (!value(v) || (o.seconds = std::strtod(v.c_str(), &end), *end) || o.seconds <= 0 ||
                 o.seconds > 1e5)
                 return Fail(err, "--seconds needs a number of virtual seconds per run");
-        } else if (a == "--levels" || a == "--json" || a == "--records") {
-            if (!value(a == "--levels" ? o.levels : a == "--json" ? o.json : o.records))
+        } else if (a == "--levels" || a == "--json" || a == "--records" || a == "--assets") {
+            if (!value(a == "--levels"    ? o.levels
+                       : a == "--json"    ? o.json
+                       : a == "--records" ? o.records
+                                          : o.assets))
                 return Fail(err, a + " needs a value");
         } else {
             return Fail(err, "unknown argument '" + a + "'\n" + kUsage);
         }
     }
 
+    if (!o.assets.empty()) {
+        if (!std::filesystem::is_directory(o.assets))
+            return Fail(err,
+                        "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
+        // Every run of the check, in this process or its children, reads these assets.
+        ::setenv("NUTRUN_ASSETS", o.assets.c_str(), 1);
+    }
     std::vector<std::string> buildList;
     {
         platform::Engine engine;

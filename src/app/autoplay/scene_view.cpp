@@ -46,13 +46,15 @@ bool Under(const SceneObject& object, const SceneObject& ancestor) {
     return false;
 }
 
-std::optional<ScreenButton::Kind> ButtonKind(const std::string& type) {
+std::optional<ScreenButton::Kind> ButtonKind(const std::string& type, const std::string& name) {
     if (type == "StartGameButton")
         return ScreenButton::Kind::Start;
     if (type == "NextLevelButton")
         return ScreenButton::Kind::Next;
     if (type == "RestartLevelButton" || type == "ReloadSceneButton")
         return ScreenButton::Kind::Restart;
+    if (type == "OpenWindowButton" && name.find("Pause") != std::string::npos)
+        return ScreenButton::Kind::Pause;
     return std::nullopt;
 }
 
@@ -167,7 +169,7 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
         v.obstacles.push_back({b, motion(c->GetInstanceID(), b.Centre())});
     }
     for (BaseHoockableObject* hk : engine.FindObjectsOfType<BaseHoockableObject>()) {
-        if (hk->Priority() == BaseHoockableObject::kNeverGrabbed || !hk->enabled())
+        if (hk->Priority() == BaseHoockableObject::NEVER_GRABBED || !hk->enabled())
             continue;
         bool any = false;
         Box box;
@@ -198,7 +200,7 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
             if (!o->activeInHierarchy())
                 continue;
             for (Component* c : o->GetComponents<Component>()) {
-                auto kind = ButtonKind(c->TypeName());
+                auto kind = ButtonKind(c->TypeName(), o->name());
                 if (!kind || !c->enabled())
                     continue;
                 auto* rect = o->GetComponent<RectTransform>();

@@ -40,7 +40,7 @@ struct Hookable {
 
 /// A button of the level flow on screen, by what it does.
 struct ScreenButton {
-    enum class Kind { Start, Next, Restart } kind;
+    enum class Kind { Start, Next, Restart, Pause } kind;
     platform::Vec2 centre;  // pixels
 };
 

@@ -27,7 +27,11 @@ void main() {
     p.y += sign(aPos.y) * iParams.y;
     vec4 w = iModel * vec4(p, 1.0);
     vWorld = w.xyz;
-    vNormal = normalize(transpose(inverse(mat3(iModel))) * aNormal);
+    // Models are rotation times scale, so the inverse transpose scales each column by its
+    // squared length's inverse: no matrix inverse per vertex.
+    mat3 m = mat3(iModel);
+    vec3 k = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = normalize(m * (aNormal / max(k, vec3(1e-12))));
     vUV = aUV;
     vColor = iColor;
     vParams = iParams;
@@ -78,8 +82,11 @@ void main() {
     float sh = ndl > 0.0 ? Shadow(n) : 1.0;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 view = normalize(uEye - vWorld);
-    float spec = pow(max(dot(reflect(uLightDir, n), view), 0.0), 24.0) * 0.18;
-    float rim = pow(1.0 - max(dot(n, view), 0.0), 3.0) * 0.12;
+    float s1 = max(dot(reflect(uLightDir, n), view), 0.0);
+    float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;
+    float spec = s8 * s8 * 0.18;  // a power of 16 by squaring
+    float r = 1.0 - max(dot(n, view), 0.0);
+    float rim = r * r * r * 0.12;
     vec3 lit = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * spec * sh + rim;
     lit = mix(lit, albedo.rgb, clamp(vParams.x, 0.0, 1.0));
     float fog = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -101,26 +108,28 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+noperspective out vec4 vFar;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    // The far-plane point under each corner, interpolated linearly on screen and divided per
+    // pixel: one divide and a normalise instead of a matrix per pixel.
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);  // at the far plane, behind everything drawn
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+noperspective in vec4 vFar;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
 uniform vec3 uTop;
 uniform vec3 uGround;
 out vec4 outColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(clamp(dir.y, 0.0, 1.0), 0.6))
+    vec3 dir = normalize(vFar.xyz / vFar.w - uEye);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up))
                           : mix(uHorizon, uGround, clamp(-dir.y * 4.0, 0.0, 1.0));
     outColor = vec4(c, 1.0);
 }

@@ -59,11 +59,13 @@ class GameSaverGeneric : public GameSaverBase {
 
     /// Stores `texture` as <save directory>/<name>.png; never enciphered, no events.
     static void SaveTexture(const platform::Texture2D& texture, const std::string& name) {
+        Use();
         WriteTexture(texture, name);
     }
     /// The texture stored under `name`, or null when there is none (or it is not a PNG image,
     /// which is logged). Not cached.
     static std::shared_ptr<platform::Texture2D> LoadTexture(const std::string& name) {
+        Use();
         return ReadTexture(name);
     }
 

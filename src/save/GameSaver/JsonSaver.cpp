@@ -49,15 +49,11 @@ bool JsonSaver::ReadText(const std::string& directory, const std::string& fileNa
     return true;
 }
 
-nlohmann::json JsonSaver::Parse(const std::string& path, const std::string& text) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SaveFileError(path, "not valid JSON (byte " + std::to_string(e.byte) + ")");
-    } catch (const nlohmann::json::exception& e) {
-        // Numbers too large for any type land here, not among the syntax errors.
-        throw SaveFileError(path, std::string("not valid JSON: ") + e.what());
-    }
+SaveFileError JsonSaver::InvalidJson(const std::string& path, const nlohmann::json::exception& e) {
+    if (const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&e))
+        return SaveFileError(path, "not valid JSON (byte " + std::to_string(syntax->byte) + ")");
+    // Numbers too large for any type land here, not among the syntax errors.
+    return SaveFileError(path, std::string("not valid JSON: ") + e.what());
 }
 
 }  // namespace Orvane::GameSaver

@@ -11,6 +11,7 @@
 #include "platform/serialization/json_read.h"
 #include "platform/serialization/json_write.h"
 #include "save/GameSaver/SaveErrors.h"
+#include "save/GameSaver/SaveRead.h"
 
 namespace Orvane::GameSaver {
 
@@ -39,7 +40,8 @@ class JsonSaver {
     }
 
     /// A new T read from `directory`/`fileName`.json, or null when there is no such file or
-    /// it is empty. A file that does not read as a T throws SaveFileError and stays as it is.
+    /// it is empty. A file that does not read as a T (records are read by field name only)
+    /// throws SaveFileError and stays as it is.
     /// The directory is never created here.
     template <class T>
     static std::shared_ptr<T> LoadJson(const std::string& directory, const std::string& fileName) {
@@ -49,7 +51,7 @@ class JsonSaver {
             return nullptr;
         auto object = std::make_shared<T>();
         platform::JsonReader reader(path);
-        if (!platform::ReadJson(reader, Parse(path, text), *object))
+        if (!Read(reader, path, text, *object))
             throw SaveFileError(path, reader.error().substr(path.size() + 2));
         return object;
     }
@@ -66,7 +68,18 @@ class JsonSaver {
     /// False when no file exists; else the deciphered text in `text`.
     static bool ReadText(const std::string& directory, const std::string& fileName,
                          std::string& path, std::string& text);
-    static nlohmann::json Parse(const std::string& path, const std::string& text);
+    /// Reads `text` into `object` (false with the error in `reader`); not valid JSON throws
+    /// SaveFileError.
+    template <class T>
+    static bool Read(platform::JsonReader& reader, const std::string& path, const std::string& text,
+                     T& object) {
+        try {
+            return ReadSaveText(reader, text, object);
+        } catch (const nlohmann::json::exception& e) {
+            throw InvalidJson(path, e);
+        }
+    }
+    static SaveFileError InvalidJson(const std::string& path, const nlohmann::json::exception& e);
 };
 
 }  // namespace Orvane::GameSaver

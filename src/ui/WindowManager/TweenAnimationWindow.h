@@ -17,7 +17,9 @@ class TweenAnimationWindow : public platform::Component, public IWindowAnimation
     void OnEnable() override;
     void OpenWindow() override;
     /// Plays the tweens backward, then calls `action` once all of them have completed (tested
-    /// once per frame; a tween that never completes keeps the window from closing).
+    /// once per frame; a tween that never completes keeps the window from closing). A tween
+    /// that refuses the backward play (its opening may not be interrupted) finishes opening,
+    /// then plays backward.
     void CloseWindow(std::function<void()> action) override;
 
     /// Code set-up (scenes author the field).
@@ -31,7 +33,8 @@ class TweenAnimationWindow : public platform::Component, public IWindowAnimation
   private:
     void AnimTweens(bool straight);
     bool AllTweensCompleted() const;
-    platform::Routine CloseWindowWithDelay(std::function<void()> action);
+    platform::Routine CloseWindowWithDelay(std::vector<WindowTweenRef> later,
+                                           std::function<void()> action);
 
     std::vector<WindowTweenRef> tweens;
 };

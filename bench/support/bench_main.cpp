@@ -50,8 +50,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::RegisterPlatformTypes();
-    RegisterGameTypes();
+    nutrun_bench::RegisterTypes();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -209,6 +209,11 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (engine.buildList().empty())
         return Fail(err, "the build list is empty");
+    // An editor run opens the chosen scene inside a started program: the boot scene's
+    // program-wide managers come first, and the level manager then decides by the editor's
+    // "IsLoadOnStart" whether it replaces that scene.
+    if (o.editor && start != 0 && !engine.LoadSceneNow(0, error))
+        return Fail(err, error);
     std::string path = engine.buildList()[static_cast<size_t>(start)];
     if (!engine.LoadSceneFileNow(path, error))
         return Fail(err, error);

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vec.h"
+#include "platform/physics/move_watch.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -71,6 +72,7 @@ class Collider : public Component {
     bool registered_ = false;
     Vec3 builtScale_{};
     uint64_t syncedVersion_ = 0;
+    MoveWatch watch_;
 };
 
 class BoxCollider : public Collider {

@@ -98,6 +98,10 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // Components remove themselves when destroyed; whatever is left is detached here so the
     // Bullet world never outlives pointers into it.
+    while (!colliders_.empty())
+        Unlist(*colliders_.back());
+    while (!bodies_.empty())
+        Unlist(*bodies_.back());
     for (int i = world_->getNumConstraints(); i-- > 0;)
         world_->removeConstraint(world_->getConstraint(i));
     for (int i = world_->getNumCollisionObjects(); i-- > 0;)
@@ -156,11 +160,64 @@ void PhysicsWorld::MarkDirty(ConfigurableJoint& j) {
     dirtyJoints_.emplace_back(&j);
 }
 
+namespace {
+template <class T>
+bool ById(const T* a, const T* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+}  // namespace
+
+void MoveWatch::OnTransformChanged() {
+    if (!world || moved)
+        return;
+    moved = true;
+    if (collider)
+        world->movedColliders_.push_back(collider);
+    else
+        world->movedBodies_.push_back(body);
+}
+
+void PhysicsWorld::List(Collider& c) {
+    colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), &c, ById<Collider>),
+                      &c);
+    c.watch_ = {};
+    c.watch_.world = this;
+    c.watch_.collider = &c;
+    c.transform().AddObserver(c.watch_);
+}
+void PhysicsWorld::Unlist(Collider& c) {
+    if (auto it = std::lower_bound(colliders_.begin(), colliders_.end(), &c, ById<Collider>);
+        it != colliders_.end() && *it == &c)
+        colliders_.erase(it);
+    if (c.watch_.world)
+        c.transform().RemoveObserver(c.watch_);
+    if (c.watch_.moved)
+        std::erase(movedColliders_, &c);
+    c.watch_ = {};
+}
+void PhysicsWorld::List(Rigidbody& b) {
+    bodies_.insert(std::upper_bound(bodies_.begin(), bodies_.end(), &b, ById<Rigidbody>), &b);
+    b.watch_ = {};
+    b.watch_.world = this;
+    b.watch_.body = &b;
+    b.transform().AddObserver(b.watch_);
+}
+void PhysicsWorld::Unlist(Rigidbody& b) {
+    if (auto it = std::lower_bound(bodies_.begin(), bodies_.end(), &b, ById<Rigidbody>);
+        it != bodies_.end() && *it == &b)
+        bodies_.erase(it);
+    if (b.watch_.world)
+        b.transform().RemoveObserver(b.watch_);
+    if (b.watch_.moved)
+        std::erase(movedBodies_, &b);
+    b.watch_ = {};
+}
+
 void PhysicsWorld::Remove(Collider& c) {
     if (c.inWorld_) {
         world_->removeCollisionObject(c.object_.get());
         c.inWorld_ = false;
-        std::erase(colliders_, &c);
+        Unlist(c);
     }
     if (c.body_) {
         // The body's shape still points at this collider's shape: take the body out now and
@@ -170,7 +227,7 @@ void PhysicsWorld::Remove(Collider& c) {
         if (b->inWorld_) {
             world_->removeRigidBody(b->body_.get());
             b->inWorld_ = false;
-            std::erase(bodies_, b);
+            Unlist(*b);
         }
         if (b->compound_)
             b->compound_.reset();
@@ -208,7 +265,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     if (b.inWorld_) {
         world_->removeRigidBody(b.body_.get());
         b.inWorld_ = false;
-        std::erase(bodies_, &b);
+        Unlist(b);
     }
     // Its colliders become static (or join a body above) at the next rebuild.
     for (Collider* c : b.colliders_) {
@@ -292,7 +349,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
         if (c.inWorld_) {
             world_->removeCollisionObject(c.object_.get());
             c.inWorld_ = false;
-            std::erase(colliders_, &c);
+            Unlist(c);
         }
         dirtyBodies_.emplace_back(rb);
         return;
@@ -304,7 +361,7 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     if (c.inWorld_) {
         world_->removeCollisionObject(c.object_.get());
         c.inWorld_ = false;
-        std::erase(colliders_, &c);
+        Unlist(c);
     }
     c.shape_ = c.MakeShape(scale);
     c.builtScale_ = scale;
@@ -329,18 +386,14 @@ void PhysicsWorld::BuildCollider(Collider& c) {
     world_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     c.inWorld_ = true;
     c.syncedVersion_ = c.transform().version();
-    colliders_.insert(std::upper_bound(colliders_.begin(), colliders_.end(), &c,
-                                       [](Collider* a, Collider* b) {
-                                           return a->GetInstanceID() < b->GetInstanceID();
-                                       }),
-                      &c);
+    List(c);
 }
 
 void PhysicsWorld::BuildBody(Rigidbody& b) {
     if (b.inWorld_) {
         world_->removeRigidBody(b.body_.get());
         b.inWorld_ = false;
-        std::erase(bodies_, &b);
+        Unlist(b);
     }
     for (Collider* c : b.colliders_)
         c->body_ = nullptr, c->childIndex_ = -1;
@@ -363,7 +416,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         if (c->inWorld_) {
             world_->removeCollisionObject(c->object_.get());
             c->inWorld_ = false;
-            std::erase(colliders_, c);
+            Unlist(*c);
         }
         Vec3 s = c->transform().lossyScale();
         s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -426,11 +479,7 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
     b.inWorld_ = true;
     b.ApplyFlags();
     b.syncedVersion_ = t.version();
-    bodies_.insert(std::upper_bound(bodies_.begin(), bodies_.end(), &b,
-                                    [](Rigidbody* x, Rigidbody* y) {
-                                        return x->GetInstanceID() < y->GetInstanceID();
-                                    }),
-                   &b);
+    List(b);
     // Joints on this object wait for their body; build them now that it exists.
     for (auto* j : b.sceneObject().GetComponents<ConfigurableJoint>())
         if (!j->constraint_ && j->registered_)
@@ -522,8 +571,13 @@ void PhysicsWorld::SyncTransforms() {
     PushTransforms(0);
 }
 
+// Only what moved since the last push, in the order of a pass over every collider and then
+// every body (Bullet's broadphase remembers the order of its updates).
 void PhysicsWorld::PushTransforms(float dt) {
-    for (Collider* c : colliders_) {
+    std::sort(movedColliders_.begin(), movedColliders_.end(), ById<Collider>);
+    std::sort(movedBodies_.begin(), movedBodies_.end(), ById<Rigidbody>);
+    for (Collider* c : movedColliders_) {
+        c->watch_.moved = false;
         const Transform& t = c->transform();
         uint64_t v = t.version();
         if (v == c->syncedVersion_)
@@ -538,7 +592,9 @@ void PhysicsWorld::PushTransforms(float dt) {
         c->object_->setWorldTransform(ColliderPose(*c));
         world_->updateSingleAabb(c->object_.get());
     }
-    for (Rigidbody* b : bodies_) {
+    movedColliders_.clear();
+    for (Rigidbody* b : movedBodies_) {
+        b->watch_.moved = false;
         const Transform& t = b->transform();
         uint64_t v = t.version();
         if (v == b->syncedVersion_)
@@ -559,6 +615,7 @@ void PhysicsWorld::PushTransforms(float dt) {
         }
         world_->updateSingleAabb(body);
     }
+    movedBodies_.clear();
     if (!dirtyColliders_.empty())
         Rebuild();
 }

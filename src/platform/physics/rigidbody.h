@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vec.h"
+#include "platform/physics/move_watch.h"
 
 class btRigidBody;
 class btCollisionShape;
@@ -126,6 +127,7 @@ class Rigidbody : public Component {
     bool registered_ = false;
     uint64_t syncedVersion_ = 0;
     Vec3 inertia_{};
+    MoveWatch watch_;
 };
 
 }  // namespace platform

@@ -17,8 +17,12 @@ std::string TemplateName(const platform::PrefabRef& prefab) {
     std::string error;
     const nlohmann::json* json = platform::SceneLoader::PrefabJson(prefab.path, error);
     if (json && json->contains("objects") && (*json)["objects"].is_array() &&
-        !(*json)["objects"].empty() && (*json)["objects"][0].is_object())
-        return (*json)["objects"][0].value("name", std::string("Object"));
+        !(*json)["objects"].empty() && (*json)["objects"][0].is_object()) {
+        // The file is outside input: a name that is no string is the default one.
+        const nlohmann::json& root = (*json)["objects"][0];
+        if (auto name = root.find("name"); name != root.end() && name->is_string())
+            return name->get<std::string>();
+    }
     return "Object";
 }
 

@@ -416,8 +416,9 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::StopRoutinesOf(SceneObject& object) {
+    // An entry whose owner is gone may point at freed memory: read it only through its Ref.
     for (auto& r : routines_)
-        if (r.owner && r.owner->owner_ == &object)
+        if (r.ownerRef && r.owner->owner_ == &object)
             r.stopped = true;
 }
 

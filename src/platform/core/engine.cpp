@@ -426,10 +426,9 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::StopRoutinesOf(SceneObject& object) {
-    // A stopped routine's owner may be gone already (its memory freed at the end of a frame):
-    // only running ones are looked at.
+    // An entry whose owner is gone may point at freed memory: read it only through its Ref.
     for (auto& r : routines_)
-        if (!r.stopped && r.owner && r.owner->owner_ == &object)
+        if (!r.stopped && r.ownerRef && r.owner->owner_ == &object)
             r.stopped = true;
 }
 

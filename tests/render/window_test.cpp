@@ -146,7 +146,8 @@ TEST(NoDisplay, OpeningAWindowSaysSoInOneLine) {
         const char* name;
         std::string value;
         bool set;
-    } saved[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+    } saved[] = {
+        {"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
     for (Saved& s : saved) {
         if (const char* v = std::getenv(s.name)) {
             s.value = v;

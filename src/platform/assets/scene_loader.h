@@ -50,6 +50,8 @@ class SceneLoader {
     /// Parsed prefab file, cached; null with `error` set when missing or not JSON.
     static const nlohmann::json* PrefabJson(const std::string& path, std::string& error);
     static void ClearCache();
+    /// Makes `engine` load its scene files and copy its objects with this loader.
+    static void Install(Engine& engine);
 };
 
 }  // namespace platform

@@ -427,9 +427,9 @@ void Engine::StopRoutines(const Component& owner) {
 
 void Engine::StopRoutinesOf(SceneObject& object) {
     // A stopped routine's owner may be gone already (its memory freed at the end of a frame):
-    // only running ones are looked at.
+    // read only running ones, and only through their Ref.
     for (auto& r : routines_)
-        if (!r.stopped && r.owner && r.owner->owner_ == &object)
+        if (!r.stopped && r.ownerRef && r.owner->owner_ == &object)
             r.stopped = true;
 }
 

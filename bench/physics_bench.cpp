@@ -18,6 +18,7 @@
 #include <memory>
 #include "platform/core/trace.h"
 
+#include "game/GameTypes.h"
 #include "level/GameOverListener.h"
 #include "platform/assets/resources.h"
 #include "platform/core/engine.h"
@@ -25,12 +26,12 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/platform.h"
 #include "platform/ui/input.h"
 #include "player/GameLayers.h"
 #include "player/HamsterRig.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
-#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -232,7 +233,10 @@ bool TakeCount(int& argc, char** argv, const char* flag, int& out) {
 
 }  // namespace
 
+// Its own main: the configurations and ratio lines depend on the arguments.
 int main(int argc, char** argv) {
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
     int hamsters = 1, tiles = 30;
     bool chosen = TakeCount(argc, argv, "--hamsters", hamsters);
     chosen = TakeCount(argc, argv, "--tiles", tiles) || chosen;
@@ -247,7 +251,6 @@ int main(int argc, char** argv) {
         for (auto [h, t] : configurations)
             b->Args({h, t});
     }
-    nutrun_bench::RegisterTypes();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -50,7 +50,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    nutrun_bench::RegisterTypes();
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

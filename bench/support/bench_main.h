@@ -1,6 +1,6 @@
 // The main every benchmark program shares: it registers the component types, runs the
 // benchmarks, then prints each ratio its program lists on one line, "ratio A / B = x". A program
-// with a main of its own (it registers benchmarks by hand) calls RegisterTypes() and prints its
+// with a main of its own (it registers benchmarks by hand) registers the types and prints its
 // own ratio lines.
 #pragma once
 
@@ -14,9 +14,6 @@ struct Ratio {
     /// The most the ratio may be; 0 states none (the ratio is reported only).
     double target = 0;
 };
-
-/// Registers the platform's and the game's component types, as the program does.
-void RegisterTypes();
 
 }  // namespace nutrun_bench
 

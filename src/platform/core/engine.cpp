@@ -426,7 +426,8 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::StopRoutinesOf(SceneObject& object) {
-    // An entry whose owner is gone may point at freed memory: read it only through its Ref.
+    // A stopped routine's owner may be gone already (its memory freed at the end of a frame):
+    // read only running ones, and only through their Ref.
     for (auto& r : routines_)
         if (!r.stopped && r.ownerRef && r.owner->owner_ == &object)
             r.stopped = true;

@@ -1,15 +1,12 @@
-#include "platform/assets/json_file.h"
+#include "platform/serialization/json_file.h"
 
-#include "platform/core/app.h"
 #include "platform/core/printable.h"
 #include "platform/serialization/bounded_read.h"
 
 namespace platform {
 
-namespace {
-/// The text of the file, or nothing with `error` naming `name` and why.
-std::optional<std::string> ReadNamed(const std::filesystem::path& path, const std::string& name,
-                                     std::string& error) {
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& name,
+                                        std::string& error) {
     std::string text;
     if (auto read = ReadBoundedFile(path, kAssetFileLimit, text); !read) {
         error = Printable(name, 200) + ": " + read.message;
@@ -17,7 +14,6 @@ std::optional<std::string> ReadNamed(const std::filesystem::path& path, const st
     }
     return text;
 }
-}  // namespace
 
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
     return static_cast<bool>(ReadBoundedFile(path, kAssetFileLimit, out));
@@ -36,30 +32,10 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, std::string& error) {
-    auto text = ReadNamed(path, path.string(), error);
+    auto text = ReadTextFile(path, path.string(), error);
     if (!text)
         return std::nullopt;
     return ParseJsonText(*text, Printable(path.string(), 200), error);
-}
-
-}  // namespace platform
-
-namespace platform {
-
-std::optional<nlohmann::json> ReadAssetJson(const std::string& relativePath, std::string& error) {
-    // Files name assets below the assets folder, never anything outside it.
-    const std::filesystem::path relative(relativePath);
-    bool outside = relativePath.empty() || relative.is_absolute();
-    for (const auto& part : relative)
-        outside = outside || part == "..";
-    if (outside) {
-        error = Quoted(relativePath) + ": not a path inside the assets folder";
-        return std::nullopt;
-    }
-    auto text = ReadNamed(App::AssetsPath() / relative, relativePath, error);
-    if (!text)
-        return std::nullopt;
-    return ParseJsonText(*text, Printable(relativePath, 200), error);
 }
 
 }  // namespace platform

@@ -63,13 +63,12 @@ std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache() {
 
 /// Prefabs checked whole (every object, component and field): the error, or "" when sound;
 /// a prefab being checked has no entry yet and counts as sound to the references inside it.
-struct PrefabChecks {
+struct PrefabChecks : EngineSystem {
     std::map<std::string, std::string> results;
     std::vector<std::string> inProgress;
 };
 PrefabChecks& Checks() {
-    static PrefabChecks checks;
-    return checks;
+    return Engine::Current().System<PrefabChecks>();
 }
 
 /// Prefabs include prefabs; deeper than this is taken for a mistake, as a cycle is.
@@ -124,9 +123,11 @@ void ApplyObjectKeys(FileReader& r, const nlohmann::json& o, SceneObject& obj) {
 
 /// A component of `info`'s kind already on `obj` when that kind is carried once per object.
 const Component* Twin(const SceneObject& obj, const ComponentTypeInfo& info) {
-    for (const auto& c : obj.components())
-        if (c->IsAlive() && std::type_index(typeid(*c)) == info.type && c->OncePerObject())
-            return c.get();
+    for (const auto& owned : obj.components()) {
+        const Component& c = *owned;
+        if (c.IsAlive() && std::type_index(typeid(c)) == info.type && c.OncePerObject())
+            return &c;
+    }
     return nullptr;
 }
 

@@ -416,8 +416,9 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::StopRoutinesOf(SceneObject& object) {
+    // A stopped routine may outlive its owner until the next resume drops it: never read it.
     for (auto& r : routines_)
-        if (r.owner && r.owner->owner_ == &object)
+        if (!r.stopped && r.ownerRef && r.owner->owner_ == &object)
             r.stopped = true;
 }
 

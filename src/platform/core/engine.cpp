@@ -416,9 +416,9 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::StopRoutinesOf(SceneObject& object) {
-    // A stopped routine may outlive its owner until the next resume drops it: never read it.
+    // An entry whose owner is gone may point at freed memory: read it only through its Ref.
     for (auto& r : routines_)
-        if (!r.stopped && r.ownerRef && r.owner->owner_ == &object)
+        if (r.ownerRef && r.owner->owner_ == &object)
             r.stopped = true;
 }
 

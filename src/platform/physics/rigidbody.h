@@ -43,6 +43,7 @@ enum RigidbodyConstraints : uint32_t {
 
 class Rigidbody : public Component {
   public:
+    bool OncePerObject() const override { return true; }
     Rigidbody();
     ~Rigidbody() override;
     bool ReceivesFrameHooks() const override { return false; }

@@ -1,5 +1,7 @@
 // The main every benchmark program shares: it registers the component types, runs the
-// benchmarks, then prints each ratio its program lists on one line, "ratio A / B = x".
+// benchmarks, then prints each ratio its program lists on one line, "ratio A / B = x". A program
+// with a main of its own (it registers benchmarks by hand) registers the types and prints its
+// own ratio lines.
 #pragma once
 
 #include <vector>

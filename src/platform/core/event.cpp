@@ -20,8 +20,7 @@ const char* ShortPath(const char* file) {
 }
 }  // namespace
 
-EventBase::EventBase(const std::source_location& where)
-    : where_(ShortPath(where.file_name())), line_(static_cast<int>(where.line())) {}
+EventBase::EventBase(const char* file, int line) : where_(ShortPath(file)), line_(line) {}
 
 EventBase::~EventBase() {
     for (const Engine* e : engines_) {

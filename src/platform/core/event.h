@@ -13,7 +13,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -49,7 +48,7 @@ class EventBase {
     int line() const { return line_; }
 
   protected:
-    explicit EventBase(const std::source_location& where);
+    EventBase(const char* file, int line);
     virtual ~EventBase();
     /// Notes that the current engine has a listener here; returns that engine.
     const Engine* Join();
@@ -71,8 +70,10 @@ class Event : public EventBase {
   public:
     using Handler = std::function<void(Args...)>;
 
-    Event(std::source_location where = std::source_location::current())
-        : EventBase(where), listeners_(std::make_unique<List>()) {
+    // The declaration's place names the event in messages (the compilers' builtins: the
+    // standard library's source_location is not there with every compiler we build with).
+    Event(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : EventBase(file, line), listeners_(std::make_unique<List>()) {
         listeners_->push_back({nullptr, MethodKey{}, &CallNothing, nullptr, nullptr, {}, nullptr});
     }
     ~Event() override = default;

@@ -12,6 +12,8 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
+#include "platform/assets/resources.h"
+#include "platform/assets/scene_loader.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -156,6 +158,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return Fail(err, error);
 
     platform::App::Reset();
+    // Files are read afresh: an earlier run in this process may have cached other assets.
+    platform::SceneLoader::ClearCache();
+    platform::AssetCache::Clear();
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
     if (!o.dataDir.empty())

@@ -32,6 +32,7 @@
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/input.h"
 #include "save/GameSaver.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -95,12 +96,9 @@ struct Program {
         data = std::filesystem::temp_directory_path() /
                ("nutrun-level-bench-" + std::to_string(getpid()));
         std::filesystem::remove_all(data);
-        App::Reset();
+        engine = std::make_unique<Engine>();
         App::SetPersistentDataPath(data);
         App::SetDevelopmentBuild(true);
-        Time::Reset();
-        Random::InitState(1);
-        engine = std::make_unique<Engine>();
         GameSaver::ResetStaticState();
         ServiceRecorder::Clear();
         GameSaver::Save()->TutorialCompleted = tutorialDone;
@@ -111,9 +109,8 @@ struct Program {
         engine->Frame(1.0f / 60);  // the level manager's first scene
     }
     ~Program() {
-        engine.reset();
-        EventRegistry::ResetAll();
         GameSaver::ResetStaticState();
+        engine.reset();
         std::filesystem::remove_all(data);
     }
     void Frames(int n) {
@@ -269,4 +266,9 @@ BENCHMARK(BM_PlayTutorialPerStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {
+    {"BM_LoadLevel/1/0", "BM_ParseLevelFiles/1"},
+    {"BM_LoadLevel/30/0", "BM_ParseLevelFiles/30"},
+    {"BM_LoadLevel/1/1", "BM_ParseLevelFiles/1"},
+    {"BM_LoadLevel/30/1", "BM_ParseLevelFiles/30"},
+};

@@ -18,6 +18,7 @@
 #include <memory>
 #include "platform/core/trace.h"
 
+#include "game/GameTypes.h"
 #include "level/GameOverListener.h"
 #include "platform/assets/resources.h"
 #include "platform/core/engine.h"
@@ -25,6 +26,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/platform.h"
 #include "platform/ui/input.h"
 #include "player/GameLayers.h"
 #include "player/HamsterRig.h"
@@ -48,8 +50,6 @@ const std::pair<double, bool> kFinishScript[] = {{2.0, true},  {3.2, false}, {6.
 void BM_Playground60s(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        Time::Reset();
-        Random::InitState(1);
         Engine engine;
         std::string error;
         if (!engine.LoadBuildList(error) ||
@@ -74,7 +74,6 @@ void BM_Playground60s(benchmark::State& state) {
             return;
         }
         simulated += 60.0;
-        EventRegistry::ResetAll();
     }
     state.counters["x_real_time"] = simulated / wall;
     state.counters["peak_MB"] = PeakMegabytes();
@@ -87,8 +86,6 @@ struct Track {
     std::unique_ptr<Engine> engine;
 
     Track(int hamsters, int tiles) {
-        Time::Reset();
-        Random::InitState(1);
         engine = std::make_unique<Engine>();
         GameLayers::Configure(PhysicsWorld::Get());
         const float lanes = 3.0f * static_cast<float>(hamsters);
@@ -122,7 +119,6 @@ struct Track {
         for (int i = 0; i < 25; ++i)
             engine->Frame(0.02f);
     }
-    ~Track() { EventRegistry::ResetAll(); }
 };
 
 // One frame of 0.02 s: exactly one physics step, with everything the game does around it.
@@ -237,7 +233,10 @@ bool TakeCount(int& argc, char** argv, const char* flag, int& out) {
 
 }  // namespace
 
+// Its own main: the configurations and ratio lines depend on the arguments.
 int main(int argc, char** argv) {
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
     int hamsters = 1, tiles = 30;
     bool chosen = TakeCount(argc, argv, "--hamsters", hamsters);
     chosen = TakeCount(argc, argv, "--tiles", tiles) || chosen;

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "game/GameTypes.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
+#include "platform/platform.h"
 
 namespace fuzz {
 
@@ -25,6 +27,9 @@ struct Folders {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(data);
         std::filesystem::copy(NUTRUN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+        // Every engine a target makes (the program makes its own) starts from these folders.
+        ::setenv("NUTRUN_ASSETS", assets.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
         platform::App::SetAssetsPath(assets);
         platform::App::SetPersistentDataPath(data);
         platform::Log::SetEcho(false);
@@ -62,3 +67,10 @@ void CheckMessage(const std::string& message) {
 }
 
 }  // namespace fuzz
+
+// libFuzzer calls this once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
+    return 0;
+}

@@ -14,7 +14,7 @@
 #include "economy/DancesContainer.h"
 #include "economy/SellableDance.h"
 #include "platform/animation/animator_controller.h"
-#include "platform/assets/json_file.h"
+#include "platform/serialization/json_file.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/app.h"

@@ -9,7 +9,7 @@
 #include "app/autoplay/run_driver.h"
 #include "app/autoplay/run_record.h"
 #include "app/program.h"
-#include "platform/assets/json_file.h"
+#include "platform/serialization/json_file.h"
 #include "support/temp_dir.h"
 
 namespace {

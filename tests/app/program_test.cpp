@@ -8,8 +8,8 @@
 
 #include "app/input_script.h"
 #include "app/program.h"
-#include "platform/assets/json_file.h"
 #include "platform/image/png_codec.h"
+#include "platform/serialization/json_file.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -42,7 +42,6 @@ class EconomyFixture : public testing_support::PhysicsFixture {
         Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
         PhysicsFixture::TearDown();
         Orvane::GameSaver::GameSaverBase::ResetStaticState();
-        platform::App::Reset();
     }
 
     /// The save file as it is on disk.

@@ -51,12 +51,12 @@ class Mover : public Component {
         v("onDone", onDone);
     }
 };
-NUTRUN_COMPONENT(Mover).Method("Ping", &Mover::Ping);
 
 class SceneLoadingTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
         AssetsFixture::SetUp();
+        platform::RegisterComponent<Mover>("Mover").Method("Ping", &Mover::Ping);
         Mover::created.clear();
         dir.Write("data/tuning.json", R"({"speed": 20, "steps": [1, 2, 3]})");
         dir.Write("prefabs/Box.prefab.json",

@@ -295,7 +295,6 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     }
     std::vector<std::string> buildList;
     {
-        platform::App::Reset();
         platform::Engine engine;
         std::string error;
         if (!engine.LoadBuildList(error))

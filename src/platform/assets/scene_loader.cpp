@@ -5,12 +5,13 @@
 #include <memory>
 #include <typeindex>
 
+#include "platform/assets/asset_json.h"
 #include "platform/assets/authored_event.h"
-#include "platform/assets/json_file.h"
 #include "platform/assets/ref_fields.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
+#include "platform/serialization/json_file.h"
 
 namespace platform {
 
@@ -53,9 +54,11 @@ struct PendingFields {
     std::string path;
 };
 
+struct PrefabCacheState : EngineSystem {
+    std::map<std::string, std::shared_ptr<nlohmann::json>> cache;
+};
 std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache() {
-    static std::map<std::string, std::shared_ptr<nlohmann::json>> cache;
-    return cache;
+    return Engine::Current().System<PrefabCacheState>().cache;
 }
 
 /// Prefabs checked whole (every object, component and field): the error, or "" when sound;
@@ -575,24 +578,18 @@ nlohmann::json WriteCustom(FieldWriter& w, const AuthoredEvent& e) {
     return a;
 }
 
-// Every engine loads its scenes with this loader and copies objects with it.
-namespace {
-[[maybe_unused]] const bool installed = [] {
-    Engine::AddSetupHook([](Engine& engine) {
-        engine.SetSceneFileLoader(&SceneLoader::LoadSceneFile);
-        engine.SetObjectCloner([](Engine& e, const SceneObject& original, Transform* parent) {
-            std::string error;
-            SceneObject* copy = SceneLoader::CloneHeld(e, original, parent, error);
-            if (!copy) {
-                Log::Error("Instantiate: " + error);
-                return static_cast<SceneObject*>(nullptr);
-            }
-            e.MakeLive({copy});
-            return copy->IsAlive() ? copy : nullptr;
-        });
+void SceneLoader::Install(Engine& engine) {
+    engine.SetSceneFileLoader(&SceneLoader::LoadSceneFile);
+    engine.SetObjectCloner([](Engine& e, const SceneObject& original, Transform* parent) {
+        std::string error;
+        SceneObject* copy = SceneLoader::CloneHeld(e, original, parent, error);
+        if (!copy) {
+            Log::Error("Instantiate: " + error);
+            return static_cast<SceneObject*>(nullptr);
+        }
+        e.MakeLive({copy});
+        return copy->IsAlive() ? copy : nullptr;
     });
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace platform

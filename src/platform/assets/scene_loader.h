@@ -53,6 +53,8 @@ class SceneLoader {
     /// fields, included prefabs), without keeping it; the result is cached with the prefab.
     static bool CheckPrefab(Engine& engine, const std::string& path, std::string& error);
     static void ClearCache();
+    /// Makes `engine` load its scene files and copy its objects with this loader.
+    static void Install(Engine& engine);
 };
 
 }  // namespace platform

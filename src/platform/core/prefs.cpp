@@ -6,16 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/assets/json_file.h"
 #include "platform/core/app.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/serialization/json_file.h"
 
 namespace platform {
 
 namespace {
 std::optional<std::map<std::string, int>>& Cached() {
-    static std::optional<std::map<std::string, int>> values;
-    return values;
+    return Engine::Current().state().prefs.values;
 }
 
 std::filesystem::path PrefsPath() {

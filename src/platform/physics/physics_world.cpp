@@ -635,7 +635,7 @@ void PhysicsWorld::PullTransforms() {
             b->syncedVersion_ = b->transform().version();
 }
 
-void PhysicsWorld::OnSimulationStep(float dt) {
+void PhysicsWorld::Simulate(float dt) {
     Rebuild();
     PushTransforms(dt);
     for (size_t i = 0; i < preStep_.size(); ++i)

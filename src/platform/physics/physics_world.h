@@ -89,7 +89,9 @@ class PhysicsWorld : public EngineSystem {
     int AddPreStepListener(std::function<void(float)> fn);
     void RemovePreStepListener(int handle);
 
-    void OnSimulationStep(float dt) override;
+    /// One simulation step of `dt` seconds: builds what is pending, pushes moved transforms,
+    /// steps Bullet, pulls the bodies' poses back and delivers the contacts.
+    void Simulate(float dt);
 
     /// Number of simulation steps taken.
     int64_t stepCount() const { return steps_; }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/field_write.h"
+#include "platform/serialization/field_write.h"
 #include "platform/serialization/json_read.h"
 
 namespace platform {

@@ -1,6 +1,5 @@
 #include "ui/WindowManager/WindowsController.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -8,8 +7,6 @@
 #include "ui/WindowManager/OpenWindowButton.h"
 
 namespace Brimwell::UserInterfaceManager {
-
-NUTRUN_COMPONENT_NAMED(WindowsController, "WindowsController");
 
 namespace {
 

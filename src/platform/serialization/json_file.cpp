@@ -1,9 +1,7 @@
-#include "platform/assets/json_file.h"
+#include "platform/serialization/json_file.h"
 
 #include <fstream>
-
 #include <sstream>
-#include "platform/core/app.h"
 
 namespace platform {
 
@@ -36,19 +34,6 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, st
         return std::nullopt;
     }
     return ParseJsonText(text, path.string(), error);
-}
-
-}  // namespace platform
-
-namespace platform {
-
-std::optional<nlohmann::json> ReadAssetJson(const std::string& relativePath, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(App::AssetsPath() / relativePath, text)) {
-        error = relativePath + ": file not found";
-        return std::nullopt;
-    }
-    return ParseJsonText(text, relativePath, error);
 }
 
 }  // namespace platform

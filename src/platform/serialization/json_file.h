@@ -1,4 +1,4 @@
-// Reading JSON files of the shipped assets and of the data directory with a clear error
+// Reading JSON files (shipped assets, the data directory) with a clear error
 // (missing file, truncated or invalid JSON) in place of an exception.
 #pragma once
 
@@ -16,9 +16,6 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, st
 /// Parses `text`; `name` is used in the error message.
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& name,
                                             std::string& error);
-
-/// Parses a file of the shipped assets; errors name the path relative to the assets root.
-std::optional<nlohmann::json> ReadAssetJson(const std::string& relativePath, std::string& error);
 
 /// Reads a whole file into `out`; false when it cannot be opened.
 bool ReadTextFile(const std::filesystem::path& path, std::string& out);

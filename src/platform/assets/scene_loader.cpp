@@ -440,16 +440,6 @@ SceneObject* SceneLoader::CloneHeld(Engine& engine, const SceneObject& original,
     return roots.empty() ? nullptr : roots[0];
 }
 
-// ---- templates and authored events ---------------------------------------------------------
-
-std::string PrefabRef::Describe() const {
-    if (!path.empty())
-        return path;
-    if (object)
-        return "object '" + object->name() + "'";
-    return "none";
-}
-
 SceneObject* SceneLoader::InstantiateLive(Engine& engine, const PrefabRef& prefab,
                                           Transform* parent,
                                           const std::function<void(SceneObject&)>& prepare) {
@@ -463,119 +453,6 @@ SceneObject* SceneLoader::InstantiateLive(Engine& engine, const PrefabRef& prefa
         prepare(*o);
     engine.MakeLive({o});
     return o->IsAlive() ? o : nullptr;
-}
-
-SceneObject* Instantiate(const PrefabRef& prefab, Transform* parent) {
-    return SceneLoader::InstantiateLive(Engine::Current(), prefab, parent);
-}
-
-void ReadCustom(JsonReader& r, const nlohmann::json& j, PrefabRef& ref) {
-    if (j.is_null()) {
-        ref = {};
-    } else if (j.is_string()) {
-        // Read whole now, so that a bad template fails the load of the file naming it rather
-        // than a later instantiation in the middle of play.
-        std::string error;
-        if (!SceneLoader::CheckPrefab(Engine::Current(), j.get<std::string>(), error)) {
-            r.Fail("cannot load template: " + error);
-            return;
-        }
-        ref = {j.get<std::string>(), {}};
-    } else if (j.is_object() && j.contains("object")) {
-        Ref<SceneObject> o;
-        r.Push("object");
-        ReadValue(r, j["object"], o);
-        r.Pop();
-        if (r.ok())
-            ref = {"", o};
-    } else {
-        r.Fail(std::string("expected a prefab path or {\"object\": \"id\"}, found ") +
-               j.type_name());
-    }
-}
-
-nlohmann::json WriteCustom(FieldWriter& w, const PrefabRef& ref) {
-    if (!ref.path.empty())
-        return ref.path;
-    if (ref.object)
-        return {{"object", w.ObjectName(ref.object.get())}};
-    return nullptr;
-}
-
-void AuthoredEvent::Invoke() const {
-    auto calls = calls_;
-    for (const auto& c : calls) {
-        SceneObject* target = c.target.get();
-        if (!target)
-            continue;
-        const auto* info = TypeRegistry::Find(c.component);
-        if (!info)
-            continue;
-        auto m = info->methods.find(c.method);
-        if (m == info->methods.end())
-            continue;
-        for (auto& comp : target->components())
-            if (comp->IsAlive() && std::type_index(typeid(*comp)) == info->type) {
-                m->second(*comp);
-                break;
-            }
-    }
-    auto listeners = listeners_;
-    for (auto& [owner, fn] : listeners)
-        fn();
-}
-
-void AuthoredEvent::AddListener(const void* owner, std::function<void()> fn) {
-    listeners_.emplace_back(owner, std::move(fn));
-}
-
-void AuthoredEvent::RemoveListener(const void* owner) {
-    for (size_t i = listeners_.size(); i-- > 0;)
-        if (listeners_[i].first == owner) {
-            listeners_.erase(listeners_.begin() + static_cast<long>(i));
-            return;
-        }
-}
-
-void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
-    if (!j.is_array()) {
-        r.Fail(std::string("expected an array of calls, found ") + j.type_name());
-        return;
-    }
-    std::vector<AuthoredEvent::Call> calls;
-    for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-        const auto& c = j[i];
-        r.PushIndex(i);
-        if (!c.is_object() || !c.value("component", nlohmann::json()).is_string() ||
-            !c.value("method", nlohmann::json()).is_string() || !c.contains("target")) {
-            r.Fail("expected {\"target\": \"id\", \"component\": \"Type\", \"method\": \"Name\"}");
-        } else {
-            AuthoredEvent::Call call;
-            call.component = c["component"].get<std::string>();
-            call.method = c["method"].get<std::string>();
-            r.Push("target");
-            ReadValue(r, c["target"], call.target);
-            r.Pop();
-            const auto* info = TypeRegistry::Find(call.component);
-            if (r.ok() && !info)
-                r.Fail("unknown component type '" + call.component + "'");
-            if (r.ok() && !info->methods.count(call.method))
-                r.Fail(call.component + " has no event method '" + call.method + "'");
-            calls.push_back(std::move(call));
-        }
-        r.Pop();
-    }
-    if (r.ok())
-        e.calls_ = std::move(calls);
-}
-
-nlohmann::json WriteCustom(FieldWriter& w, const AuthoredEvent& e) {
-    nlohmann::json a = nlohmann::json::array();
-    for (const auto& c : e.calls())
-        a.push_back({{"target", w.ObjectName(c.target.get())},
-                     {"component", c.component},
-                     {"method", c.method}});
-    return a;
 }
 
 void SceneLoader::Install(Engine& engine) {

@@ -10,6 +10,7 @@
 #include "platform/assets/ref_fields.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/core/type_registry.h"
 #include "platform/serialization/json_file.h"
 
@@ -157,7 +158,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
             auto it = r.ids.find(parentId);
             if (it == r.ids.end()) {
                 r.Push("parent");
-                r.Fail("no object '" + parentId + "' listed before this one");
+                r.Fail("no object " + Quoted(parentId) + " listed before this one");
                 r.Pop();
                 break;
             }
@@ -174,7 +175,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
             obj = r.FindObject(existing);
             if (!obj) {
                 r.Push("object");
-                r.Fail("no object '" + existing + "' listed before this one");
+                r.Fail("no object " + Quoted(existing) + " listed before this one");
                 r.Pop();
                 break;
             }
@@ -201,7 +202,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
         if (!id.empty()) {
             if (r.ids.count(id)) {
                 r.Push("id");
-                r.Fail("id '" + id + "' is used twice");
+                r.Fail("id " + Quoted(id) + " is used twice");
                 r.Pop();
                 break;
             }
@@ -222,7 +223,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
                                TypeRegistry::Find(type = comp["type"].get<std::string>());
                            !info) {
                     r.Push("type");
-                    r.Fail("unknown component type '" + type + "'");
+                    r.Fail("unknown component type " + Quoted(type));
                     r.Pop();
                 } else if (const Component* twin = Twin(*obj, *info); twin) {
                     r.Push("type");

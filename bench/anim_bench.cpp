@@ -12,6 +12,7 @@
 #include "platform/particles/particle_effect.h"
 #include "platform/spline/spline.h"
 #include "platform/spline/spline_follower.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -108,4 +109,5 @@ BENCHMARK(BM_SplineRebuild);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// No plain baseline: these are absolute per-frame costs.
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {};

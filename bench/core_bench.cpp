@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/assets/asset_json.h"
 #include "platform/assets/component_registration.h"
-#include "platform/assets/json_file.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/time.h"
+#include "platform/serialization/json_file.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -28,7 +30,6 @@ class Ticker : public Component {
         v("rate", rate);
     }
 };
-NUTRUN_COMPONENT(Ticker);
 
 constexpr int kComponents = 10000;
 
@@ -69,6 +70,7 @@ struct Handler {
 };
 
 void BM_EventRaise10(benchmark::State& state) {
+    Engine engine;
     Event<int> e;
     std::vector<Handler> hs(10);
     for (auto& h : hs)
@@ -117,8 +119,9 @@ std::filesystem::path WriteBigScene() {
 }
 
 void BM_LoadScene1000(benchmark::State& state) {
-    App::SetAssetsPath(WriteBigScene());
+    RegisterComponent<Ticker>("Ticker");
     Engine engine;
+    App::SetAssetsPath(WriteBigScene());
     for (auto _ : state) {
         std::string error;
         if (!engine.LoadSceneFileNow("scenes/Big.scene.json", error))
@@ -131,6 +134,7 @@ void BM_LoadScene1000(benchmark::State& state) {
 BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseScene1000JsonOnly(benchmark::State& state) {
+    Engine engine;
     App::SetAssetsPath(WriteBigScene());
     for (auto _ : state) {
         std::string error;
@@ -140,46 +144,10 @@ void BM_ParseScene1000JsonOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseScene1000JsonOnly)->Unit(benchmark::kMicrosecond);
 
-/// Prints the ratios the targets are stated in.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the median stands for the benchmark.
-        for (const auto& r : runs) {
-            std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                times_[name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [name, t] : medians_)
-            times_[name] = t;
-        auto ratio = [&](const char* a, const char* b, double target) {
-            if (!times_.count(a) || !times_.count(b))
-                return;
-            double x = times_[a] / times_[b];
-            std::printf("ratio %s / %s = %.2f (target <= %.1f) %s\n", a, b, x, target,
-                        x <= target ? "ok" : "OVER");
-        };
-        ratio("BM_EngineFrameHooks", "BM_PlainVirtualLoop", 2.0);
-        ratio("BM_EventRaise10", "BM_DirectCalls10", 3.0);
-        ratio("BM_LoadScene1000", "BM_ParseScene1000JsonOnly", 3.0);
-    }
-
-  private:
-    std::map<std::string, double> times_, medians_;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {
+    {"BM_EngineFrameHooks", "BM_PlainVirtualLoop", 2.0},
+    {"BM_EventRaise10", "BM_DirectCalls10", 2.0},
+    {"BM_LoadScene1000", "BM_ParseScene1000JsonOnly", 3.0},
+};

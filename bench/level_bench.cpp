@@ -32,6 +32,7 @@
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/input.h"
 #include "save/GameSaver.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -95,13 +96,11 @@ struct Program {
         data = std::filesystem::temp_directory_path() /
                ("nutrun-level-bench-" + std::to_string(getpid()));
         std::filesystem::remove_all(data);
-        App::Reset();
+        engine = std::make_unique<Engine>();
         App::SetPersistentDataPath(data);
         App::SetDevelopmentBuild(true);
-        Time::Reset();
-        Random::InitState(1);
-        engine = std::make_unique<Engine>();
         GameSaver::ResetStaticState();
+        ServiceRecorder::Clear();
         GameSaver::Save()->TutorialCompleted = tutorialDone;
         GameSaver::SaveChanged();
         std::string error;
@@ -110,9 +109,8 @@ struct Program {
         engine->Frame(1.0f / 60);  // the level manager's first scene
     }
     ~Program() {
-        engine.reset();
-        EventRegistry::ResetAll();
         GameSaver::ResetStaticState();
+        engine.reset();
         std::filesystem::remove_all(data);
     }
     void Frames(int n) {
@@ -125,6 +123,53 @@ struct Program {
         Frames(1);
     }
 };
+
+// First, so that the process's peak memory is this bench's own.
+// Level cycles: level 5 opens with a lift bar over an obstacle, so a run with no presses ends
+// in a loss a couple of seconds after the start; next goes back to level 5 each time.
+void BM_LevelCycles(benchmark::State& state) {
+    // As the program runs: outside calls are not kept in memory.
+    ServiceRecorder::SetKeepInMemory(false);
+    struct Restore {
+        ~Restore() { ServiceRecorder::SetKeepInMemory(true); }
+    } restore;
+    for (auto _ : state) {
+        Program p(true);
+        GameSaver::Save()->CurrLevelIndex = 3;
+        auto* manager = p.engine->FindObjectOfType<LevelManager>();
+        bool over = false;
+        GameOverListener::onLose.SubscribeOwned(&over, [&over] { over = true; });
+        GameOverListener::onWin.SubscribeOwned(&over, [&over] { over = true; });
+        manager->NextLevel();
+        p.Frames(1);
+        double at10 = 0;
+        for (int cycle = 1; cycle <= 1000; ++cycle) {
+            p.Frames(5);
+            p.Click("Start Button");
+            over = false;
+            for (int f = 0; f < 600 && !over; ++f)
+                p.Frames(1);
+            if (!over) {
+                state.SkipWithError("a cycle did not reach its outcome");
+                return;
+            }
+            GameSaver::Save()->CurrLevelIndex = 3;
+            manager->NextLevel();
+            p.Frames(1);
+            if (cycle == 10)
+                at10 = PeakMegabytes();
+        }
+        double at1000 = PeakMegabytes();
+        state.counters["peak_MB_at_10"] = at10;
+        state.counters["peak_MB_at_1000"] = at1000;
+        state.counters["growth_percent"] = (at1000 - at10) / at10 * 100;
+        state.counters["errors_logged"] = Log::Count(LogLevel::Error);
+        state.counters["log_entries"] = static_cast<double>(Log::Entries().size());
+        state.counters["service_calls"] = static_cast<double>(ServiceRecorder::Calls().size());
+        state.counters["objects"] = static_cast<double>(p.engine->AllObjects().size());
+    }
+}
+BENCHMARK(BM_LevelCycles)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_LoadLevel(benchmark::State& state) {
     Program p(true);
@@ -140,7 +185,12 @@ void BM_LoadLevel(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        // The replaced scene's memory goes at the end of a frame, outside the measure.
+        state.PauseTiming();
+        p.engine->Frame(1.0f / 60);
+        state.ResumeTiming();
     }
+    state.counters["peak_MB"] = PeakMegabytes();
     state.SetLabel(cold ? "caches emptied before each load" : "as the game loads, caches warm");
 }
 BENCHMARK(BM_LoadLevel)
@@ -214,49 +264,11 @@ void BM_PlayTutorialPerStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayTutorialPerStep)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Level cycles: level 5 opens with a lift bar over an obstacle, so a run with no presses ends
-// in a loss a couple of seconds after the start; next goes back to level 5 each time.
-void BM_LevelCycles(benchmark::State& state) {
-    // As the program runs: outside calls are not kept in memory.
-    ServiceRecorder::SetKeepInMemory(false);
-    for (auto _ : state) {
-        Program p(true);
-        GameSaver::Save()->CurrLevelIndex = 3;
-        auto* manager = p.engine->FindObjectOfType<LevelManager>();
-        bool over = false;
-        GameOverListener::onLose.SubscribeOwned(&over, [&over] { over = true; });
-        GameOverListener::onWin.SubscribeOwned(&over, [&over] { over = true; });
-        manager->NextLevel();
-        p.Frames(1);
-        double at10 = 0;
-        for (int cycle = 1; cycle <= 1000; ++cycle) {
-            p.Frames(5);
-            p.Click("Start Button");
-            over = false;
-            for (int f = 0; f < 600 && !over; ++f)
-                p.Frames(1);
-            if (!over) {
-                state.SkipWithError("a cycle did not reach its outcome");
-                return;
-            }
-            GameSaver::Save()->CurrLevelIndex = 3;
-            manager->NextLevel();
-            p.Frames(1);
-            if (cycle == 10)
-                at10 = PeakMegabytes();
-        }
-        double at1000 = PeakMegabytes();
-        state.counters["peak_MB_at_10"] = at10;
-        state.counters["peak_MB_at_1000"] = at1000;
-        state.counters["growth_percent"] = (at1000 - at10) / at10 * 100;
-        state.counters["errors_logged"] = Log::Count(LogLevel::Error);
-        state.counters["log_entries"] = static_cast<double>(Log::Entries().size());
-        state.counters["service_calls"] = static_cast<double>(ServiceRecorder::Calls().size());
-        state.counters["objects"] = static_cast<double>(p.engine->AllObjects().size());
-    }
-}
-BENCHMARK(BM_LevelCycles)->Unit(benchmark::kSecond)->Iterations(1);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {
+    {"BM_LoadLevel/1/0", "BM_ParseLevelFiles/1"},
+    {"BM_LoadLevel/30/0", "BM_ParseLevelFiles/30"},
+    {"BM_LoadLevel/1/1", "BM_ParseLevelFiles/1"},
+    {"BM_LoadLevel/30/1", "BM_ParseLevelFiles/30"},
+};

@@ -1,18 +1,24 @@
 // The hamster's simulation cost. A 60-second headless playground run of the whole game
 // (components, animator, ragdoll, physics) as × real time on one core with its peak memory;
-// and, side by side, the game's cost per physics step on a 30-tile track against stepping
-// the very same Bullet bodies and joints raw, without the game around them.
+// and, side by side, the game's cost per physics step on a track against stepping the very
+// same Bullet bodies and joints raw, without the game around them, for 1, 4 and 16 hamsters
+// and 30, 300 and 3,000 tiles. Run one configuration with
+//   physics_bench --hamsters 4 --tiles 300
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <map>
 
 #include <memory>
 #include "platform/core/trace.h"
 
+#include "game/GameTypes.h"
 #include "level/GameOverListener.h"
 #include "platform/assets/resources.h"
 #include "platform/core/engine.h"
@@ -20,6 +26,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics.h"
+#include "platform/platform.h"
 #include "platform/ui/input.h"
 #include "player/GameLayers.h"
 #include "player/HamsterRig.h"
@@ -43,8 +50,6 @@ const std::pair<double, bool> kFinishScript[] = {{2.0, true},  {3.2, false}, {6.
 void BM_Playground60s(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        Time::Reset();
-        Random::InitState(1);
         Engine engine;
         std::string error;
         if (!engine.LoadBuildList(error) ||
@@ -69,56 +74,56 @@ void BM_Playground60s(benchmark::State& state) {
             return;
         }
         simulated += 60.0;
-        EventRegistry::ResetAll();
     }
     state.counters["x_real_time"] = simulated / wall;
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_Playground60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A 30-tile track (8 × 10 units each) with the hamster running on it.
+// A track of `tiles` tiles (10 units long, wide enough for every lane) with `hamsters`
+// hamsters running on it side by side, 3 units apart.
 struct Track {
     std::unique_ptr<Engine> engine;
-    PlayerMovement* movement = nullptr;
 
-    Track() {
-        Time::Reset();
-        Random::InitState(1);
+    Track(int hamsters, int tiles) {
         engine = std::make_unique<Engine>();
         GameLayers::Configure(PhysicsWorld::Get());
-        for (int i = 0; i < 30; ++i) {
+        const float lanes = 3.0f * static_cast<float>(hamsters);
+        for (int i = 0; i < tiles; ++i) {
             auto* tile = engine->CreateObject("Tile");
             tile->SetLayer(GameLayers::Ground);
             tile->transform().SetPosition({0, -0.5f, 5.0f + 10.0f * static_cast<float>(i)});
-            tile->AddComponent<BoxCollider>()->SetSize({8, 1, 10});
+            tile->AddComponent<BoxCollider>()->SetSize({5.0f + lanes, 1, 10});
         }
         auto* listener = engine->CreateObject("Game Over")->AddComponent<GameOverListener>();
-        HamsterRig rig = BuildHamsterRig(*engine, {0, 0, 1});
-        rig.root->SetActive(false);
-        movement = rig.root->AddComponent<PlayerMovement>();
-        movement->data = {
-            "data/Characteristic Data.asset.json",
-            AssetCache::Load<PlayerCharacteristics>("data/Characteristic Data.asset.json")};
-        movement->gameOverListener = listener;
-        movement->master = rig.master;
-        movement->puppet = rig.puppet;
-        movement->controller = rig.controller;
-        movement->anim = rig.anim;
-        movement->pelvis = rig.pelvis;
-        movement->leftHand = rig.leftHand;
-        movement->rightHand = rig.rightHand;
-        rig.root->SetActive(true);
-        movement->SetRunningState();
+        for (int h = 0; h < hamsters; ++h) {
+            float x = 3.0f * (static_cast<float>(h) - 0.5f * static_cast<float>(hamsters - 1));
+            HamsterRig rig = BuildHamsterRig(*engine, {x, 0, 1});
+            rig.root->SetActive(false);
+            auto* movement = rig.root->AddComponent<PlayerMovement>();
+            movement->data = {
+                "data/Characteristic Data.asset.json",
+                AssetCache::Load<PlayerCharacteristics>("data/Characteristic Data.asset.json")};
+            movement->gameOverListener = listener;
+            movement->master = rig.master;
+            movement->puppet = rig.puppet;
+            movement->controller = rig.controller;
+            movement->anim = rig.anim;
+            movement->pelvis = rig.pelvis;
+            movement->leftHand = rig.leftHand;
+            movement->rightHand = rig.rightHand;
+            rig.root->SetActive(true);
+            movement->SetRunningState();
+        }
         // Past the start: running steadily, one physics step per frame from here on.
         for (int i = 0; i < 25; ++i)
             engine->Frame(0.02f);
     }
-    ~Track() { EventRegistry::ResetAll(); }
 };
 
 // One frame of 0.02 s: exactly one physics step, with everything the game does around it.
 void BM_GameStepOnTrack(benchmark::State& state) {
-    Track track;
+    Track track(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     PhysicsWorld& physics = PhysicsWorld::Get();
     double bullet0 = physics.bulletSeconds();
     auto start = std::chrono::steady_clock::now();
@@ -136,19 +141,119 @@ void BM_GameStepOnTrack(benchmark::State& state) {
     state.counters["bodies"] = PhysicsWorld::Get().bullet().getNumCollisionObjects();
     state.counters["joints"] = PhysicsWorld::Get().bullet().getNumConstraints();
 }
-BENCHMARK(BM_GameStepOnTrack)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // The same world, stepped by Bullet alone.
 void BM_RawBulletStepOnTrack(benchmark::State& state) {
-    Track track;
+    Track track(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
     for (auto _ : state)
         world.stepSimulation(0.02f, 0, 0.02f);
     state.counters["bodies"] = world.getNumCollisionObjects();
     state.counters["joints"] = world.getNumConstraints();
 }
-BENCHMARK(BM_RawBulletStepOnTrack)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+/// Prints the ratios the targets are stated in: the game step over Bullet's share of it (one
+/// run), the step per hamster against one hamster's, and the step with many tiles against 30.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            Key key{r.run_name.function_name, r.run_name.args};
+            times_[key] = r.GetAdjustedRealTime();
+            if (auto it = r.counters.find("total_over_bullet"); it != r.counters.end())
+                overBullet_[key] = it->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto line = [](const std::string& what, double x, double target) {
+            std::printf("ratio %s = %.2f (target <= %.1f) %s\n", what.c_str(), x, target,
+                        x <= target ? "ok" : "FAIL");
+        };
+        const std::string step = "BM_GameStepOnTrack";
+        auto time = [&](const std::string& args) {
+            auto it = times_.find(Key{step, args});
+            return it == times_.end() ? 0.0 : it->second;
+        };
+        // The target is stated for one hamster on 30 tiles, or for the one configuration run.
+        const std::string base = "hamsters:1/tiles:30";
+        auto over = overBullet_.find(Key{step, base});
+        if (over == overBullet_.end() && overBullet_.size() == 1)
+            over = overBullet_.begin();
+        if (over != overBullet_.end())
+            line(step + "/" + over->first.args + " total / Bullet's share", over->second, 1.1);
+        double one = time(base);
+        if (one <= 0)
+            return;
+        for (int n : {4, 16}) {
+            std::string args = "hamsters:" + std::to_string(n) + "/tiles:30";
+            if (double t = time(args); t > 0)
+                line(step + "/" + args + " per hamster / " + base, t / n / one, 1.2);
+        }
+        for (int n : {300, 3000}) {
+            std::string args = "hamsters:1/tiles:" + std::to_string(n);
+            if (double t = time(args); t > 0)
+                line(step + "/" + args + " / " + base, t / one, 1.2);
+        }
+    }
+
+  private:
+    struct Key {
+        std::string function, args;
+        bool operator<(const Key& o) const {
+            return function != o.function ? function < o.function : args < o.args;
+        }
+    };
+    std::map<Key, double> times_, overBullet_;
+};
+
+// `--hamsters N` and `--tiles N` pick one configuration; they are taken out of the arguments
+// before the benchmark library reads the rest.
+bool TakeCount(int& argc, char** argv, const char* flag, int& out) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) != 0)
+            continue;
+        char* end = nullptr;
+        long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+        if (i + 1 >= argc || *end != 0 || n < 1 || n > 100000) {
+            std::fprintf(stderr, "physics_bench: %s takes a count from 1 to 100000\n", flag);
+            std::exit(2);
+        }
+        out = static_cast<int>(n);
+        for (int k = i; k + 2 <= argc; ++k)
+            argv[k] = argv[k + 2];
+        argc -= 2;
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Its own main: the configurations and ratio lines depend on the arguments.
+int main(int argc, char** argv) {
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
+    int hamsters = 1, tiles = 30;
+    bool chosen = TakeCount(argc, argv, "--hamsters", hamsters);
+    chosen = TakeCount(argc, argv, "--tiles", tiles) || chosen;
+    std::vector<std::pair<int, int>> configurations = {
+        {1, 30}, {4, 30}, {16, 30}, {1, 300}, {1, 3000}};
+    if (chosen)
+        configurations = {{hamsters, tiles}};
+    for (auto* fn : {&BM_GameStepOnTrack, &BM_RawBulletStepOnTrack}) {
+        auto* b = benchmark::RegisterBenchmark(
+            fn == &BM_GameStepOnTrack ? "BM_GameStepOnTrack" : "BM_RawBulletStepOnTrack", fn);
+        b->ArgNames({"hamsters", "tiles"})->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+        for (auto [h, t] : configurations)
+            b->Args({h, t});
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

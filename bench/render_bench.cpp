@@ -21,6 +21,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "platform/window/gl_context.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -59,8 +60,6 @@ void BM_PlaygroundFrame1280x720(benchmark::State& state) {
     std::vector<double> sim, draw, sky, total;
     double drawCalls = 0, stateChanges = 0, maxDrawCalls = 0, frames = 0;
     for (auto _ : state) {
-        Time::Reset();
-        Random::InitState(1);
         Engine engine;
         Screen::SetResolution(kWidth, kHeight);
         if (!engine.LoadBuildList(error) ||
@@ -122,4 +121,5 @@ BENCHMARK(BM_PlaygroundFrame1280x720)->Iterations(1)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The render bench prints its own ratio (against the sky-only baseline) from its one run.
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {};

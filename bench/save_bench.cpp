@@ -14,9 +14,10 @@
 #include "platform/core/app.h"
 #include "platform/serialization/json_read.h"
 #include "platform/serialization/json_write.h"
+#include "save/GameSaver.h"
 #include "save/GameSaver/GameSaverSettings.h"
 #include "save/GameSaver/SaveText.h"
-#include "save/GameSaver.h"
+#include "support/bench_main.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ const int kKey = Orvane::GameSaver::GameSaverSettings::kDefaultEncryptionKey;
 
 void BM_SaveChanged(benchmark::State& state) {
     fs::path dir = BenchDir("package");
-    platform::App::Reset();
+    platform::Engine engine;
     platform::App::SetPersistentDataPath(dir);
     platform::App::SetDevelopmentBuild(true);  // plain text: the same bytes as by hand
     GameSaver::ResetStaticState();
@@ -177,4 +178,8 @@ BENCHMARK(BM_Decipher);
 BENCHMARK(BM_Parse);
 BENCHMARK(BM_NlohmannParse);
 
-BENCHMARK_MAIN();
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {
+    {"BM_SaveChanged", "BM_DurableWriteByHand"},  {"BM_DurableWriteByHand", "BM_PlainWriteByHand"},
+    {"BM_SerialiseAndCipher", "BM_NlohmannDump"}, {"BM_Serialise", "BM_NlohmannDump"},
+    {"BM_DecipherAndParse", "BM_NlohmannParse"},  {"BM_Parse", "BM_NlohmannParse"},
+};

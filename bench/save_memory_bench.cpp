@@ -14,6 +14,7 @@
 #include "platform/serialization/json_write.h"
 #include "save/GameSaver/SaveRead.h"
 #include "save/SaveGame.h"
+#include "support/bench_main.h"
 
 namespace {
 std::atomic<long long> heapNow{0}, heapPeak{0};
@@ -89,4 +90,5 @@ void BM_ReadLargestSaveAsOneDocument(benchmark::State& state) {
 BENCHMARK(BM_ReadLargestSave)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestSaveAsOneDocument)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// Peak heap figures, read from the counters: no time ratio.
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {};

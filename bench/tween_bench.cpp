@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tween.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -79,41 +80,8 @@ void BM_PlainLoop(benchmark::State& state) {
 BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
-/// Prints as usual and keeps the time per iteration of each benchmark for the ratio: the
-/// median when repetitions are asked for (--benchmark_repetitions=N), else the one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                times[name] = r.GetAdjustedRealTime();
-        }
-    }
-    double Time(const std::string& name) const {
-        if (auto it = medians.find(name); it != medians.end())
-            return it->second;
-        auto it = times.find(name);
-        return it == times.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> times, medians;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double tween = reporter.Time("BM_TweenUpdate");
-    double plain = reporter.Time("BM_PlainLoop");
-    if (tween > 0 && plain > 0) {
-        std::printf("%d tweens: %.2f ns per tween, plain loop %.2f ns, ratio %.2f (target <= 3)\n",
-                    kTweens, tween * 1000.0 / kTweens, plain * 1000.0 / kTweens, tween / plain);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {
+    {"BM_TweenUpdate", "BM_PlainLoop", 3.0},
+};

@@ -12,6 +12,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "support/bench_main.h"
 
 using namespace platform;
 
@@ -88,4 +89,5 @@ BENCHMARK(BM_RoutePointerEventAfterLayoutChange);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// No plain baseline: these are absolute per-frame costs.
+const std::vector<nutrun_bench::Ratio> kBenchRatios = {};

@@ -1,21 +1,33 @@
-# Fails when a reusable module (save package, window manager, object pool) includes anything
-# but the engine and its own folder. Run by CTest: cmake -DSRC=<src dir> -P this file.
-set(modules save/GameSaver ui/WindowManager pool/ObjectPool)
+# Fails when a source includes what its layer may not reach: a reusable module (save package,
+# window manager, object pool) anything but the engine and its own folder; the engine
+# (src/platform) anything of the game; the engine's core its asset layer. Run by CTest:
+# cmake -DSRC=<src dir> -P this file.
 set(bad "")
-foreach(mod IN LISTS modules)
-  file(GLOB_RECURSE files ${SRC}/${mod}/*.h ${SRC}/${mod}/*.cpp)
+
+# Appends to `bad` every quoted include of the files below `dir` that `allowed` (a regex) does
+# not match, or that `forbidden` (a regex, may be empty) matches.
+function(check dir allowed forbidden)
+  file(GLOB_RECURSE files ${SRC}/${dir}/*.h ${SRC}/${dir}/*.cpp)
   foreach(f IN LISTS files)
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" header "${line}")
-      if(NOT header MATCHES "^platform/" AND NOT header MATCHES "^${mod}/")
+      if(NOT header MATCHES "${allowed}" OR (forbidden AND header MATCHES "${forbidden}"))
         list(APPEND bad "${f}: ${header}")
       endif()
     endforeach()
   endforeach()
+  set(bad "${bad}" PARENT_SCOPE)
+endfunction()
+
+foreach(mod IN ITEMS save/GameSaver ui/WindowManager pool/ObjectPool)
+  check(${mod} "^(platform|${mod})/" "")
 endforeach()
+check(platform "^platform/" "")
+check(platform/core "^platform/" "^platform/assets/")
+
 if(bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "reusable modules include game headers:\n  ${text}")
+  message(FATAL_ERROR "includes across layers:\n  ${text}")
 endif()
-message(STATUS "reusable modules include only the engine and themselves")
+message(STATUS "modules include only the engine and themselves; the engine no game header; core no asset header")

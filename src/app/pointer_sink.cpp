@@ -7,20 +7,12 @@
 namespace app {
 
 namespace {
-std::function<void(bool)>& Sink() {
-    static std::function<void(bool)> sink;
-    return sink;
-}
 using ObserverFn = std::function<void(bool, platform::Vec2, const std::string&)>;
 ObserverFn& Observer() {
     static ObserverFn observer;
     return observer;
 }
 }  // namespace
-
-void SetPointerSink(std::function<void(bool down)> sink) {
-    Sink() = std::move(sink);
-}
 
 void SetPointerObserver(ObserverFn observer) {
     Observer() = std::move(observer);
@@ -31,8 +23,7 @@ void DeliverPointer(bool down) {
     if (Observer() && platform::Engine::HasCurrent())
         Observer()(down,
                    platform::Engine::Current().System<platform::InputSystem>().NextPosition0(), {});
-    if (Sink())
-        Sink()(down);
+    platform::Input::SetPointerDown(down);
 }
 
 void DeliverPointerAt(platform::Vec2 position, bool down) {

@@ -1,6 +1,6 @@
-// Where pointer presses of headless runs go (scripts, the automatic player, replays). The UI
-// layer installs the sink that routes them through its event system; until one is installed
-// they are only traced. An observer sees each press with the point it lands on (recording).
+// Where pointer presses of headless runs go (scripts, the automatic player, replays): the UI
+// layer's pointer input, whose event system routes them in the next frame's input phase. An
+// observer sees each press with the point it lands on (recording).
 #pragma once
 
 #include <functional>
@@ -10,8 +10,8 @@
 
 namespace app {
 
-void SetPointerSink(std::function<void(bool down)> sink);
-/// Traces the press ("pointer_down"/"pointer_up") and hands it to the sink.
+/// Traces the press ("pointer_down"/"pointer_up") and hands it to the pointer input: pointer 0
+/// goes down or up where it is (the centre of the screen until something moves it).
 void DeliverPointer(bool down);
 /// The same, with pointer 0 moved to `position` (pixels, bottom-left origin) first.
 void DeliverPointerAt(platform::Vec2 position, bool down);

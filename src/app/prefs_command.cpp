@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/core/app.h"
+#include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/printable.h"
 
@@ -53,10 +54,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (ec != std::errc() || end != n.data() + n.size())
             return Fail(err, platform::Quoted(n) + " is not a whole number");
     }
-    platform::App::Reset();
+    // A run of its own: the store is read afresh from the directory it names.
+    platform::Engine engine;
     if (!dataDir.empty())
         platform::App::SetPersistentDataPath(dataDir);
-    platform::Prefs::Reload();
     if (action == "get") {
         if (!platform::Prefs::HasKey(key))
             return Fail(err, "no value for " + platform::Quoted(key));

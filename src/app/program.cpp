@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
+#include "game/GameTypes.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,6 +21,7 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/image/png_codec.h"
+#include "platform/platform.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
@@ -57,15 +59,9 @@ struct FailedWrites {
     }
 };
 
-/// Resets the program-wide state a previous in-process run may have left.
+/// What a run writes to that must outlive its engine.
 struct RunScope {
     std::unique_ptr<std::ofstream> traceFile;
-    ~RunScope() {
-        platform::Trace::SetStream(nullptr);
-        platform::ServiceRecorder::SetLogFile({});
-        platform::ServiceRecorder::SetKeepInMemory(true);
-        platform::Log::SetEcho(false);
-    }
 };
 
 /// The renderer drawing headless runs offscreen (--headless --render).
@@ -127,8 +123,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 namespace {
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    // The log of an earlier in-process run is not this run's.
-    platform::Log::Clear();
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
     if (!args.empty() && args[0] == "save")
         return RunSaveCommand({args.begin() + 1, args.end()}, out, err);
     if (!args.empty() && args[0] == "check-levels")
@@ -148,6 +144,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, ec))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
+    // engine and goes with it: an earlier in-process run leaves nothing behind.
+    platform::Engine engine;
     // The run's outside calls go to --analytics-log; kept in memory they would pile up.
     platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
@@ -155,7 +154,6 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!driver.Prepare(o, error))
         return Fail(err, error);
 
-    platform::App::Reset();
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
     if (!o.dataDir.empty())
@@ -196,7 +194,6 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                              platform::Quoted(e.click);
         });
     }
-    platform::Engine engine;
     if (!o.device.empty()) {
         if (!platform::Screen::FindProfile(o.device))
             return Fail(err, "no device profile " + platform::Quoted(o.device) + " (see --help)");
@@ -212,6 +209,11 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (engine.buildList().empty())
         return Fail(err, "the build list is empty");
+    // An editor run opens the chosen scene inside a started program: the boot scene's
+    // program-wide managers come first, and the level manager then decides by the editor's
+    // "IsLoadOnStart" whether it replaces that scene.
+    if (o.editor && start != 0 && !engine.LoadSceneNow(0, error))
+        return Fail(err, error);
     std::string path = engine.buildList()[static_cast<size_t>(start)];
     if (!engine.LoadSceneFileNow(path, error))
         return Fail(err, error);

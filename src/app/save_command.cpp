@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/core/app.h"
+#include "platform/core/engine.h"
 #include "platform/core/printable.h"
 #include "platform/serialization/json_write.h"
 #include "save/GameSaver.h"
@@ -61,12 +62,13 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
                                          : "unknown action " + platform::Quoted(action)) +
                              " (" + kUsage + ")");
 
+    // The command is a run of its own: settings and records are looked up afresh for the
+    // data directory and build it names.
+    platform::Engine engine;
     if (!dataDir.empty())
         platform::App::SetPersistentDataPath(dataDir);
     if (development)
         platform::App::SetDevelopmentBuild(true);
-    // The command is a run of its own: settings and records are looked up afresh for the
-    // data directory and build it names.
     GameSaver::ResetStaticState();
     try {
         if (action == "path") {

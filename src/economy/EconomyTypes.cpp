@@ -1,4 +1,5 @@
-// File names of the economy's components, so scenes and prefabs can create them.
+#include "economy/EconomyTypes.h"
+
 #include "economy/BuyDanceButton.h"
 #include "economy/CurrencyObject.h"
 #include "economy/CurrencyPicker.h"
@@ -9,11 +10,13 @@
 #include "economy/SelectDanceButton.h"
 #include "platform/assets/component_registration.h"
 
-NUTRUN_COMPONENT(CurrencyObject);
-NUTRUN_COMPONENT(CurrencyPicker);
-NUTRUN_COMPONENT(CurrencyView);
-NUTRUN_COMPONENT(DanceSetter);
-NUTRUN_COMPONENT(BuyDanceButton);
-NUTRUN_COMPONENT(SelectDanceButton);
-NUTRUN_COMPONENT(DanceItemView);
-NUTRUN_COMPONENT(DancesList);
+void RegisterEconomyTypes() {
+    platform::RegisterComponent<CurrencyObject>("CurrencyObject");
+    platform::RegisterComponent<CurrencyPicker>("CurrencyPicker");
+    platform::RegisterComponent<CurrencyView>("CurrencyView");
+    platform::RegisterComponent<DanceSetter>("DanceSetter");
+    platform::RegisterComponent<BuyDanceButton>("BuyDanceButton");
+    platform::RegisterComponent<SelectDanceButton>("SelectDanceButton");
+    platform::RegisterComponent<DanceItemView>("DanceItemView");
+    platform::RegisterComponent<DancesList>("DancesList");
+}

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/assets/component_registration.h"
 #include "platform/physics/collider.h"
-
-NUTRUN_COMPONENT(HoockableObjectTrigger);
 
 void HoockableObjectTrigger::OnTriggerEnter(platform::Collider& other) {
     auto* h = other.sceneObject().GetComponent<BaseHoockableObject>();

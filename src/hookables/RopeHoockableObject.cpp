@@ -1,9 +1,6 @@
 #include "hookables/RopeHoockableObject.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/time.h"
-
-NUTRUN_COMPONENT(RopeHoockableObject);
 
 void RopeHoockableObject::FirstFrameSetup() {
     BaseHoockableObject::FirstFrameSetup();

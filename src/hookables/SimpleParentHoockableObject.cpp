@@ -1,5 +1,1 @@
 #include "hookables/SimpleParentHoockableObject.h"
-
-#include "platform/assets/component_registration.h"
-
-NUTRUN_COMPONENT(SimpleParentHoockableObject);

@@ -1,9 +1,5 @@
 #include "hookables/SplineFollowerHoockableObject.h"
 
-#include "platform/assets/component_registration.h"
-
-NUTRUN_COMPONENT(SplineFollowerHoockableObject);
-
 void SplineFollowerHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
     BaseHoockableObject::Grab(objs);
     if (auto* f = follower.get())

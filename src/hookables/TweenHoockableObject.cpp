@@ -1,9 +1,5 @@
 #include "hookables/TweenHoockableObject.h"
 
-#include "platform/assets/component_registration.h"
-
-NUTRUN_COMPONENT(TweenHoockableObject);
-
 void TweenHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {
     BaseHoockableObject::Grab(objs);
     if (!wasGrabbed)

@@ -36,9 +36,13 @@ std::string FileName(const std::string& path) {
 
 }  // namespace
 
-const bool LevelManager::resetWithEngine =
-    (platform::EventRegistry::Add(&LevelManager::attemtsCount, [](void*) { attemtsCount = 1; }),
-     true);
+// The attempt count is static to the game; each engine keeps its own, so a new engine starts at 1.
+struct AttemptsOfEngine : platform::EngineSystem {
+    int count = 1;
+};
+int& LevelManager::attemtsCount() {
+    return platform::Engine::Current().System<AttemptsOfEngine>().count;
+}
 
 void LevelManager::OnCreate() {
     auto save = GameSaver::Save();
@@ -102,7 +106,7 @@ void LevelManager::LoadLevel() {
     }
     platform::Trace::Emit("level_loaded", {{"key", key},
                                            {"level", save->CurrLevelView},
-                                           {"attempt", attemtsCount},
+                                           {"attempt", attemtsCount()},
                                            {"buildIndex", buildIndex}});
     SceneManager::LoadScene(buildIndex);
 }
@@ -115,15 +119,15 @@ void LevelManager::NextLevel() {
         GameSaver::SaveChanged();
     }
     tutorCompletedOnStart = true;
-    attemtsCount = 1;
+    attemtsCount() = 1;
     LoadLevel();
 }
 
 void LevelManager::RestartLevel(bool restartAfterLose) {
     if (!restartAfterLose)
-        AnalyticsEventSender::LevelRestarted(GameSaver::Save()->CurrLevelView, attemtsCount);
+        AnalyticsEventSender::LevelRestarted(GameSaver::Save()->CurrLevelView, attemtsCount());
     if (IsLoadOnStart([](int stored) { return stored != 0; })) {
-        attemtsCount += 1;
+        attemtsCount() += 1;
         LoadLevel();
     } else {
         SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);

@@ -24,7 +24,7 @@ class LevelManager : public platform::Component {
 
     /// Attempt number at the current level: 1 when the program starts (and with every new
     /// engine, so runs in one process start alike).
-    static int AttemtsCount() { return attemtsCount; }
+    static int AttemtsCount() { return attemtsCount(); }
 
     /// Loads the scene of the current level, or the tutorial scene.
     void LoadLevel();
@@ -46,9 +46,8 @@ class LevelManager : public platform::Component {
     /// The editor-only switch: outside the editor the manager always drives the scenes.
     static bool IsLoadOnStart(bool (*test)(int));
 
-    static inline int attemtsCount = 1;
-    /// A new engine is a new run of the program: the count starts again with the static events.
-    static const bool resetWithEngine;
+    /// Of the current engine: a new engine is a new run of the program and starts at 1.
+    static int& attemtsCount();
 
     std::map<std::string, int> levelsPair;
     std::vector<std::string> levelsQueue;

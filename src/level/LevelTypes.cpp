@@ -1,4 +1,5 @@
-// Registers the level flow's component types under their own names, for scene and prefab files.
+#include "level/LevelTypes.h"
+
 #include "level/CameraController.h"
 #include "level/CameraTypeHolder.h"
 #include "level/GameOverListener.h"
@@ -16,33 +17,35 @@
 #include "level/WinnableTile.h"
 #include "platform/assets/component_registration.h"
 
-NUTRUN_COMPONENT(Tile);
-NUTRUN_COMPONENT(TilesManager);
-NUTRUN_COMPONENT(TileTrigger);
-NUTRUN_COMPONENT(WinnableTile);
-NUTRUN_COMPONENT(HamsterController);
-NUTRUN_COMPONENT(GameOverListener);
-NUTRUN_COMPONENT(LevelManager);
-NUTRUN_COMPONENT(CameraController);
-NUTRUN_COMPONENT(CameraTypeHolder);
-NUTRUN_COMPONENT(CameraFollower);
-NUTRUN_COMPONENT(AlwaysLookAtCamera);
-NUTRUN_COMPONENT(LevelView);
-NUTRUN_COMPONENT(StartGameButton);
-NUTRUN_COMPONENT(NextLevelButton);
-NUTRUN_COMPONENT(RestartLevelButton);
-NUTRUN_COMPONENT(ReloadSceneButton);
-NUTRUN_COMPONENT(LoadSceneButton);
-NUTRUN_COMPONENT(TimeScaleEnabler);
-NUTRUN_COMPONENT(LoadNextSceneOnStart);
-NUTRUN_COMPONENT(TutorialObject);
-NUTRUN_COMPONENT(TutorialTrigger);
-NUTRUN_COMPONENT(TutorialView);
-NUTRUN_COMPONENT(TutorialEnabler);
-NUTRUN_COMPONENT(ObstacleEventSender);
-NUTRUN_COMPONENT(CameraControllerInstaller);
-NUTRUN_COMPONENT(TilesManagerInstaller);
-NUTRUN_COMPONENT(PlayerInstaller);
-NUTRUN_COMPONENT(LevelManagerInstaller);
-NUTRUN_COMPONENT(ObjectPoolInstaller);
-NUTRUN_COMPONENT(WindowsControllerInstaller);
+void RegisterLevelTypes() {
+    platform::RegisterComponent<Tile>("Tile");
+    platform::RegisterComponent<TilesManager>("TilesManager");
+    platform::RegisterComponent<TileTrigger>("TileTrigger");
+    platform::RegisterComponent<WinnableTile>("WinnableTile");
+    platform::RegisterComponent<HamsterController>("HamsterController");
+    platform::RegisterComponent<GameOverListener>("GameOverListener");
+    platform::RegisterComponent<LevelManager>("LevelManager");
+    platform::RegisterComponent<CameraController>("CameraController");
+    platform::RegisterComponent<CameraTypeHolder>("CameraTypeHolder");
+    platform::RegisterComponent<CameraFollower>("CameraFollower");
+    platform::RegisterComponent<AlwaysLookAtCamera>("AlwaysLookAtCamera");
+    platform::RegisterComponent<LevelView>("LevelView");
+    platform::RegisterComponent<StartGameButton>("StartGameButton");
+    platform::RegisterComponent<NextLevelButton>("NextLevelButton");
+    platform::RegisterComponent<RestartLevelButton>("RestartLevelButton");
+    platform::RegisterComponent<ReloadSceneButton>("ReloadSceneButton");
+    platform::RegisterComponent<LoadSceneButton>("LoadSceneButton");
+    platform::RegisterComponent<TimeScaleEnabler>("TimeScaleEnabler");
+    platform::RegisterComponent<LoadNextSceneOnStart>("LoadNextSceneOnStart");
+    platform::RegisterComponent<TutorialObject>("TutorialObject");
+    platform::RegisterComponent<TutorialTrigger>("TutorialTrigger");
+    platform::RegisterComponent<TutorialView>("TutorialView");
+    platform::RegisterComponent<TutorialEnabler>("TutorialEnabler");
+    platform::RegisterComponent<ObstacleEventSender>("ObstacleEventSender");
+    platform::RegisterComponent<CameraControllerInstaller>("CameraControllerInstaller");
+    platform::RegisterComponent<TilesManagerInstaller>("TilesManagerInstaller");
+    platform::RegisterComponent<PlayerInstaller>("PlayerInstaller");
+    platform::RegisterComponent<LevelManagerInstaller>("LevelManagerInstaller");
+    platform::RegisterComponent<ObjectPoolInstaller>("ObjectPoolInstaller");
+    platform::RegisterComponent<WindowsControllerInstaller>("WindowsControllerInstaller");
+}

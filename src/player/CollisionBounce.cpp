@@ -1,11 +1,8 @@
 #include "player/CollisionBounce.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collision.h"
 #include "player/TagsHolder.h"
-
-NUTRUN_COMPONENT(CollisionBounce);
 
 void CollisionBounce::OnCreate() {
     // The body the editor adds with the component; code-built objects get one here.

@@ -1,11 +1,8 @@
 #include "player/ObstaclesCollision.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/physics/collision.h"
 #include "player/PlayerMovement.h"
 #include "player/TagsHolder.h"
-
-NUTRUN_COMPONENT(ObstaclesCollision);
 
 void ObstaclesCollision::OnFirstFrame() {
     isDead = false;

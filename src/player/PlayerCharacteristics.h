@@ -7,7 +7,6 @@
 
 #include "platform/math/vec.h"
 #include "platform/physics/physics_world.h"
-#include "platform/serialization/required_fields.h"
 
 /// One hand's grab probe.
 struct GrabCheckInfo {
@@ -16,11 +15,10 @@ struct GrabCheckInfo {
 
     // Every field must be present in the asset file.
     template <class V>
-    void Fields(V&& v) {
-        v("CheckRadius", CheckRadius);
-        v("CheckOffset", CheckOffset);
+    void Reflect(V& v) {
+        v.Required("CheckRadius", CheckRadius);
+        v.Required("CheckOffset", CheckOffset);
     }
-    NUTRUN_REQUIRED_FIELDS(GrabCheckInfo)
 };
 
 class PlayerCharacteristics {
@@ -47,28 +45,27 @@ class PlayerCharacteristics {
 
     // Every field must be present in the asset file.
     template <class V>
-    void Fields(V&& v) {
-        v("needResetVelocityBeforeRelease", needResetVelocityBeforeRelease);
-        v("dashingForce", dashingForce);
-        v("explosionPosition", explosionPosition);
-        v("explosionRadius", explosionRadius);
-        v("gravity", gravity);
-        v("runningSpeed", runningSpeed);
-        v("rotationSpeed", rotationSpeed);
-        v("moveXSpeedDefault", moveXSpeedDefault);
-        v("moveXExp", moveXExp);
-        v("moveDurationAfterRegainBalance", moveDurationAfterRegainBalance);
-        v("moveVelocityAfterRegainBalance", moveVelocityAfterRegainBalance);
-        v("ragdollOffsetX", ragdollOffsetX);
-        v("ragdollVelocityOffsetX", ragdollVelocityOffsetX);
-        v("groundCheckRadius", groundCheckRadius);
-        v("groundCheckLength", groundCheckLength);
-        v("groundCheckMask", groundCheckMask);
-        v("grabCheckMask", grabCheckMask);
-        v("leftGrabInfo", leftGrabInfo);
-        v("rightGrabInfo", rightGrabInfo);
+    void Reflect(V& v) {
+        v.Required("needResetVelocityBeforeRelease", needResetVelocityBeforeRelease);
+        v.Required("dashingForce", dashingForce);
+        v.Required("explosionPosition", explosionPosition);
+        v.Required("explosionRadius", explosionRadius);
+        v.Required("gravity", gravity);
+        v.Required("runningSpeed", runningSpeed);
+        v.Required("rotationSpeed", rotationSpeed);
+        v.Required("moveXSpeedDefault", moveXSpeedDefault);
+        v.Required("moveXExp", moveXExp);
+        v.Required("moveDurationAfterRegainBalance", moveDurationAfterRegainBalance);
+        v.Required("moveVelocityAfterRegainBalance", moveVelocityAfterRegainBalance);
+        v.Required("ragdollOffsetX", ragdollOffsetX);
+        v.Required("ragdollVelocityOffsetX", ragdollVelocityOffsetX);
+        v.Required("groundCheckRadius", groundCheckRadius);
+        v.Required("groundCheckLength", groundCheckLength);
+        v.Required("groundCheckMask", groundCheckMask);
+        v.Required("grabCheckMask", grabCheckMask);
+        v.Required("leftGrabInfo", leftGrabInfo);
+        v.Required("rightGrabInfo", rightGrabInfo);
     }
-    NUTRUN_REQUIRED_FIELDS(PlayerCharacteristics)
 
   private:
     bool needResetVelocityBeforeRelease = false;

@@ -1,9 +1,6 @@
 #include "player/PlayerFollower.h"
 
 #include "level/CameraController.h"
-#include "platform/assets/component_registration.h"
-
-NUTRUN_COMPONENT(PlayerFollower);
 
 void PlayerFollower::InjectFields(platform::Injector& injector) {
     injector(controller);

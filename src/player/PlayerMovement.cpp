@@ -3,7 +3,6 @@
 #include "hookables/BaseHoockableObject.h"
 #include "level/GameOverListener.h"
 #include "level/Tile.h"
-#include "platform/assets/component_registration.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
@@ -13,8 +12,6 @@
 #include "player/PlayerInput.h"
 
 using namespace platform;
-
-NUTRUN_COMPONENT(PlayerMovement);
 
 namespace {
 

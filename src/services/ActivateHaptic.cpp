@@ -1,10 +1,5 @@
 #include "services/ActivateHaptic.h"
 
-#include "platform/assets/component_registration.h"
-
-NUTRUN_COMPONENT(ActivateHaptic)
-    .Method("Activate", static_cast<void (ActivateHaptic::*)()>(&ActivateHaptic::Activate));
-
 void ActivateHaptic::Activate() {
     Activate(hapticType);
 }

@@ -1,11 +1,8 @@
 #include "services/AdjustInit.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/sdk/attribution_sdk.h"
 #include "services/ServiceSettings.h"
-
-NUTRUN_COMPONENT(AdjustInit);
 
 void AdjustInit::OnCreate() {
     auto settings = ServiceSettings::Load();

@@ -1,9 +1,6 @@
 #include "services/ButtonHaptic.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/scene_object.h"
-
-NUTRUN_COMPONENT(ButtonHaptic);
 
 void ButtonHaptic::OnCreate() {
     AbstractButton::OnCreate();

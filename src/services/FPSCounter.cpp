@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
-
-NUTRUN_COMPONENT(FPSCounter);
 
 void FPSCounter::OnCreate() {
     text = GetComponent<platform::Text>();

@@ -1,9 +1,6 @@
 #include "services/MaxSDKInit.h"
 
-#include "platform/assets/component_registration.h"
 #include "services/ServiceSettings.h"
-
-NUTRUN_COMPONENT(MaxSDKInit);
 
 void MaxSDKInit::OnCreate() {
     platform::AdMediationSdk::onSdkInitialized.Subscribe(&MaxSDKInit::OnSdkInitialized);

@@ -2,9 +2,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "tweens/TweenMenu.h"
-
-NUTRUN_TWEEN_COMPONENT(MoveAnchoredTween);
 
 platform::RectTransform* MoveAnchoredTween::rect() const {
     return sceneObject().GetComponent<platform::RectTransform>();

@@ -1,9 +1,6 @@
 #include "tweens/MoveTween.h"
 
 #include "platform/core/transform.h"
-#include "tweens/TweenMenu.h"
-
-NUTRUN_TWEEN_COMPONENT(MoveTween);
 
 void MoveTween::OnCreate() {
     if (overrideValueOnStart)

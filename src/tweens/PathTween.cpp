@@ -3,9 +3,6 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "tweens/TweenMenu.h"
-
-NUTRUN_TWEEN_COMPONENT(PathTween);
 
 void PathTween::OnCreate() {
     for (size_t i = 0; i < path.size(); ++i) {

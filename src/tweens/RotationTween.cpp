@@ -1,9 +1,6 @@
 #include "tweens/RotationTween.h"
 
 #include "platform/core/transform.h"
-#include "tweens/TweenMenu.h"
-
-NUTRUN_TWEEN_COMPONENT(RotationTween);
 
 void RotationTween::OnCreate() {
     if (overrideValueOnStart)

@@ -1,9 +1,6 @@
 #include "tweens/ScaleTween.h"
 
 #include "platform/core/transform.h"
-#include "tweens/TweenMenu.h"
-
-NUTRUN_TWEEN_COMPONENT(ScaleTween);
 
 void ScaleTween::OnCreate() {
     if (overrideValueOnStart)

@@ -1,9 +1,6 @@
 #include "tweens/TransformTween.h"
 
 #include "platform/core/log.h"
-#include "tweens/TweenMenu.h"
-
-NUTRUN_TWEEN_COMPONENT(TransformTween);
 
 void TransformTween::OnCreate() {
     startPos = transform().localPosition();

@@ -1,9 +1,6 @@
 #include "tweens/TweenBase.h"
 
 #include "platform/core/object.h"
-#include "tweens/TweenMenu.h"
-
-NUTRUN_TWEEN_COMPONENT(TweenBase);
 
 bool TweenBase::MayExecute() const {
     // Rewound, paused, killed and finished tweens do not count as playing.

@@ -1,5 +1,5 @@
 // The editor menu entries every tween component offers ("Execute", "Reverse Execute"), made
-// callable by name for authored events. Used beside NUTRUN_COMPONENT in each kind's .cpp.
+// callable by name for authored events. Used beside each kind's registration.
 #pragma once
 
 #include "platform/assets/component_registration.h"
@@ -7,13 +7,9 @@
 
 struct TweenMenu {
     template <class T>
-    static platform::ComponentRegistration<T>& Add(platform::ComponentRegistration<T>& r) {
-        return r.Method("Execute", &TweenBase::MenuExecute)
+    static platform::ComponentRegistration<T> Add(platform::ComponentRegistration<T> r) {
+        r.Method("Execute", &TweenBase::MenuExecute)
             .Method("Reverse Execute", &TweenBase::MenuReverseExecute);
+        return r;
     }
 };
-
-/// NUTRUN_COMPONENT(Type) plus the two menu entries.
-#define NUTRUN_TWEEN_COMPONENT(Type)                                       \
-    [[maybe_unused]] static auto& NUTRUN_CAT(nutrunComponent_, __LINE__) = \
-        TweenMenu::Add(*new ::platform::ComponentRegistration<Type>(#Type))

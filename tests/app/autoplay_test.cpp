@@ -9,7 +9,7 @@
 #include "app/autoplay/run_driver.h"
 #include "app/autoplay/run_record.h"
 #include "app/program.h"
-#include "platform/assets/json_file.h"
+#include "platform/serialization/json_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -183,6 +183,11 @@ TEST_F(Autoplay, BadReplayFilesAreRefusedWithOneLine) {
     nlohmann::json head = nlohmann::json::parse(lines[0]);
     head["buildList"] = {"scenes/Boot.scene.json", "scenes/Other.scene.json"};
     otherBuild[0] = head.dump();
+    // A save file entry must stay inside the replay's own data folder.
+    auto escaping = lines;
+    nlohmann::json escapingHead = nlohmann::json::parse(lines[0]);
+    escapingHead["save"] = {{"../outside.json", "e30="}};
+    escaping[0] = escapingHead.dump();
     auto swapped = lines;
     std::swap(swapped[1], swapped[3]);
     struct Case {
@@ -198,6 +203,7 @@ TEST_F(Autoplay, BadReplayFilesAreRefusedWithOneLine) {
         {"other.rec", join(otherBuild), "recorded with another build list"},
         {"order.rec", join(swapped), ":3: press at frame"},
         {"empty.rec", "", "empty file"},
+        {"escaping.rec", join(escaping), ":1: bad save file entry '../outside.json'"},
         {"notarun.rec", "{\"format\":\"something\"}\n", ":1: not a recorded nutrun run"},
     };
     for (const Case& c : cases) {

@@ -9,8 +9,8 @@
 
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/level_runs.h"
-#include "platform/assets/json_file.h"
 #include "platform/core/app.h"
+#include "platform/serialization/json_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,10 +39,7 @@ class CheckLevels : public ::testing::Test {
                                  "scenes/Level_2.scene.json"]})");
         ::setenv("NUTRUN_ASSETS", (dir.path() / "assets").c_str(), 1);
     }
-    void TearDown() override {
-        ::unsetenv("NUTRUN_ASSETS");
-        platform::App::Reset();
-    }
+    void TearDown() override { ::unsetenv("NUTRUN_ASSETS"); }
     int Check(const std::vector<std::string>& args) {
         std::ostringstream o, e;
         int code = app::RunCheckLevels(args, o, e);

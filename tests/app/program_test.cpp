@@ -8,8 +8,8 @@
 
 #include "app/input_script.h"
 #include "app/program.h"
-#include "platform/assets/json_file.h"
 #include "platform/image/png_codec.h"
+#include "platform/serialization/json_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -378,3 +378,37 @@ TEST(ProgramTest, ABrokenFileIsOneLineOnStandardError) {
 }
 
 }  // namespace
+
+TEST(PrefsCommandTest, SetsReadsAndDeletesTheEditorSwitch) {
+    testing_support::TempDir dir;
+    std::string data = (dir.path() / "d").string();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {{"prefs", "get", "IsLoadOnStart", "--data-dir", data}, 2, "no value for 'IsLoadOnStart'"},
+        {{"prefs", "set", "IsLoadOnStart", "1", "--data-dir", data}, 0, "IsLoadOnStart = 1"},
+        {{"prefs", "get", "IsLoadOnStart", "--data-dir", data}, 0, "1\n"},
+        {{"prefs", "set", "IsLoadOnStart", "-3", "--data-dir", data}, 0, "IsLoadOnStart = -3"},
+        {{"prefs", "set", "IsLoadOnStart", "one", "--data-dir", data}, 2, "'one' is not a whole"},
+        {{"prefs", "set", "IsLoadOnStart", "--data-dir", data}, 2, "expected 'get KEY'"},
+        {{"prefs", "delete", "IsLoadOnStart", "--data-dir", data}, 0, "deleted IsLoadOnStart"},
+        {{"prefs", "get", "IsLoadOnStart", "--data-dir", data}, 2, "no value"},
+        {{"prefs", "--bogus"}, 2, "unknown option '--bogus'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        RunResult r = RunNutrun(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.text), std::string::npos) << r.out << r.err;
+    }
+    // An editor run keeps the scene it opens unless the switch is 1 (a new save: the tutorial).
+    for (const auto& [value, scene] : {std::pair{"0", "scene Level_3"}, {"1", "scene Tutorial"}}) {
+        RunNutrun({"prefs", "set", "IsLoadOnStart", value, "--data-dir", data});
+        RunResult r = RunNutrun(
+            {"--headless", "--editor", "--scene", "Level_3", "--frames", "3", "--data-dir", data});
+        EXPECT_NE(r.out.find(scene), std::string::npos) << value << r.out;
+    }
+}

@@ -159,10 +159,6 @@ class Rope : public testing_support::PhysicsFixture {
         // `time` keeps its default, 2 s.
         return r;
     }
-    void TearDown() override {
-        Time::Reset();
-        PhysicsFixture::TearDown();
-    }
     float AngleX(RopeHoockableObject* r) { return r->LocalRot().x; }
 };
 

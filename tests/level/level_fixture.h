@@ -42,7 +42,6 @@ class LevelFixture : public testing_support::AssetsFixture {
     void TearDown() override {
         AssetsFixture::TearDown();
         GameSaver::ResetStaticState();
-        platform::App::Reset();
     }
 
     /// Empty scene files of these names, in build order.

@@ -5,6 +5,7 @@
 #include "level/CameraController.h"
 #include "level/CameraTypeHolder.h"
 #include "level/GameOverListener.h"
+#include "level/LevelButtons.h"
 #include "level/LevelView.h"
 #include "level/TimeScaleEnabler.h"
 #include "level/Tutorial.h"
@@ -221,6 +222,67 @@ TEST_F(ScreensTest, TimeScaleFollowsTheEnablersObjectAndLabelsReadTheNumberWhenS
     label->SetActive(false);
     label->SetActive(true);
     EXPECT_EQ(label->GetComponent<platform::Text>()->text(), "Level 117");
+}
+
+}  // namespace
+
+namespace {
+
+class SceneButtonsTest : public LevelFixture {};
+
+// The scene buttons go past the level manager: no attempt is counted, nothing is reported.
+TEST_F(SceneButtonsTest, ReloadLoadByNameAndLoadNextOnStart) {
+    Build({"Boot", "Menu", "Level_1", "Level_2"});
+    dir.Write("scenes/Menu.scene.json",
+              R"({"objects": [{"name": "Buttons", "components": [
+                  {"type": "ReloadSceneButton"},
+                  {"type": "LoadSceneButton", "fields": {"sceneName": "Level_2"}}]}]})");
+    dir.Write(
+        "scenes/Level_1.scene.json",
+        R"({"objects": [{"name": "Next", "components": [{"type": "LoadNextSceneOnStart"}]}]})");
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneNow(1, error)) << error;
+    auto* object = engine().Find("Buttons");
+    platform::Ref<platform::SceneObject> first(object);
+    object->GetComponent<ReloadSceneButton>()->OnButtonClick();
+    Frames(4);  // asynchronous: a few frames later
+    EXPECT_FALSE(first);
+    EXPECT_EQ(Active(), "Menu");
+    engine().Find("Buttons")->GetComponent<LoadSceneButton>()->OnButtonClick();
+    Frames(4);
+    EXPECT_EQ(Active(), "Level_2");
+    EXPECT_EQ(LevelManager::AttemtsCount(), 1);
+    EXPECT_TRUE(platform::ServiceRecorder::Calls().empty());
+
+    ASSERT_TRUE(engine().LoadSceneNow(2, error)) << error;
+    Frames(2);  // the first frame asks, the end of that frame switches
+    EXPECT_EQ(Active(), "Level_2");
+}
+
+// Follows the main camera at the offset it had at creation; turns to the camera after frames.
+TEST_F(SceneButtonsTest, CameraFollowersKeepTheirOffsetAndFaceTheCamera) {
+    Build({"Boot", "Test"});
+    dir.Write("scenes/Test.scene.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 5, -10],
+         "components": [{"type": "Camera"}]},
+        {"name": "Follower", "position": [1, 1, 1], "components": [{"type": "CameraFollower"}]},
+        {"name": "Still", "position": [1, 1, 1],
+         "components": [{"type": "CameraFollower", "fields": {"followPosition": false}}]},
+        {"name": "Face", "components": [{"type": "AlwaysLookAtCamera"}]}]})");
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneNow(1, error)) << error;
+    Frames(1);
+    auto& cam = engine().Find("Main Camera")->transform();
+    cam.SetPosition({3, 6, 0});
+    cam.SetRotation(platform::Quat::Euler({10, 30, 0}));
+    Frames(1);
+    Vec3 p = engine().Find("Follower")->transform().position();
+    EXPECT_NEAR(p.x, 4, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 11, 1e-4);
+    EXPECT_NEAR(engine().Find("Still")->transform().position().z, 1, 1e-5);
+    platform::Quat q = engine().Find("Face")->transform().rotation();
+    EXPECT_NEAR(std::abs(platform::Dot(q, cam.rotation())), 1, 1e-4);
 }
 
 }  // namespace

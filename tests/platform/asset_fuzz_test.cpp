@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "platform/assets/json_file.h"
 #include "platform/assets/scene_loader.h"
+#include "platform/serialization/json_file.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_curve.h"
-#include "platform/assets/field_write.h"
+#include "platform/serialization/field_write.h"
 #include "platform/serialization/json_read.h"
 
 using namespace platform;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/event.h"
+#include "platform/core/log.h"
+#include "support/engine_fixture.h"
 
 using namespace platform;
 
@@ -59,14 +62,74 @@ TEST(EventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
                                              "late:2"}));
 }
 
-TEST(EventTest, ResetAllDropsEveryListener) {
-    Event<> e;
-    int calls = 0;
-    e.SubscribeOwned(&calls, [&] { ++calls; });
-    EventRegistry::ResetAll();
-    e.Invoke();
-    EXPECT_EQ(calls, 0);
+TEST(EventTest, ListenersBelongToTheEngineTheySubscribedIn) {
+    static Event<> e;  // outlives both engines, as the game's static events do
+    std::vector<std::string> heard;
+    auto outer = std::make_unique<Engine>();
+    e.SubscribeOwned(&heard, [&] { heard.push_back("outer"); });
+    {
+        Engine inner;  // a replay beside the test: current while it lives
+        EXPECT_EQ(e.ListenerCount(), 1u);
+        e.SubscribeOwned(&heard, [&] { heard.push_back("inner"); });
+        e.Invoke();
+    }
+    e.Invoke();  // the inner engine's listener went with it
+    outer.reset();
+    Engine fresh;
+    e.Invoke();  // a new engine starts with none
     EXPECT_EQ(e.ListenerCount(), 1u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"inner", "outer"}));
+}
+
+class Hearer : public Component {
+  public:
+    std::vector<std::string>* heard = nullptr;
+    void On(int v) { heard->push_back("hearer:" + std::to_string(v)); }
+};
+
+class EventOfComponents : public testing_support::EngineFixture {};
+
+TEST_F(EventOfComponents, ADestroyedSubscriberIsSkippedDroppedAndNamedOnce) {
+    Event<int> e;
+    std::vector<std::string> heard;
+    Listener before{&heard, "before"}, after{&heard, "after"};
+    auto* gone = engine().CreateObject("Gone")->AddComponent<Hearer>();
+    auto* kept = engine().CreateObject("Kept")->AddComponent<Hearer>();
+    gone->heard = kept->heard = &heard;
+    e.Subscribe(&before, &Listener::On);
+    e.Subscribe(gone, &Hearer::On);
+    e.Subscribe(kept, &Hearer::On);
+    e.Subscribe(&after, &Listener::On);
+    engine().DestroyImmediate(&gone->sceneObject());
+    Frames(1);  // the memory goes too
+    e.Invoke(1);
+    e.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"before:1", "hearer:1", "after:1", "before:2",
+                                               "hearer:2", "after:2"}));
+    EXPECT_EQ(e.ListenerCount(), 4u) << "dropped; the do-nothing handler and three stay";
+    int warnings = 0;
+    for (const LogEntry& entry : Log::Entries())
+        if (entry.level == LogLevel::Warning &&
+            entry.message.find("event_test.cpp") != std::string::npos) {
+            ++warnings;
+            EXPECT_NE(entry.message.find("Hearer"), std::string::npos) << entry.message;
+        }
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(EventOfComponents, ASubscriberDestroyedDuringTheRaiseIsNotCalled) {
+    Event<int> e;
+    std::vector<std::string> heard;
+    auto* victim = engine().CreateObject("Victim")->AddComponent<Hearer>();
+    victim->heard = &heard;
+    e.SubscribeOwned(&heard, [&](int) {
+        heard.push_back("destroyer");
+        engine().DestroyImmediate(&victim->sceneObject());
+    });
+    e.Subscribe(victim, &Hearer::On);
+    e.Invoke(1);
+    e.Invoke(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"destroyer", "destroyer"}));
 }
 
 }  // namespace

@@ -80,3 +80,23 @@ TEST(PrintableTest, TokensAreCutAndEscaped) {
 }
 
 }  // namespace
+
+#include "platform/core/prefs.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class PrefsFileTest : public testing_support::EngineFixture {};
+
+TEST_F(PrefsFileTest, OnlyWholeNumbersThatFitAreRead) {
+    dataDir_.Write("prefs.json",
+                   R"({"a": 5, "b": 3000000000, "c": -3000000000, "d": "x", "e": 1.5,)"
+                   R"( "f": -2147483648, "g": 18446744073709551615})");
+    platform::Prefs::Reload();
+    EXPECT_EQ(platform::Prefs::GetInt("a"), 5);
+    EXPECT_EQ(platform::Prefs::GetInt("f"), -2147483648);
+    for (const char* key : {"b", "c", "d", "e", "g"})
+        EXPECT_FALSE(platform::Prefs::HasKey(key)) << key;
+}
+
+}  // namespace

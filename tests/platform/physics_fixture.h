@@ -23,10 +23,6 @@ class ContactRecorder : public platform::Component {
 
 class PhysicsFixture : public EngineFixture {
   protected:
-    void TearDown() override {
-        EngineFixture::TearDown();
-        platform::EventRegistry::ResetAll();  // static events outlive the engine
-    }
     platform::PhysicsWorld& world() { return platform::PhysicsWorld::Get(); }
 
     platform::SceneObject* Floor(float y = 0, int layer = 0) {

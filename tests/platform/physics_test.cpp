@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/physics.h"
@@ -252,6 +253,64 @@ TEST_F(Physics, MoreTouchingPairsThanThePoolsHoldAllRest) {
     for (Rigidbody* b : balls)
         resting += std::fabs(b->transform().position().y - 0.5f) < 0.05f;
     EXPECT_EQ(resting, 600);
+}
+
+// Bullet follows every move of a collider's transform, whichever way it comes, and no move is
+// lost when several come between two steps.
+TEST_F(Physics, MovedCollidersAreFoundWhereTheyWentAfterTheNextStep) {
+    struct Case {
+        const char* what;
+        bool kinematicBody;
+        std::function<void(Transform& grand, Transform& parent, Transform& self)> move;
+    };
+    const Case cases[] = {
+        {"self", false,
+         [](Transform&, Transform&, Transform& s) {
+             s.SetPosition({5, 0, 0});
+         }},
+        {"parent", false,
+         [](Transform&, Transform& p, Transform&) {
+             p.SetPosition({5, 0, 0});
+         }},
+        {"grandparent, twice", false,
+         [](Transform& g, Transform&, Transform&) {
+             g.SetPosition({9, 0, 0});
+             g.SetPosition({5, 0, 0});
+         }},
+        {"read in between", false,
+         [](Transform& g, Transform& p, Transform& s) {
+             g.SetPosition({2, 0, 0});
+             (void)s.position();
+             p.SetLocalPosition({3, 0, 0});
+         }},
+        {"re-parented", false,
+         [](Transform& g, Transform&, Transform& s) {
+             g.SetPosition({5, 0, 0});
+             s.SetParent(&g, false);
+         }},
+        {"kinematic body's parent", true,
+         [](Transform&, Transform& p, Transform&) {
+             p.SetPosition({5, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto* grand = engine().CreateObject("Grand");
+        auto* parent = engine().CreateObject("Parent", &grand->transform());
+        auto* self = engine().CreateObject("Self", &parent->transform());
+        auto* box = self->AddComponent<BoxCollider>();
+        if (c.kinematicBody)
+            self->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        Steps(2);
+        c.move(grand->transform(), parent->transform(), self->transform());
+        Steps(1);
+        RaycastHit hit;
+        EXPECT_TRUE(world().Raycast({5, 5, 0}, {0, -1, 0}, 10, hit));
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_FALSE(world().Raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    }
 }
 
 }  // namespace

@@ -51,12 +51,12 @@ class Mover : public Component {
         v("onDone", onDone);
     }
 };
-NUTRUN_COMPONENT(Mover).Method("Ping", &Mover::Ping);
 
 class SceneLoadingTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
         AssetsFixture::SetUp();
+        platform::RegisterComponent<Mover>("Mover").Method("Ping", &Mover::Ping);
         Mover::created.clear();
         dir.Write("data/tuning.json", R"({"speed": 20, "steps": [1, 2, 3]})");
         dir.Write("prefabs/Box.prefab.json",
@@ -142,8 +142,58 @@ TEST_F(SceneLoadingTest, BadFilesGiveErrorsNamingFileAndField) {
         {"unknown event method",
          R"({"objects": [{"id": "t", "components": [{"type": "Mover", "fields": {"onDone": [{"target": "t", "component": "Mover", "method": "Nope"}]}}]}]})",
          "Mover has no event method 'Nope'"},
+        // Kinds are checked everywhere, also where a default is taken when the key is absent.
+        {"name of another kind", R"({"objects": [{"name": 5}]})",
+         "field 'objects[0].name': expected a string, found number"},
+        // Kinds the engine reaches by type come once per object.
+        {"two rigid bodies",
+         R"({"objects": [{"components": [{"type": "Rigidbody"}, {"type": "Rigidbody"}]}]})",
+         "field 'objects[0].components[1].type': the object already has a Rigidbody and may "
+         "carry only one"},
+        {"a second character capsule on a prefab's object",
+         R"({"objects": [{"id": "c", "prefab": "prefabs/Capsule.prefab.json"},
+                         {"object": "c", "components": [{"type": "CharacterController"}]}]})",
+         "field 'objects[1].components[0].type': the object already has a CharacterController"},
+        // Prefabs that include themselves are named with the chain that leads back.
+        {"a prefab that includes itself",
+         R"({"objects": [{"prefab": "prefabs/Self.prefab.json"}]})",
+         "field 'objects[0].prefab': prefabs/Self.prefab.json: field 'objects[1].prefab': a "
+         "prefab that includes itself: prefabs/Self.prefab.json -> prefabs/Self.prefab.json"},
+        {"two prefabs that include each other",
+         R"({"objects": [{"prefab": "prefabs/A.prefab.json"}]})",
+         "a prefab that includes itself: prefabs/A.prefab.json -> prefabs/B.prefab.json -> "
+         "prefabs/A.prefab.json"},
+        {"prefabs nested too deep", R"({"objects": [{"prefab": "prefabs/D0.prefab.json"}]})",
+         "prefabs nested more than 16 deep: prefabs/D0.prefab.json -> "},
+        // Files named by files are regular files inside the assets folder.
+        {"a prefab outside the assets", R"({"objects": [{"prefab": "../x.prefab.json"}]})",
+         "field 'objects[0].prefab': '../x.prefab.json': not a path inside the assets folder"},
+        {"an asset that is a folder",
+         R"({"objects": [{"components": [{"type": "Mover", "fields": {"tuning": "data"}}]}]})",
+         "fields.tuning': cannot load asset: data: a directory, not a file"},
+        // A template a field names is read when the file naming it loads.
+        {"a broken template",
+         R"({"objects": [{"components": [{"type": "Mover", "fields": {"spawn": "prefabs/Broken.prefab.json"}}]}]})",
+         "fields.spawn': cannot load template: prefabs/Broken.prefab.json: field "
+         "'objects[0].components[0](Mover).fields.speed': expected a number, found string"},
     };
     dir.Write("data/bad.json", R"({"steps": [1, "two"]})");
+    dir.Write("prefabs/Capsule.prefab.json",
+              R"({"objects": [{"components": [{"type": "CharacterController"}]}]})");
+    dir.Write(
+        "prefabs/Self.prefab.json",
+        R"({"objects": [{"id": "r"}, {"prefab": "prefabs/Self.prefab.json", "parent": "r"}]})");
+    dir.Write("prefabs/A.prefab.json",
+              R"({"objects": [{"id": "r"}, {"prefab": "prefabs/B.prefab.json", "parent": "r"}]})");
+    dir.Write("prefabs/B.prefab.json",
+              R"({"objects": [{"id": "r"}, {"prefab": "prefabs/A.prefab.json", "parent": "r"}]})");
+    for (int i = 0; i < 20; ++i)
+        dir.Write("prefabs/D" + std::to_string(i) + ".prefab.json",
+                  R"({"objects": [{"id": "r"}, {"prefab": "prefabs/D)" + std::to_string(i + 1) +
+                      R"(.prefab.json", "parent": "r"}]})");
+    dir.Write("prefabs/D20.prefab.json", R"({"objects": [{}]})");
+    dir.Write("prefabs/Broken.prefab.json",
+              R"({"objects": [{"components": [{"type": "Mover", "fields": {"speed": "x"}}]}]})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Mover::created.clear();

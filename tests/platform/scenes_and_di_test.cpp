@@ -73,16 +73,15 @@ class ThingInstaller : public Installer {
     }
 };
 
-NUTRUN_COMPONENT(Manager);
-NUTRUN_COMPONENT(SceneThing);
-NUTRUN_COMPONENT(Consumer);
-NUTRUN_COMPONENT(ManagerInstaller);
-NUTRUN_COMPONENT(ThingInstaller);
-
 class ScenesTest : public testing_support::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        platform::RegisterComponent<Manager>("Manager");
+        platform::RegisterComponent<SceneThing>("SceneThing");
+        platform::RegisterComponent<Consumer>("Consumer");
+        platform::RegisterComponent<ManagerInstaller>("ManagerInstaller");
+        platform::RegisterComponent<ThingInstaller>("ThingInstaller");
         App::SetAssetsPath(dir.path());
         SceneLoader::ClearCache();
         events.clear();

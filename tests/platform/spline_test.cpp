@@ -154,7 +154,6 @@ TEST_F(SplineTest, FollowerStartsAtItsStartDistanceAndCanMoveEveryFrame) {
 }
 
 TEST_F(SplineTest, EditorRunsDrawTheCurveOthersDrawNothing) {
-    Gizmos::BeginFrame();  // the list is global and may hold an earlier test's shapes
     MakeSpline({{0, 0, 0}, {0, 0, 10}});
     Frames(1);
     EXPECT_TRUE(Gizmos::Shapes().empty());
@@ -168,7 +167,6 @@ TEST_F(SplineTest, EditorRunsDrawTheCurveOthersDrawNothing) {
             EXPECT_NEAR(g.a.x, 5, 1e-4f);
         }
     EXPECT_GT(lines, 8u);
-    Gizmos::BeginFrame();  // the list is global: leave it empty for the next test
 }
 
 }  // namespace

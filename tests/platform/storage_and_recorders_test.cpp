@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "platform/assets/json_file.h"
 #include "platform/assets/resources.h"
 #include "platform/core/prefs.h"
 #include "platform/debug/gizmos.h"
 #include "platform/sdk/game_analytics_sdk.h"
 #include "platform/sdk/haptics.h"
 #include "platform/sdk/service_recorder.h"
+#include "platform/serialization/json_file.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 

@@ -147,6 +147,21 @@ TEST_F(TimeTest, RoutinesStopWithTheirObject) {
     }
 }
 
+// The entry of a routine whose object has been freed is not read through its old owner when
+// another object is switched off before the routines next run (a use after free otherwise,
+// seen by the address sanitizer).
+TEST_F(TimeTest, SwitchingOffAfterARoutinesObjectWasFreedTouchesNoFreedMemory) {
+    auto* w = engine().CreateObject("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->Scaled());
+    auto* other = engine().CreateObject("other")->AddComponent<Waiter>();
+    other->StartRoutine(other->Scaled());
+    engine().Destroy(&w->sceneObject());
+    engine().Frame(0.1f);  // freed at the end of this frame
+    other->sceneObject().SetActive(false);
+    engine().Frame(0.1f);
+    EXPECT_EQ(engine().RoutineCount(), 0u);
+}
+
 TEST_F(TimeTest, RoutineOnInactiveObjectIsRefusedWithAnError) {
     SceneObject* o = engine().CreateObject("w");
     auto* w = o->AddComponent<Waiter>();

@@ -4,13 +4,7 @@
 
 namespace {
 
-class Input : public testing_support::EngineFixture {
-  protected:
-    void TearDown() override {
-        platform::EventRegistry::ResetAll();
-        EngineFixture::TearDown();
-    }
-};
+class Input : public testing_support::EngineFixture {};
 
 TEST_F(Input, PressWithoutListenersIsHarmless) {
     auto* input = engine().CreateObject("Play Area")->AddComponent<PlayerInput>();

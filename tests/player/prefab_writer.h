@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/assets/field_write.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
+#include "platform/serialization/field_write.h"
 
 namespace testing_support {
 

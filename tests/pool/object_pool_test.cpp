@@ -26,7 +26,6 @@ class PlacementProbe : public Component {
     std::vector<Vec3> enabledAt;
     void OnEnable() override { enabledAt.push_back(transform().position()); }
 };
-NUTRUN_COMPONENT(PlacementProbe);
 
 /// Sits before the controller on its object and counts the controller's OnPoolInit.
 class InitListener : public Component {
@@ -41,12 +40,22 @@ class InitListener : public Component {
         });
     }
 };
-NUTRUN_COMPONENT(InitListener);
+
+/// Records the game time of each enable and disable of its object.
+class BlinkTimes : public Component {
+  public:
+    static inline std::vector<double> enabled, disabled;
+    void OnEnable() override { enabled.push_back(Time::time()); }
+    void OnDisable() override { disabled.push_back(Time::time()); }
+};
 
 class ObjectPoolTest : public testing_support::AssetsFixture {
   protected:
     void SetUp() override {
         AssetsFixture::SetUp();
+        platform::RegisterComponent<PlacementProbe>("PlacementProbe");
+        platform::RegisterComponent<InitListener>("InitListener");
+        platform::RegisterComponent<BlinkTimes>("BlinkTimes");
         InitListener::raised = 0;
         dir.Write("prefabs/Coin.prefab.json",
                   R"({"objects": [{"name": "Coin", "components": [{"type": "PlacementProbe"}]}]})");
@@ -208,15 +217,6 @@ TEST_F(ObjectPoolTest, ControllerMadeWithoutTheContainerWarnsOnceAndUsesTheScene
     EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
     EXPECT_TRUE(Errors().empty());
 }
-
-/// Records the game time of each enable and disable of its object.
-class BlinkTimes : public Component {
-  public:
-    static inline std::vector<double> enabled, disabled;
-    void OnEnable() override { enabled.push_back(Time::time()); }
-    void OnDisable() override { disabled.push_back(Time::time()); }
-};
-NUTRUN_COMPONENT(BlinkTimes);
 
 // Fields left out of the files take their defaults: ten copies, a spawn and a return each
 // second.

@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "platform/image/png_codec.h"
-#include "platform/assets/json_file.h"
+#include "platform/serialization/json_file.h"
 #include "support/temp_dir.h"
 
 namespace {

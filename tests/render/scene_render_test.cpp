@@ -2,6 +2,7 @@
 // at the centre, a shadow darker than the lit ground beside it.
 #include "platform/camera/camera.h"
 #include "platform/core/transform.h"
+#include "platform/particles/particle_effect.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/shape_renderer.h"
 #include "player/HamsterRig.h"
@@ -117,6 +118,26 @@ TEST_F(SceneRender, InstancingKeepsDrawCallsFewForManyShapes) {
     EXPECT_EQ(s.instances, 301);
     // Shadow and colour passes: one draw per mesh in use each, and the sky.
     EXPECT_EQ(s.drawCalls, 3 + 3 + 1);
+}
+
+TEST_F(SceneRender, ParticlesAddLightAsBillboards) {
+    Track();
+    Texture2D before = Draw();
+    auto* o = engine().CreateObject("Sparks");
+    o->transform().SetPosition({0, 1, 3});
+    auto* fx = o->AddComponent<ParticleEffect>();
+    fx->burstCount = 40;
+    fx->startSpeed = 0;
+    fx->startColor = {1, 0.4f, 0.1f, 1};
+    fx->startSize = 0.4f;
+    fx->Play();
+    Texture2D after = Draw();
+    auto [x, y] = PixelOf({0, 1, 3});
+    auto a = Mean(before, x - 3, y - 3, x + 4, y + 4);
+    auto b = Mean(after, x - 3, y - 3, x + 4, y + 4);
+    EXPECT_GT(b.r, a.r + 30) << "added on top of what was there";
+    EXPECT_GE(b.g, a.g - 1) << "additive: nothing gets darker";
+    EXPECT_GE(b.b, a.b - 1);
 }
 
 TEST_F(SceneRender, ObjectsWithoutALookDrawNothing) {

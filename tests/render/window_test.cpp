@@ -125,6 +125,19 @@ TEST_F(DesktopWindow, ResizeChangesScreenAndTheLayout) {
     EXPECT_GT(after.x, before.x + 100);
 }
 
+TEST_F(DesktopWindow, DeviceProfileKeepsItsSafeAreaScaledToTheWindow) {
+    auto notch = Screen::FindProfile("phone-notch");
+    ASSERT_TRUE(notch);
+    window::WindowInput withProfile(context->sdlWindow(), notch);
+    withProfile.ApplySize();
+    float fy = static_cast<float>(context->height()) / static_cast<float>(notch->height);
+    Rect safe = Screen::safeArea();
+    EXPECT_EQ(Screen::width(), context->width());
+    EXPECT_NEAR(safe.y, notch->safeArea.y * fy, 0.01f);
+    EXPECT_NEAR(safe.height, notch->safeArea.height * fy, 0.01f);
+    EXPECT_LT(safe.y + safe.height, static_cast<float>(Screen::height())) << "the notch stays out";
+}
+
 TEST_F(DesktopWindow, CloseAndEscapeAreSignalled) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -146,7 +159,8 @@ TEST(NoDisplay, OpeningAWindowSaysSoInOneLine) {
         const char* name;
         std::string value;
         bool set;
-    } saved[] = {{"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
+    } saved[] = {
+        {"DISPLAY", "", false}, {"WAYLAND_DISPLAY", "", false}, {"SDL_VIDEODRIVER", "", false}};
     for (Saved& s : saved) {
         if (const char* v = std::getenv(s.name)) {
             s.value = v;

@@ -247,12 +247,18 @@ TEST_F(GameSaverTest, ASaveOverrideOfAnotherTypeIsLoggedAndTouchesNoFile) {
 
 TEST_F(GameSaverTest, ANewEngineStartsThePackageAfresh) {
     TestSaver::Save()->score = 3;
-    { platform::Engine engine; }
-    // The record is read again from disk, where the first run wrote score 0.
-    EXPECT_EQ(TestSaver::Save()->score, 0);
-    // And deletion still reaches the pairing.
-    TestSaver::DeleteAllSaves();
-    EXPECT_EQ(std::filesystem::file_size(SaveFile()), 0u);
+    {
+        platform::Engine engine;  // a second run beside the first, on the same files
+        platform::App::SetPersistentDataPath(DataDir());
+        Development();
+        // The record is read again from disk, where the first run wrote score 0.
+        EXPECT_EQ(TestSaver::Save()->score, 0);
+        // And deletion still reaches the pairing.
+        TestSaver::DeleteAllSaves();
+        EXPECT_EQ(std::filesystem::file_size(SaveFile()), 0u);
+    }
+    // The first run's record is its own.
+    EXPECT_EQ(TestSaver::Save()->score, 3);
 }
 
 }  // namespace

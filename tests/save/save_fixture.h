@@ -10,6 +10,7 @@
 
 #include "platform/assets/resources.h"
 #include "platform/core/app.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "save/GameSaver/GameSaverBase.h"
 #include "save/GameSaver/JsonSaver.h"
@@ -41,9 +42,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 class SaveFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::App::Reset();
-        platform::Log::Clear();
-        platform::AssetCache::Clear();
+        engine_ = std::make_unique<platform::Engine>();
         platform::App::SetPersistentDataPath(data_.path() / "data");
         Orvane::GameSaver::GameSaverBase::ResetStaticState();
         Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
@@ -51,8 +50,7 @@ class SaveFixture : public ::testing::Test {
     void TearDown() override {
         Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
         Orvane::GameSaver::GameSaverBase::ResetStaticState();
-        platform::AssetCache::Clear();
-        platform::App::Reset();
+        engine_.reset();
     }
 
     /// Ships `json` as the settings resource, in an assets folder of this test's own.
@@ -72,6 +70,7 @@ class SaveFixture : public ::testing::Test {
     std::filesystem::path SaveFile() const { return DataDir() / "Prog" / "SData.json"; }
 
     testing_support::TempDir data_;
+    std::unique_ptr<platform::Engine> engine_;
 };
 
 }  // namespace save_test

@@ -32,16 +32,6 @@ namespace {
 
 class ServicesTest : public testing_support::EngineFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ServiceRecorder::Clear();
-        AssetCache::Clear();
-        EventRegistry::ResetAll();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        AssetCache::Clear();
-    }
     /// "method args" of every recorded call of `service`, in order.
     static std::vector<std::string> Calls(const std::string& service) {
         std::vector<std::string> out;

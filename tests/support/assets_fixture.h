@@ -1,10 +1,9 @@
 // An engine fixture whose assets root is a fresh temporary folder: tests write the scene,
-// prefab and data-asset files they need and load them, with the loader caches emptied.
+// prefab and data-asset files they need and load them (the new engine's caches start empty).
 #pragma once
 
 #include <string>
 
-#include "platform/assets/resources.h"
 #include "platform/assets/scene_loader.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
@@ -16,14 +15,6 @@ class AssetsFixture : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         platform::App::SetAssetsPath(dir.path());
-        platform::AssetCache::Clear();
-        platform::SceneLoader::ClearCache();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        // Cached assets belong to this folder, which goes with the fixture.
-        platform::AssetCache::Clear();
-        platform::SceneLoader::ClearCache();
     }
     /// Writes `text` as scenes/Test.scene.json and loads it as the active scene.
     bool LoadScene(const std::string& text, std::string& error) {

@@ -1,14 +1,12 @@
-// A fresh engine per test, with the log, app settings and random seed reset, and a fresh
-// persistent data directory, so no test reads or writes the user's own saves.
+// A fresh engine per test, with a fresh persistent data directory, so no test reads or writes
+// the user's own saves. Everything else (log, settings, clock, random seed, caches, listeners)
+// starts clean because it belongs to the new engine.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/prefs.h"
-#include "platform/core/random.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -16,12 +14,8 @@ namespace testing_support {
 class EngineFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::App::Reset();
-        platform::App::SetPersistentDataPath(dataDir_.path());
-        platform::Prefs::Reload();
-        platform::Log::Clear();
-        platform::Random::InitState(1);
         engine_ = std::make_unique<platform::Engine>();
+        platform::App::SetPersistentDataPath(dataDir_.path());
     }
     void TearDown() override { engine_.reset(); }
     platform::Engine& engine() { return *engine_; }

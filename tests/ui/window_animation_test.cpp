@@ -46,12 +46,12 @@ class FakeTween : public Component, public IWindowTween {
     int left = 0;
     bool completed = false;
 };
-NUTRUN_COMPONENT(FakeTween);
 
 class WindowAnimationTest : public testing_support::WindowFixture {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
+        platform::RegisterComponent<FakeTween>("FakeTween");
         played.clear();
         Prefab(
             "Tweened",

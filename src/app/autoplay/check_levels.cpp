@@ -116,16 +116,18 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
     progress();
     while (done < all.size()) {
         while (next < all.size() && static_cast<int>(running.size()) < jobs) {
-            const Job& job = all[next];
+            // Later levels take longer: they start first, so no long run is left alone at the end.
+            size_t index = all.size() - 1 - next;
+            const Job& job = all[index];
             const LevelEntry& level = levels[job.level];
-            std::string dir = workDir + "/" + std::to_string(next);
+            std::string dir = workDir + "/" + std::to_string(index);
             std::string record;
             if (!o.records.empty())
                 record =
                     o.records + "/" + level.scene + "-seed" + std::to_string(job.seed) + ".run";
             int fds[2];
             if (::pipe(fds) != 0) {
-                results[next].error = "cannot make a pipe";
+                results[index].error = "cannot make a pipe";
                 ++next, ++done;
                 continue;
             }
@@ -150,11 +152,11 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
             ::close(fds[1]);
             if (pid < 0) {
                 ::close(fds[0]);
-                results[next].error = "cannot start a process";
+                results[index].error = "cannot start a process";
                 ++next, ++done;
                 continue;
             }
-            running.push_back({pid, fds[0], next, {}});
+            running.push_back({pid, fds[0], index, {}});
             ++next;
         }
         std::vector<pollfd> polls;
@@ -293,7 +295,6 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     }
     std::vector<std::string> buildList;
     {
-        platform::App::Reset();
         platform::Engine engine;
         std::string error;
         if (!engine.LoadBuildList(error))

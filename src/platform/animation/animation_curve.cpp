@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/field_write.h"
+#include "platform/serialization/field_write.h"
 #include "platform/serialization/json_read.h"
 
 namespace platform {

@@ -5,15 +5,12 @@
 
 #include "platform/animation/clip_library.h"
 #include "platform/animation/controllers.h"
-#include "platform/assets/component_registration.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 namespace platform {
-
-NUTRUN_COMPONENT(Animator);
 
 struct Animator::Compiled {
     struct Param {

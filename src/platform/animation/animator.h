@@ -34,6 +34,7 @@ enum class AnimatorUpdateMode : int {
 
 class Animator : public Component {
   public:
+    bool OncePerObject() const override { return true; }
     // ---- authored --------------------------------------------------------------------
     /// A controller data asset; used when set, else `builtinController`.
     AssetRef<AnimatorControllerData> controller;

@@ -1,7 +1,11 @@
-// Registers a component type's name once, so scene and prefab files can create it and read
-// its authored fields (its Reflect list), and optionally methods for authored events:
+// Registers a component type's name, so scene and prefab files can create it and read its
+// authored fields (its Reflect list), and optionally methods for authored events:
 //
-//   NUTRUN_COMPONENT(RestartLevelButton).Method("Restart", &RestartLevelButton::Restart);
+//   RegisterComponent<RestartLevelButton>("RestartLevelButton")
+//       .Method("Restart", &RestartLevelButton::Restart);
+//
+// Each folder lists its types in one function (RegisterPlayerTypes(), ...), called from
+// RegisterPlatformTypes() or RegisterGameTypes().
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -9,10 +13,10 @@
 #include <typeinfo>
 
 #include "platform/assets/authored_event.h"
-#include "platform/assets/field_write.h"
 #include "platform/assets/ref_fields.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
+#include "platform/serialization/field_write.h"
 #include "platform/serialization/json_read.h"
 
 namespace platform {
@@ -53,15 +57,10 @@ class ComponentRegistration {
     ComponentTypeInfo* info_;
 };
 
-}  // namespace platform
+/// Registers `T` under `name` (again: the same entry, its methods added to).
+template <class T>
+ComponentRegistration<T> RegisterComponent(const char* name) {
+    return ComponentRegistration<T>(name);
+}
 
-#define NUTRUN_CAT_(a, b) a##b
-#define NUTRUN_CAT(a, b) NUTRUN_CAT_(a, b)
-/// Registers `Type` under its own name; chain .Method(...) to add event methods.
-#define NUTRUN_COMPONENT(Type)                                             \
-    [[maybe_unused]] static auto& NUTRUN_CAT(nutrunComponent_, __LINE__) = \
-        (*new ::platform::ComponentRegistration<Type>(#Type))
-/// Registers `Type` under an explicit file name (for types inside namespaces).
-#define NUTRUN_COMPONENT_NAMED(Type, Name)                                 \
-    [[maybe_unused]] static auto& NUTRUN_CAT(nutrunComponent_, __LINE__) = \
-        (*new ::platform::ComponentRegistration<Type>(Name))
+}  // namespace platform

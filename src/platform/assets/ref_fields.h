@@ -8,11 +8,11 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/assets/field_write.h"
 #include "platform/assets/prefab.h"
 #include "platform/assets/resources.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
+#include "platform/serialization/field_write.h"
 #include "platform/serialization/json_read.h"
 
 namespace platform {

@@ -1,10 +1,17 @@
 #include "platform/assets/resources.h"
 
+#include "platform/core/engine.h"
+
 namespace platform {
 
+namespace {
+struct AssetCacheState : EngineSystem {
+    std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache;
+};
+}  // namespace
+
 std::map<AssetCache::Key, std::shared_ptr<const void>>& AssetCache::Cache() {
-    static std::map<Key, std::shared_ptr<const void>> cache;
-    return cache;
+    return Engine::Current().System<AssetCacheState>().cache;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Data assets and loadable resources. A data asset is a plain reflected struct stored as a JSON
 // object of its fields under assets/; loadable resources are the ones under assets/resources/,
-// found by name. Loaded assets are cached and shared read-only: the game never writes them.
+// found by name. Loaded assets are cached (by each engine) and shared read-only: the game never
+// writes them.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 #include <string>
 #include <typeindex>
 
-#include "platform/assets/json_file.h"
+#include "platform/assets/asset_json.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/serialization/json_read.h"
@@ -47,11 +48,12 @@ class AssetCache {
         return asset;
     }
 
-    /// Drops every cached asset (tests, or a designer reloading content).
+    /// Drops every cached asset (a designer reloading content).
     static void Clear() { Cache().clear(); }
 
   private:
     using Key = std::pair<std::string, std::type_index>;
+    /// The current engine's cache.
     static std::map<Key, std::shared_ptr<const void>>& Cache();
 };
 

@@ -1,14 +1,17 @@
 #include "platform/assets/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <typeindex>
 
+#include "platform/assets/asset_json.h"
 #include "platform/assets/authored_event.h"
-#include "platform/assets/json_file.h"
 #include "platform/assets/ref_fields.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
+#include "platform/serialization/json_file.h"
 
 namespace platform {
 
@@ -19,6 +22,8 @@ class FileReader : public ObjectReader {
   public:
     FileReader(std::string file, Engine& engine) : ObjectReader(std::move(file)), engine_(engine) {}
     std::map<std::string, SceneObject*> ids;
+    /// The prefabs being instantiated around this file, outermost first.
+    std::vector<std::string> chain;
 
     SceneObject* FindObject(const std::string& name) override {
         if (!name.empty() && name[0] == '#') {
@@ -49,10 +54,35 @@ struct PendingFields {
     std::string path;
 };
 
+struct PrefabCacheState : EngineSystem {
+    std::map<std::string, std::shared_ptr<nlohmann::json>> cache;
+};
 std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache() {
-    static std::map<std::string, std::shared_ptr<nlohmann::json>> cache;
-    return cache;
+    return Engine::Current().System<PrefabCacheState>().cache;
 }
+
+/// Prefabs checked whole (every object, component and field): the error, or "" when sound;
+/// a prefab being checked has no entry yet and counts as sound to the references inside it.
+struct PrefabChecks : EngineSystem {
+    std::map<std::string, std::string> results;
+    std::vector<std::string> inProgress;
+};
+PrefabChecks& Checks() {
+    return Engine::Current().System<PrefabChecks>();
+}
+
+/// Prefabs include prefabs; deeper than this is taken for a mistake, as a cycle is.
+constexpr size_t kMaxPrefabDepth = 16;
+
+std::string Chain(const std::vector<std::string>& chain, const std::string& next) {
+    std::string text;
+    for (const std::string& p : chain)
+        text += p + " -> ";
+    return text + next;
+}
+
+SceneObject* InstantiateTemplate(Engine& engine, const std::string& path, Transform* parent,
+                                 std::vector<std::string> chain, std::string& error);
 
 template <class T>
 bool ReadKey(FileReader& r, const nlohmann::json& o, const char* key, T& out) {
@@ -89,6 +119,16 @@ void ApplyObjectKeys(FileReader& r, const nlohmann::json& o, SceneObject& obj) {
     obj.transform().SetLocalPosition(position);
     obj.transform().SetLocalRotation(rotation);
     obj.transform().SetLocalScale(scale);
+}
+
+/// A component of `info`'s kind already on `obj` when that kind is carried once per object.
+const Component* Twin(const SceneObject& obj, const ComponentTypeInfo& info) {
+    for (const auto& owned : obj.components()) {
+        const Component& c = *owned;
+        if (c.IsAlive() && std::type_index(typeid(c)) == info.type && c.OncePerObject())
+            return &c;
+    }
+    return nullptr;
 }
 
 bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int handle,
@@ -140,7 +180,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
             }
         } else if (!prefab.empty()) {
             std::string error;
-            obj = SceneLoader::InstantiateHeld(engine, PrefabRef{prefab, {}}, parent, error);
+            obj = InstantiateTemplate(engine, prefab, parent, r.chain, error);
             if (!obj) {
                 r.Push("prefab");
                 r.Fail(error);
@@ -148,7 +188,10 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
                 break;
             }
         } else {
-            obj = engine.CreateHeldObject(o.value("name", std::string("Object")), parent, handle);
+            std::string name = "Object";
+            if (!ReadKey(r, o, "name", name))
+                break;
+            obj = engine.CreateHeldObject(name, parent, handle);
         }
         // Roots are the objects placed under the caller's parent (none for a scene), so a
         // template instantiated under a parent still has its one root. An entry that adds to
@@ -180,6 +223,10 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
                            !info) {
                     r.Push("type");
                     r.Fail("unknown component type '" + type + "'");
+                    r.Pop();
+                } else if (const Component* twin = Twin(*obj, *info); twin) {
+                    r.Push("type");
+                    r.Fail("the object already has a " + type + " and may carry only one");
                     r.Pop();
                 } else {
                     Component* created = info->add(*obj);
@@ -238,15 +285,78 @@ void DescribeTree(const SceneObject& o, const std::string& parentId, CloneWriter
 
 }  // namespace
 
-bool SceneLoader::LoadObjects(Engine& engine, const nlohmann::json& file, const std::string& name,
-                              int handle, Transform* parent, std::vector<SceneObject*>& roots,
-                              std::string& error) {
+namespace {
+
+bool LoadObjectsIn(Engine& engine, const nlohmann::json& file, const std::string& name, int handle,
+                   Transform* parent, std::vector<std::string> chain,
+                   std::vector<SceneObject*>& roots, std::string& error) {
     FileReader reader(name, engine);
+    reader.chain = std::move(chain);
     if (!LoadInto(engine, reader, file, handle, parent, roots)) {
         error = reader.error();
         return false;
     }
     return true;
+}
+
+SceneObject* InstantiateTemplate(Engine& engine, const std::string& path, Transform* parent,
+                                 std::vector<std::string> chain, std::string& error) {
+    // A prefab that includes itself, directly or through others, would never end.
+    if (std::find(chain.begin(), chain.end(), path) != chain.end()) {
+        error = "a prefab that includes itself: " + Chain(chain, path);
+        return nullptr;
+    }
+    if (chain.size() >= kMaxPrefabDepth) {
+        error = "prefabs nested more than " + std::to_string(kMaxPrefabDepth) +
+                " deep: " + Chain(chain, path);
+        return nullptr;
+    }
+    const nlohmann::json* json = SceneLoader::PrefabJson(path, error);
+    if (!json)
+        return nullptr;
+    int handle = parent ? parent->sceneObject().sceneHandle() : engine.activeScene().handle;
+    std::vector<SceneObject*> roots;
+    chain.push_back(path);
+    if (!LoadObjectsIn(engine, *json, path, handle, parent, std::move(chain), roots, error)) {
+        for (SceneObject* r : roots)
+            engine.DestroyImmediate(r);
+        return nullptr;
+    }
+    if (roots.size() != 1) {
+        error = path + ": a prefab must have exactly one root object, found " +
+                std::to_string(roots.size());
+        for (SceneObject* r : roots)
+            engine.DestroyImmediate(r);
+        return nullptr;
+    }
+    return roots[0];
+}
+
+}  // namespace
+
+bool SceneLoader::LoadObjects(Engine& engine, const nlohmann::json& file, const std::string& name,
+                              int handle, Transform* parent, std::vector<SceneObject*>& roots,
+                              std::string& error) {
+    return LoadObjectsIn(engine, file, name, handle, parent, {}, roots, error);
+}
+
+bool SceneLoader::CheckPrefab(Engine& engine, const std::string& path, std::string& error) {
+    PrefabChecks& checks = Checks();
+    if (auto it = checks.results.find(path); it != checks.results.end()) {
+        error = it->second;
+        return error.empty();
+    }
+    if (std::find(checks.inProgress.begin(), checks.inProgress.end(), path) !=
+        checks.inProgress.end())
+        return true;  // a reference to a prefab being checked: its check decides
+    checks.inProgress.push_back(path);
+    // Made held (no hooks run) and destroyed at once: only its reading counts.
+    SceneObject* trial = InstantiateTemplate(engine, path, nullptr, {}, error);
+    if (trial)
+        engine.DestroyImmediate(trial);
+    std::erase(checks.inProgress, path);
+    checks.results[path] = trial ? std::string() : error;
+    return trial != nullptr;
 }
 
 bool SceneLoader::LoadSceneFile(Engine& engine, const std::string& path, int handle,
@@ -271,6 +381,7 @@ const nlohmann::json* SceneLoader::PrefabJson(const std::string& path, std::stri
 
 void SceneLoader::ClearCache() {
     PrefabCache().clear();
+    Checks().results.clear();
 }
 
 SceneObject* SceneLoader::InstantiateHeld(Engine& engine, const PrefabRef& prefab,
@@ -281,24 +392,7 @@ SceneObject* SceneLoader::InstantiateHeld(Engine& engine, const PrefabRef& prefa
         error = "the template is empty";
         return nullptr;
     }
-    const nlohmann::json* json = PrefabJson(prefab.path, error);
-    if (!json)
-        return nullptr;
-    int handle = parent ? parent->sceneObject().sceneHandle() : engine.activeScene().handle;
-    std::vector<SceneObject*> roots;
-    if (!LoadObjects(engine, *json, prefab.path, handle, parent, roots, error)) {
-        for (SceneObject* r : roots)
-            engine.DestroyImmediate(r);
-        return nullptr;
-    }
-    if (roots.size() != 1) {
-        error = prefab.path + ": a prefab must have exactly one root object, found " +
-                std::to_string(roots.size());
-        for (SceneObject* r : roots)
-            engine.DestroyImmediate(r);
-        return nullptr;
-    }
-    return roots[0];
+    return InstantiateTemplate(engine, prefab.path, parent, {}, error);
 }
 
 SceneObject* SceneLoader::CloneHeld(Engine& engine, const SceneObject& original, Transform* parent,
@@ -347,16 +441,6 @@ SceneObject* SceneLoader::CloneHeld(Engine& engine, const SceneObject& original,
     return roots.empty() ? nullptr : roots[0];
 }
 
-// ---- templates and authored events ---------------------------------------------------------
-
-std::string PrefabRef::Describe() const {
-    if (!path.empty())
-        return path;
-    if (object)
-        return "object '" + object->name() + "'";
-    return "none";
-}
-
 SceneObject* SceneLoader::InstantiateLive(Engine& engine, const PrefabRef& prefab,
                                           Transform* parent,
                                           const std::function<void(SceneObject&)>& prepare) {
@@ -372,135 +456,18 @@ SceneObject* SceneLoader::InstantiateLive(Engine& engine, const PrefabRef& prefa
     return o->IsAlive() ? o : nullptr;
 }
 
-SceneObject* Instantiate(const PrefabRef& prefab, Transform* parent) {
-    return SceneLoader::InstantiateLive(Engine::Current(), prefab, parent);
-}
-
-void ReadCustom(JsonReader& r, const nlohmann::json& j, PrefabRef& ref) {
-    if (j.is_null()) {
-        ref = {};
-    } else if (j.is_string()) {
+void SceneLoader::Install(Engine& engine) {
+    engine.SetSceneFileLoader(&SceneLoader::LoadSceneFile);
+    engine.SetObjectCloner([](Engine& e, const SceneObject& original, Transform* parent) {
         std::string error;
-        if (!SceneLoader::PrefabJson(j.get<std::string>(), error)) {
-            r.Fail("cannot load template: " + error);
-            return;
+        SceneObject* copy = SceneLoader::CloneHeld(e, original, parent, error);
+        if (!copy) {
+            Log::Error("Instantiate: " + error);
+            return static_cast<SceneObject*>(nullptr);
         }
-        ref = {j.get<std::string>(), {}};
-    } else if (j.is_object() && j.contains("object")) {
-        Ref<SceneObject> o;
-        r.Push("object");
-        ReadValue(r, j["object"], o);
-        r.Pop();
-        if (r.ok())
-            ref = {"", o};
-    } else {
-        r.Fail(std::string("expected a prefab path or {\"object\": \"id\"}, found ") +
-               j.type_name());
-    }
-}
-
-nlohmann::json WriteCustom(FieldWriter& w, const PrefabRef& ref) {
-    if (!ref.path.empty())
-        return ref.path;
-    if (ref.object)
-        return {{"object", w.ObjectName(ref.object.get())}};
-    return nullptr;
-}
-
-void AuthoredEvent::Invoke() const {
-    auto calls = calls_;
-    for (const auto& c : calls) {
-        SceneObject* target = c.target.get();
-        if (!target)
-            continue;
-        const auto* info = TypeRegistry::Find(c.component);
-        if (!info)
-            continue;
-        auto m = info->methods.find(c.method);
-        if (m == info->methods.end())
-            continue;
-        for (auto& comp : target->components())
-            if (comp->IsAlive() && std::type_index(typeid(*comp)) == info->type) {
-                m->second(*comp);
-                break;
-            }
-    }
-    auto listeners = listeners_;
-    for (auto& [owner, fn] : listeners)
-        fn();
-}
-
-void AuthoredEvent::AddListener(const void* owner, std::function<void()> fn) {
-    listeners_.emplace_back(owner, std::move(fn));
-}
-
-void AuthoredEvent::RemoveListener(const void* owner) {
-    for (size_t i = listeners_.size(); i-- > 0;)
-        if (listeners_[i].first == owner) {
-            listeners_.erase(listeners_.begin() + static_cast<long>(i));
-            return;
-        }
-}
-
-void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
-    if (!j.is_array()) {
-        r.Fail(std::string("expected an array of calls, found ") + j.type_name());
-        return;
-    }
-    std::vector<AuthoredEvent::Call> calls;
-    for (size_t i = 0; i < j.size() && r.ok(); ++i) {
-        const auto& c = j[i];
-        r.PushIndex(i);
-        if (!c.is_object() || !c.value("component", nlohmann::json()).is_string() ||
-            !c.value("method", nlohmann::json()).is_string() || !c.contains("target")) {
-            r.Fail("expected {\"target\": \"id\", \"component\": \"Type\", \"method\": \"Name\"}");
-        } else {
-            AuthoredEvent::Call call;
-            call.component = c["component"].get<std::string>();
-            call.method = c["method"].get<std::string>();
-            r.Push("target");
-            ReadValue(r, c["target"], call.target);
-            r.Pop();
-            const auto* info = TypeRegistry::Find(call.component);
-            if (r.ok() && !info)
-                r.Fail("unknown component type '" + call.component + "'");
-            if (r.ok() && !info->methods.count(call.method))
-                r.Fail(call.component + " has no event method '" + call.method + "'");
-            calls.push_back(std::move(call));
-        }
-        r.Pop();
-    }
-    if (r.ok())
-        e.calls_ = std::move(calls);
-}
-
-nlohmann::json WriteCustom(FieldWriter& w, const AuthoredEvent& e) {
-    nlohmann::json a = nlohmann::json::array();
-    for (const auto& c : e.calls())
-        a.push_back({{"target", w.ObjectName(c.target.get())},
-                     {"component", c.component},
-                     {"method", c.method}});
-    return a;
-}
-
-// Every engine loads its scenes with this loader and copies objects with it.
-namespace {
-[[maybe_unused]] const bool installed = [] {
-    Engine::AddSetupHook([](Engine& engine) {
-        engine.SetSceneFileLoader(&SceneLoader::LoadSceneFile);
-        engine.SetObjectCloner([](Engine& e, const SceneObject& original, Transform* parent) {
-            std::string error;
-            SceneObject* copy = SceneLoader::CloneHeld(e, original, parent, error);
-            if (!copy) {
-                Log::Error("Instantiate: " + error);
-                return static_cast<SceneObject*>(nullptr);
-            }
-            e.MakeLive({copy});
-            return copy->IsAlive() ? copy : nullptr;
-        });
+        e.MakeLive({copy});
+        return copy->IsAlive() ? copy : nullptr;
     });
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace platform

@@ -1,12 +1,9 @@
 #include "platform/camera/camera.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/camera/camera_director.h"
 #include "platform/core/engine.h"
 
 namespace platform {
-
-NUTRUN_COMPONENT(Camera);
 
 void Camera::OnCreate() {
     sceneObject().engine().System<CameraDirector>();

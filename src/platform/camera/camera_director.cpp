@@ -125,7 +125,7 @@ void CameraDirector::Step(float dt) {
     }
 }
 
-void CameraDirector::OnCameras() {
+void CameraDirector::UpdateFrame() {
     Step(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

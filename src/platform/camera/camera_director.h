@@ -40,7 +40,8 @@ class CameraDirector : public EngineSystem {
     /// One director step of `dt` seconds; the engine's camera hook calls it with the frame's
     /// delta. Tests may call it directly.
     void Step(float dt);
-    void OnCameras() override;
+    /// The frame's camera step: Step with the frame's delta (scaled, or real).
+    void UpdateFrame();
 
     /// Called by virtual cameras as they become active / inactive. Returns the activation
     /// stamp (larger is more recent).

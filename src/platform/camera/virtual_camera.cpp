@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#include "platform/assets/component_registration.h"
 #include "platform/camera/camera_director.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 
 namespace platform {
-
-NUTRUN_COMPONENT(VirtualCamera);
 
 namespace {
 // Fraction of the remaining gap closed in `dt` seconds for a time constant `tau`.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/engine.h"
+
 #ifndef NUTRUN_ASSETS_DIR
 #define NUTRUN_ASSETS_DIR "assets"
 #endif
@@ -10,15 +12,9 @@
 namespace platform {
 
 namespace {
-struct AppState {
-    bool editor = false;
-    bool development = false;
-    std::filesystem::path dataDir;
-    std::filesystem::path assetsDir;
-};
+using detail::AppState;
 AppState& State() {
-    static AppState s;
-    return s;
+    return Engine::Current().state().app;
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -67,10 +63,6 @@ std::filesystem::path App::AssetsPath() {
 }
 void App::SetAssetsPath(std::filesystem::path dir) {
     State().assetsDir = std::move(dir);
-}
-
-void App::Reset() {
-    State() = AppState{};
 }
 
 }  // namespace platform

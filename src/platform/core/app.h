@@ -1,5 +1,5 @@
-// Program-wide settings that the engine and the game read: build flags (editor, development),
-// where persistent data and shipped assets live, and the random seed.
+// Settings of the run that the engine and the game read: build flags (editor, development) and
+// where persistent data and shipped assets live. Each engine has its own, at their defaults.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +25,16 @@ class App {
     /// Root of the shipped assets (scenes, prefabs, data assets, resources).
     static std::filesystem::path AssetsPath();
     static void SetAssetsPath(std::filesystem::path dir);
-
-    /// Resets every setting to its start-up value (tests call this between cases).
-    static void Reset();
 };
+
+namespace detail {
+/// One engine's settings; empty paths take their defaults on first use.
+struct AppState {
+    bool editor = false;
+    bool development = false;
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+};
+}  // namespace detail
 
 }  // namespace platform

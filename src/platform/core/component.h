@@ -75,6 +75,9 @@ class Component : public Object {
     /// False for data-only components (transforms, colliders) that never need frame hooks;
     /// keeps them out of the per-frame dispatch.
     virtual bool ReceivesFrameHooks() const { return true; }
+    /// True for kinds an object carries at most once (a rigid body, a character capsule, a
+    /// rect transform...): the engine reaches them by type, so a second one is a load error.
+    virtual bool OncePerObject() const { return false; }
 
   private:
     friend class SceneObject;

@@ -2,22 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/assets/json_file.h"
 #include "platform/core/app.h"
-#include "platform/core/event.h"
 #include "platform/core/log.h"
-#include "platform/core/time.h"
 #include "platform/core/trace.h"
-#include "platform/debug/gizmos.h"
+#include "platform/serialization/json_file.h"
 
 namespace platform {
 
 namespace {
 Engine* current = nullptr;
-std::vector<void (*)(Engine&)>& SetupHooks() {
-    static std::vector<void (*)(Engine&)> hooks;
-    return hooks;
-}
 
 std::string SceneNameOf(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
@@ -37,14 +30,15 @@ void ForSubtree(SceneObject& o, Fn&& fn) {
 
 Engine::Engine() : previous_(current) {
     current = this;
-    Time::Reset();
-    EventRegistry::ResetAll();
-    for (auto hook : SetupHooks())
-        hook(*this);
+    InstallSystems();
 }
 
-void Engine::AddSetupHook(void (*hook)(Engine&)) {
-    SetupHooks().push_back(hook);
+Engine::Engine(Standalone) : standalone_(true) {
+    // Made while no engine is current, so what its systems read while being made is its own.
+    Engine* outer = current;
+    current = this;
+    InstallSystems();
+    current = outer;
 }
 
 Engine::~Engine() {
@@ -60,11 +54,28 @@ Engine::~Engine() {
     routines_.clear();
     objects_.clear();
     systems_.clear();
-    current = previous_;
+    events_.DropAll(*this);
+    if (standalone_)
+        return;
+    // Engines stack: the one made before this is current again. One made later and still
+    // alive (a test replacing its engine makes the new one first) stays current.
+    if (current == this) {
+        current = previous_;
+        return;
+    }
+    for (Engine* e = current; e; e = e->previous_)
+        if (e->previous_ == this) {
+            e->previous_ = previous_;
+            break;
+        }
 }
 
 Engine& Engine::Current() {
-    return *current;
+    if (current)
+        return *current;
+    // Never destroyed: static events may still hold its listeners while the program ends.
+    static Engine* standalone = new Engine(Standalone{});
+    return *standalone;
 }
 bool Engine::HasCurrent() {
     return current != nullptr;
@@ -237,7 +248,6 @@ void Engine::DestroyObjectNow(SceneObject& root) {
             if (c.created_)
                 c.OnDestroy();
         }
-        ForSystems([&](EngineSystem& sys) { sys.OnObjectDestroyed(*o); });
     }
     for (SceneObject* o : subtree) {
         for (auto& c : o->components_)
@@ -416,8 +426,10 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::StopRoutinesOf(SceneObject& object) {
+    // A stopped routine's owner may be gone already (its memory freed at the end of a frame):
+    // read only running ones, and only through their Ref.
     for (auto& r : routines_)
-        if (r.owner && r.owner->owner_ == &object)
+        if (!r.stopped && r.ownerRef && r.owner->owner_ == &object)
             r.stopped = true;
 }
 
@@ -489,72 +501,6 @@ void Engine::RunPendingFirstFrames() {
             AddRunning(*c);
     }
     pendingFirstFrame_.clear();
-}
-
-template <class Fn>
-void Engine::ForSystems(Fn&& fn) {
-    // Index loop: a hook may add a system (made on first use), which joins from the next call.
-    size_t n = systems_.size();
-    for (size_t i = 0; i < n; ++i)
-        fn(*systems_[i]);
-}
-
-template <class Fn>
-void Engine::ForRunning(Fn&& fn) {
-    // Components enabled during this pass wait for the next one; removed ones read null.
-    size_t n = running_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (Component* c = running_[i])
-            fn(*c);
-    }
-}
-
-// The frame, in order. Everything the game sees of "when" is decided here.
-void Engine::Frame(float unscaledDelta) {
-    auto& clock = detail::Clock();
-    if (unscaledDelta < 0)
-        unscaledDelta = 0;
-    clock.frameCount++;
-    clock.unscaledDelta = unscaledDelta;
-    clock.unscaledTime += unscaledDelta;
-    clock.delta = std::min(unscaledDelta, clock.maximumDelta) * clock.timeScale;
-    clock.time += clock.delta;
-
-    // 1. Input.
-    ForSystems([&](EngineSystem& s) { s.OnInput(); });
-    RunPendingFirstFrames();
-
-    // 2. Physics steps: an accumulator of scaled time, capped through maximumDeltaTime.
-    clock.accumulator += clock.delta;
-    const double step = clock.fixedDelta;
-    while (clock.accumulator + 1e-9 >= step) {
-        clock.accumulator -= step;
-        clock.fixedTime += step;
-        clock.inFixedStep = true;
-        RunPendingFirstFrames();
-        ForRunning([](Component& c) { c.OnPhysicsStep(); });
-        ForSystems([&](EngineSystem& s) { s.OnSimulationStep(static_cast<float>(step)); });
-        clock.inFixedStep = false;
-        ResumeRoutines(true);
-    }
-
-    // 3. Frame hooks, then delayed routines, tweens and late hooks.
-    RunPendingFirstFrames();
-    ForRunning([](Component& c) { c.OnFrame(); });
-    ResumeRoutines(false);
-    ForSystems([&](EngineSystem& s) { s.OnTweens(); });
-    ForRunning([](Component& c) { c.OnLateFrame(); });
-
-    // 4. Cameras, editor drawing, render.
-    ForSystems([&](EngineSystem& s) { s.OnCameras(); });
-    Gizmos::BeginFrame();
-    if (App::IsEditor())
-        ForRunning([](Component& c) { c.OnDrawGizmos(); });
-    ForSystems([&](EngineSystem& s) { s.OnRender(); });
-
-    // 5. End of frame: destroys and scene switches.
-    EndOfFrame();
-    ForSystems([&](EngineSystem& s) { s.OnEndOfFrame(); });
 }
 
 void Engine::EndOfFrame() {

@@ -1,7 +1,9 @@
 // The engine context: owns every scene object, runs the life cycle and the frame loop, and
-// holds the subsystems (physics, tweens, cameras, UI, rendering) plugged into the frame. There
-// is one current engine; static facades (Time, SceneManager, Log, ...) reach it. A test makes
-// a fresh Engine per case.
+// holds all engine state: the clock, log, settings, random generator, prefs and trace
+// (EngineState), the event listeners, and the systems (physics, UI, tweens, cameras, debug
+// drawing, DI, caches, recorders). There is one current engine; the static facades (Time,
+// SceneManager, Log, ...) reach it, so two engines in one process share nothing and a new one
+// starts clean. The frame, with the systems that join it in order, is in platform/frame.cpp.
 #pragma once
 
 #include <functional>
@@ -12,26 +14,31 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/engine_state.h"
+#include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
 
 namespace platform {
 
-/// A subsystem plugged into the frame. Each hook runs at its place in Engine::Frame.
+class InputSystem;
+class PhysicsWorld;
+class TweenSystem;
+class CameraDirector;
+class GizmoSystem;
+namespace render {
+class Interpolation;
+}
+/// State owned by one engine, made on first use (Engine::System<T>()) or with the engine. The
+/// platform's own systems join the frame where Engine::Frame names them; a system added from
+/// outside the platform (a renderer, a test's double) joins at these two steps.
 class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
-    /// Before anything else: read pointer and keyboard input.
+    /// After the platform's input, before the physics steps.
     virtual void OnInput() {}
-    /// After the components' physics-step hooks: step the simulation, deliver contacts.
-    virtual void OnSimulationStep(float /*dt*/) {}
-    virtual void OnTweens() {}
-    virtual void OnCameras() {}
+    /// After the cameras and the debug drawing.
     virtual void OnRender() {}
-    /// A scene object is being destroyed (after its components' on-destroy).
-    virtual void OnObjectDestroyed(SceneObject&) {}
-    /// After destroys and scene switches, last in the frame.
-    virtual void OnEndOfFrame() {}
 };
 
 struct SceneInfo {
@@ -70,12 +77,16 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The current engine; there is always one while any game code runs.
+    /// The current engine: the one made last and not yet destroyed. Outside any engine (a
+    /// command that runs no frames), a standalone engine of the process, made on first use.
     static Engine& Current();
+    /// False outside any engine made by the program (the standalone one does not count).
     static bool HasCurrent();
-    /// Runs for every new engine, in registration order: modules above the core (asset
-    /// loading, DI) plug themselves in here from static initialisers.
-    static void AddSetupHook(void (*hook)(Engine&));
+
+    /// The state behind the core's facades (Time, Log, App, Random, Prefs, Trace).
+    EngineState& state() { return state_; }
+    /// The events holding this engine's listeners.
+    EventRegistry& events() { return events_; }
 
     // ---- objects --------------------------------------------------------------------
     /// A new, active scene object in the active scene (or under `parent`).
@@ -169,6 +180,18 @@ class Engine {
         return *AddSystem<T>();
     }
 
+    /// Calls `fn` on every running component (enabled, on an active object, past its first
+    /// frame), in the order they started running. Components enabled meanwhile wait for the
+    /// next pass; removed ones are skipped.
+    template <class Fn>
+    void ForRunningComponents(Fn&& fn) {
+        size_t n = running_.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (Component* c = running_[i])
+                fn(*c);
+        }
+    }
+
     // ---- routines -------------------------------------------------------------------
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
@@ -177,6 +200,10 @@ class Engine {
   private:
     friend class SceneObject;
     friend class Component;
+    struct Standalone {};
+    explicit Engine(Standalone);
+    /// Adds the platform's systems, in frame order (platform/frame.cpp).
+    void InstallSystems();
     struct RoutineEntry {
         Routine::Handle handle;
         Component* owner;
@@ -200,9 +227,20 @@ class Engine {
     bool LoadSceneFile(const std::string& path, int buildIndex, std::string& error);
     void CollectGarbage();
     template <class Fn>
-    void ForRunning(Fn&& fn);
-    template <class Fn>
     void ForSystems(Fn&& fn);
+
+    // Declared first, so they outlive everything that reads them while the engine goes.
+    EngineState state_;
+    EventRegistry events_;
+    /// The systems Engine::Frame names, in frame order (owned by systems_).
+    struct FrameSystems {
+        InputSystem* input = nullptr;
+        render::Interpolation* interpolation = nullptr;
+        PhysicsWorld* physics = nullptr;
+        TweenSystem* tweens = nullptr;
+        CameraDirector* cameras = nullptr;
+        GizmoSystem* gizmos = nullptr;
+    } frame_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> running_;  // enabled components on active objects; null = removed
@@ -226,6 +264,7 @@ class Engine {
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     bool quitRequested_ = false;
+    bool standalone_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -2,19 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/core/engine.h"
+
 namespace platform {
 
 namespace {
-struct LogState {
-    std::vector<LogEntry> entries;
-    bool echo = false;
-    LogLevel echoMinimum = LogLevel::Warning;
-    // A long headless run must not grow without bound; the oldest half goes first.
-    static constexpr size_t kMaxEntries = 100000;
-};
+using detail::LogState;
 LogState& State() {
-    static LogState state;
-    return state;
+    return Engine::Current().state().log;
 }
 const char* LevelName(LogLevel level) {
     switch (level) {

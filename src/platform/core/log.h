@@ -1,5 +1,5 @@
 // The engine's error/warning/info log: kept in memory for tests to read, echoed to stderr
-// when asked. Game modules write misuse here and skip the operation.
+// when asked. Game modules write misuse here and skip the operation. Each engine has its own.
 #pragma once
 
 #include <string>
@@ -14,6 +14,17 @@ struct LogEntry {
     LogLevel level;
     std::string message;
 };
+
+namespace detail {
+/// One engine's log.
+struct LogState {
+    std::vector<LogEntry> entries;
+    bool echo = false;
+    LogLevel echoMinimum = LogLevel::Warning;
+    // A long headless run must not grow without bound; the oldest half goes first.
+    static constexpr size_t kMaxEntries = 100000;
+};
+}  // namespace detail
 
 class Log {
   public:

@@ -1,20 +1,21 @@
 #include "platform/core/prefs.h"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/assets/json_file.h"
 #include "platform/core/app.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/serialization/json_file.h"
 
 namespace platform {
 
 namespace {
 std::optional<std::map<std::string, int>>& Cached() {
-    static std::optional<std::map<std::string, int>> values;
-    return values;
+    return Engine::Current().state().prefs.values;
 }
 
 std::filesystem::path PrefsPath() {
@@ -34,8 +35,15 @@ std::map<std::string, int>& Values() {
         Log::Warning("Prefs: ignoring unreadable " + PrefsPath().string() + " " + error);
         return *cached;
     }
+    // Only whole numbers that fit: a larger one would wrap into another value.
+    auto fits = [](const nlohmann::json& v) {
+        if (v.is_number_unsigned())
+            return v.get<uint64_t>() <= uint64_t{INT32_MAX};
+        return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+               v.get<int64_t>() <= INT32_MAX;
+    };
     for (auto& [k, v] : json->items())
-        if (v.is_number_integer())
+        if (fits(v))
             (*cached)[k] = v.get<int>();
     return *cached;
 }

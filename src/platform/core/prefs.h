@@ -2,6 +2,8 @@
 // directory ("prefs.json"). Reads are cached; every write goes to disk at once.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -15,5 +17,12 @@ class Prefs {
     /// Forgets the cached values so the next read goes to the file (data directory changed).
     static void Reload();
 };
+
+namespace detail {
+/// One engine's cached copy of the file, read on first use.
+struct PrefsState {
+    std::optional<std::map<std::string, int>> values;
+};
+}  // namespace detail
 
 }  // namespace platform

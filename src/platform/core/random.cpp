@@ -1,15 +1,12 @@
 #include "platform/core/random.h"
 
+#include "platform/core/engine.h"
+
 namespace platform {
 
 namespace {
-// xoshiro256** seeded through splitmix64.
-struct State {
-    uint64_t s[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1};
-};
-State& Rng() {
-    static State st;
-    return st;
+detail::RandomState& Rng() {
+    return Engine::Current().state().random;
 }
 uint64_t Rotl(uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
@@ -20,11 +17,19 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
+void Seed(detail::RandomState& state, uint64_t seed) {
+    // xoshiro256** seeded through splitmix64.
+    for (auto& v : state.s)
+        v = SplitMix(seed);
+}
 }  // namespace
 
+detail::RandomState::RandomState() {
+    Seed(*this, 1);
+}
+
 void Random::InitState(uint64_t seed) {
-    for (auto& v : Rng().s)
-        v = SplitMix(seed);
+    Seed(Rng(), seed);
 }
 
 uint64_t Random::NextBits() {

@@ -1,4 +1,5 @@
-// The one seeded random generator of the run. Integer ranges exclude their max, float ranges
+// The one seeded random generator of the run (of the current engine; a new one starts from
+// seed 1). Integer ranges exclude their max, float ranges
 // include both ends. Our own arithmetic on a fixed generator, so runs repeat on every platform.
 #pragma once
 
@@ -17,5 +18,13 @@ class Random {
     static float value();
     static uint64_t NextBits();
 };
+
+namespace detail {
+/// One engine's generator (xoshiro256**), seeded with 1 until InitState.
+struct RandomState {
+    RandomState();
+    uint64_t s[4];
+};
+}  // namespace detail
 
 }  // namespace platform

@@ -1,11 +1,12 @@
 #include "platform/core/time.h"
 
+#include "platform/core/engine.h"
+
 namespace platform {
 
 namespace detail {
 TimeState& Clock() {
-    static TimeState state;
-    return state;
+    return Engine::Current().state().clock;
 }
 }  // namespace detail
 
@@ -58,8 +59,4 @@ void Time::SetTargetFrameRate(int fps) {
 bool Time::inFixedStep() {
     return Clock().inFixedStep;
 }
-void Time::Reset() {
-    Clock() = detail::TimeState{};
-}
-
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Frame time as the game reads it: scaled and unscaled delta and elapsed time, time scale,
 // the fixed physics step and the frame count. The engine advances it; headless runs drive it
-// from a virtual clock, so a run is the same for the same seed and input.
+// from a virtual clock, so a run is the same for the same seed and input. The clock is the
+// current engine's: a new engine starts at frame 0.
 #pragma once
 
 #include <cstdint>
@@ -33,9 +34,6 @@ class Time {
     static int virtualFrameRate();
     /// True while the engine runs physics-step hooks.
     static bool inFixedStep();
-
-    /// Engine side: resets every value to start-up.
-    static void Reset();
 };
 
 namespace detail {
@@ -50,6 +48,7 @@ struct TimeState {
     bool inFixedStep = false;
     double accumulator = 0;
 };
+/// The current engine's clock.
 TimeState& Clock();
 }  // namespace detail
 

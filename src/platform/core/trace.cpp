@@ -3,14 +3,14 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 namespace platform {
 
 namespace {
 std::ostream*& Stream() {
-    static std::ostream* out = nullptr;
-    return out;
+    return Engine::Current().state().trace.out;
 }
 }  // namespace
 

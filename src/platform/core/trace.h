@@ -19,4 +19,11 @@ class Trace {
     static void SetStream(std::ostream* out);
 };
 
+namespace detail {
+/// Where one engine traces to.
+struct TraceState {
+    std::ostream* out = nullptr;
+};
+}  // namespace detail
+
 }  // namespace platform

@@ -19,9 +19,19 @@ void Transform::Changed() {
 void Transform::Invalidate() {
     if (stale_)
         return;
-    stale_ = true;
+    stale_ = positionStale_ = true;
+    for (Observer* o : observers_)
+        o->OnTransformChanged();
     for (Transform* c : children_)
         c->Invalidate();
+}
+
+void Transform::AddObserver(Observer& o) {
+    World();
+    observers_.push_back(&o);
+}
+void Transform::RemoveObserver(Observer& o) {
+    std::erase(observers_, &o);
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -40,12 +50,12 @@ void Transform::SetLocalScale(Vec3 s) {
 void Transform::Refresh() const {
     if (parent_) {
         const WorldCache& p = parent_->World();
-        world_.position = parent_->TransformPoint(localPosition_);
         world_.rotation = (p.rotation * localRotation_).Normalized();
         world_.scale = Scale(p.scale, localScale_);
         world_.version = std::max(localVersion_, p.version);
     } else {
         world_.position = localPosition_;
+        positionStale_ = false;
         world_.rotation = localRotation_;
         world_.scale = localScale_;
         world_.version = localVersion_;
@@ -54,7 +64,12 @@ void Transform::Refresh() const {
 }
 
 Vec3 Transform::position() const {
-    return World().position;
+    const WorldCache& w = World();
+    if (positionStale_) {
+        world_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionStale_ = false;
+    }
+    return w.position;
 }
 Quat Transform::rotation() const {
     return World().rotation;

@@ -57,10 +57,25 @@ class Transform : public Component {
     /// physics and rendering.
     uint64_t version() const { return World().version; }
 
+    /// Hears that the world pose of a transform changed (it or an ancestor was moved, turned,
+    /// scaled or re-parented). Told once after each read of the pose: until the pose or the
+    /// version is read again, further changes say nothing new.
+    class Observer {
+      public:
+        virtual void OnTransformChanged() = 0;
+
+      protected:
+        ~Observer() = default;
+    };
+    /// The pose counts as read from here on.
+    void AddObserver(Observer& o);
+    void RemoveObserver(Observer& o);
+
   private:
     friend class SceneObject;
     friend class Engine;
-    // World pose, valid while `stale_` is false.
+    // World pose, valid while `stale_` is false; the position only while `positionStale_` is
+    // false too (it walks the chain, so it waits until someone asks).
     struct WorldCache {
         Vec3 position;
         Quat rotation;
@@ -83,8 +98,10 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t localVersion_ = 0;
+    std::vector<Observer*> observers_;
     mutable WorldCache world_;
     mutable bool stale_ = true;
+    mutable bool positionStale_ = true;
 };
 
 }  // namespace platform

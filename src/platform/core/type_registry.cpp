@@ -18,7 +18,12 @@ Tables& T() {
 ComponentTypeInfo& TypeRegistry::Add(ComponentTypeInfo info) {
     auto& t = T();
     auto& slot = t.byName[info.name];
-    slot = std::make_unique<ComponentTypeInfo>(std::move(info));
+    // Registering again keeps the entry (others may hold it) and its methods.
+    if (!slot)
+        slot = std::make_unique<ComponentTypeInfo>();
+    auto methods = std::move(slot->methods);
+    *slot = std::move(info);
+    slot->methods.merge(methods);
     t.byType[slot->type] = slot.get();
     return *slot;
 }

@@ -1,6 +1,7 @@
-// Component types by name. A component type registers its name once (NUTRUN_COMPONENT in its
-// .cpp) so scene and prefab files can create it and read its authored fields, and it may
-// register methods by name for authored events.
+// Component types by name, for the process: a component type registers its name (through
+// RegisterComponent, from its folder's registration function) so scene and prefab files can
+// create it and read its authored fields, and it may register methods by name for authored
+// events. Types are fixed data of the program, not engine state.
 #pragma once
 
 #include <functional>

@@ -5,13 +5,8 @@
 namespace platform {
 
 namespace {
-struct State {
-    Color color;
-    std::vector<GizmoShape> shapes;
-};
-State& S() {
-    static State s;
-    return s;
+GizmoSystem& S() {
+    return Engine::Current().System<GizmoSystem>();
 }
 void Add(GizmoShape shape) {
     if (!App::IsEditor())
@@ -39,9 +34,12 @@ void Gizmos::DrawLine(Vec3 from, Vec3 to) {
 const std::vector<GizmoShape>& Gizmos::Shapes() {
     return S().shapes;
 }
-void Gizmos::BeginFrame() {
-    S().shapes.clear();
-    S().color = Color{};
+
+void GizmoSystem::DrawFrame(Engine& engine) {
+    shapes.clear();
+    color = Color{};
+    if (App::IsEditor())
+        engine.ForRunningComponents([](Component& c) { c.OnDrawGizmos(); });
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/math/color.h"
 #include "platform/math/vec.h"
 
@@ -29,8 +30,15 @@ class Gizmos {
     static void DrawLine(Vec3 from, Vec3 to);
     /// This frame's shapes (empty outside the editor).
     static const std::vector<GizmoShape>& Shapes();
-    /// Engine side: starts a new frame's list.
-    static void BeginFrame();
+};
+
+/// One engine's debug drawing. In the frame, after the cameras: a new list, then (editor runs
+/// only) every running component's OnDrawGizmos.
+class GizmoSystem : public EngineSystem {
+  public:
+    void DrawFrame(Engine& engine);
+    Color color;
+    std::vector<GizmoShape> shapes;
 };
 
 }  // namespace platform

@@ -75,15 +75,12 @@ void OnSceneLoaded(Engine& engine, const SceneInfo& scene, std::vector<SceneObje
             target->InjectTree(*r);
 }
 
-[[maybe_unused]] const bool installed = [] {
-    Engine::AddSetupHook([](Engine& engine) {
-        engine.System<DiState>();
-        engine.AddSceneLoadedHook(&OnSceneLoaded);
-    });
-    return true;
-}();
-
 }  // namespace
+
+void DiSystem::Install(Engine& engine) {
+    engine.System<DiState>();
+    engine.AddSceneLoadedHook(&OnSceneLoaded);
+}
 
 DiContainer& DiSystem::ProjectContainer() {
     return Engine::Current().System<DiState>().Project();

@@ -158,6 +158,9 @@ class DiSystem {
     static DiContainer& ProjectContainer();
     /// The active scene's container; the program-wide one when the scene has none.
     static DiContainer& SceneContainer();
+    /// Joins `engine`'s scene loads: a loaded scene's installers bind, then its objects are
+    /// injected, before they go live.
+    static void Install(Engine& engine);
 };
 
 }  // namespace platform

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 namespace platform {
-
-NUTRUN_COMPONENT(ParticleEffect);
 
 namespace {
 // splitmix64: small, fast and the same on every platform.

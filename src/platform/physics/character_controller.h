@@ -19,6 +19,7 @@ enum CollisionFlags : uint32_t {
 
 class CharacterController : public Collider {
   public:
+    bool OncePerObject() const override { return true; }
     CharacterController();
 
     float radius() const { return radius_; }

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vec.h"
+#include "platform/physics/move_watch.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -62,8 +63,9 @@ class Collider : public Component {
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class CharacterController;
-    // Owned by the world's bookkeeping; see physics_world.cpp.
-    std::unique_ptr<btCollisionShape> shape_;
+    // Shared with every body whose shape holds it (Rigidbody::shapesInUse_), so that a
+    // rebuild that makes a new one never frees one a body still steps with.
+    std::shared_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
     Rigidbody* body_ = nullptr;                  // body whose shape holds this collider
     int childIndex_ = -1;                        // index in that body's compound shape
@@ -71,6 +73,7 @@ class Collider : public Component {
     bool registered_ = false;
     Vec3 builtScale_{};
     uint64_t syncedVersion_ = 0;
+    MoveWatch watch_;
 };
 
 class BoxCollider : public Collider {

@@ -89,7 +89,9 @@ class PhysicsWorld : public EngineSystem {
     int AddPreStepListener(std::function<void(float)> fn);
     void RemovePreStepListener(int handle);
 
-    void OnSimulationStep(float dt) override;
+    /// One simulation step of `dt` seconds: builds what is pending, pushes moved transforms,
+    /// steps Bullet, pulls the bodies' poses back and delivers the contacts.
+    void Simulate(float dt);
 
     /// Number of simulation steps taken.
     int64_t stepCount() const { return steps_; }
@@ -110,6 +112,7 @@ class PhysicsWorld : public EngineSystem {
 
   private:
     friend class CharacterController;
+    friend struct MoveWatch;
     struct PairKey {
         int64_t a, b;
         bool operator==(const PairKey&) const = default;
@@ -129,6 +132,11 @@ class PhysicsWorld : public EngineSystem {
     void BuildBody(Rigidbody& b);
     void BuildJoint(ConfigurableJoint& j);
     void PushTransforms(float dt);
+    // Own objects in the world, kept in id order, and watched for moves.
+    void List(Collider& c);
+    void Unlist(Collider& c);
+    void List(Rigidbody& b);
+    void Unlist(Rigidbody& b);
     void PullTransforms();
     void CollectContacts();
     void Deliver(Collider& self, Collider& other, bool trigger, bool enter,
@@ -149,6 +157,8 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Ref<ConfigurableJoint>> dirtyJoints_;
     std::vector<Collider*> colliders_;  // in world, by creation
     std::vector<Rigidbody*> bodies_;    // in world, by creation
+    std::vector<Collider*> movedColliders_;
+    std::vector<Rigidbody*> movedBodies_;
     std::vector<std::pair<int, std::function<void(float)>>> preStep_;
     int nextListener_ = 1;
 

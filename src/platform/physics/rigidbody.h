@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/math/vec.h"
+#include "platform/physics/move_watch.h"
 
 class btRigidBody;
 class btCollisionShape;
@@ -42,6 +43,7 @@ enum RigidbodyConstraints : uint32_t {
 
 class Rigidbody : public Component {
   public:
+    bool OncePerObject() const override { return true; }
     Rigidbody();
     ~Rigidbody() override;
     bool ReceivesFrameHooks() const override { return false; }
@@ -117,6 +119,9 @@ class Rigidbody : public Component {
     uint32_t constraints_ = FreezeNone;
     float maxAngularVelocity_ = 7;
 
+    // The colliders' shapes that body_ (or compound_) points at, kept alive until the body
+    // takes others; declared first so that it goes last.
+    std::vector<std::shared_ptr<btCollisionShape>> shapesInUse_;
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCollisionShape> emptyShape_;
     std::unique_ptr<btCompoundShape> compound_;
@@ -126,6 +131,7 @@ class Rigidbody : public Component {
     bool registered_ = false;
     uint64_t syncedVersion_ = 0;
     Vec3 inertia_{};
+    MoveWatch watch_;
 };
 
 }  // namespace platform

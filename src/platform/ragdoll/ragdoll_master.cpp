@@ -81,13 +81,15 @@ float RagdollMaster::PositionError(size_t i) const {
     const Muscle& m = muscles_[i];
     Rigidbody* rb = m.rigidbody.get();
     Transform* t = m.target.get();
-    if (!rb || !t || !setUp_)
+    if (!rb || !t || i >= states_.size())
         return 0;
-    return Distance(rb->position(), t->TransformPoint(m.positionOffset));
+    return Distance(rb->position(), t->TransformPoint(states_[i].positionOffset));
 }
 
 void RagdollMaster::Setup() {
-    for (Muscle& m : muscles_) {
+    for (size_t i = states_.size(); i < muscles_.size(); ++i) {
+        const Muscle& m = muscles_[i];
+        MuscleState& s = states_.emplace_back();
         Rigidbody* rb = m.rigidbody.get();
         Transform* t = m.target.get();
         if (!rb || !t)
@@ -97,18 +99,17 @@ void RagdollMaster::Setup() {
         if (Transform* root = targetRoot(); root && rb->transform().IsChildOf(root))
             rb->transform().SetParent(nullptr, true);
         Quat tr = t->rotation();
-        m.rotationOffset = (tr.Inverse() * rb->transform().rotation()).Normalized();
-        m.positionOffset = t->InverseTransformPoint(rb->transform().position());
-        m.lastTargetPosition = t->TransformPoint(m.positionOffset);
-        m.lastTargetRotation = (tr * m.rotationOffset).Normalized();
-        m.parent = nullptr;
+        s.rotationOffset = (tr.Inverse() * rb->transform().rotation()).Normalized();
+        s.positionOffset = t->InverseTransformPoint(rb->transform().position());
+        s.lastTargetPosition = t->TransformPoint(s.positionOffset);
+        s.lastTargetRotation = (tr * s.rotationOffset).Normalized();
+        s.parent = nullptr;
         if (auto* j = rb->GetComponent<ConfigurableJoint>())
-            m.parent = j->connectedBody();
+            s.parent = j->connectedBody();
         rb->SetMaxAngularVelocity(50);
         if (btRigidBody* b = rb->bulletBody())
             b->setActivationState(DISABLE_DEACTIVATION);
     }
-    setUp_ = true;
 }
 
 void RagdollMaster::ApplyInternalCollisions() {
@@ -125,7 +126,7 @@ void RagdollMaster::ApplyInternalCollisions() {
 }
 
 void RagdollMaster::Step(float dt) {
-    if (!setUp_)
+    if (states_.size() < muscles_.size())
         Setup();
     if (!collisionsApplied_ || appliedCollisions_ != internalCollisions_)
         ApplyInternalCollisions();
@@ -150,7 +151,9 @@ void RagdollMaster::Step(float dt) {
     const float muscleW = muscleBlend_ * muscleMultiplier_;
     Vec3 gravity = PhysicsWorld::Get().gravity();
 
-    for (Muscle& m : muscles_) {
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        const Muscle& m = muscles_[i];
+        MuscleState& s = states_[i];
         Rigidbody* rb = m.rigidbody.get();
         Transform* t = m.target.get();
         if (!rb || !t)
@@ -158,17 +161,17 @@ void RagdollMaster::Step(float dt) {
         btRigidBody* body = rb->bulletBody();
         if (!body)
             continue;
-        Vec3 targetPos = t->TransformPoint(m.positionOffset);
-        Quat targetRot = (t->rotation() * m.rotationOffset).Normalized();
+        Vec3 targetPos = t->TransformPoint(s.positionOffset);
+        Quat targetRot = (t->rotation() * s.rotationOffset).Normalized();
         // The skeleton moves once per frame and the steps do not line up with the frames, so
         // a raw difference alternates between one and two frames of motion: smooth it.
-        m.targetVelocity = Lerp(m.targetVelocity, (targetPos - m.lastTargetPosition) / dt, 0.5f);
-        m.targetAngularVelocity = Lerp(m.targetAngularVelocity,
-                                       RotationError(targetRot, m.lastTargetRotation) / dt, 0.5f);
-        Vec3 targetVel = m.targetVelocity;
-        Vec3 targetAngVel = m.targetAngularVelocity;
-        m.lastTargetPosition = targetPos;
-        m.lastTargetRotation = targetRot;
+        s.targetVelocity = Lerp(s.targetVelocity, (targetPos - s.lastTargetPosition) / dt, 0.5f);
+        s.targetAngularVelocity = Lerp(s.targetAngularVelocity,
+                                       RotationError(targetRot, s.lastTargetRotation) / dt, 0.5f);
+        Vec3 targetVel = s.targetVelocity;
+        Vec3 targetAngVel = s.targetAngularVelocity;
+        s.lastTargetPosition = targetPos;
+        s.lastTargetRotation = targetRot;
 
         if (mode_ == RagdollMode::Kinematic) {
             rb->transform().SetPositionAndRotation(targetPos, targetRot);
@@ -189,8 +192,8 @@ void RagdollMaster::Step(float dt) {
             // alike. The joint's other body takes the reaction, as a real muscle pulls both.
             btVector3 torque = body->getInvInertiaTensorWorld().inverse() * B(alpha);
             body->applyTorque(torque);
-            if (m.parent && m.parent->bulletBody() && !m.parent->isKinematic())
-                m.parent->bulletBody()->applyTorque(-torque);
+            if (s.parent && s.parent->bulletBody() && !s.parent->isKinematic())
+                s.parent->bulletBody()->applyTorque(-torque);
         }
         float pw = pinW * m.pinWeight;
         if (pw > 0) {

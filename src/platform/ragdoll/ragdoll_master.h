@@ -13,7 +13,6 @@
 #include "platform/core/transform.h"
 #include "platform/math/vec.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/serialization/required_fields.h"
 
 class btRigidBody;
 
@@ -24,7 +23,7 @@ class BalanceBehaviour;
 enum class RagdollState { Alive = 0, Dead = 1 };
 enum class RagdollMode { Active = 0, Kinematic = 1, Disabled = 2 };
 
-/// One driven part: its body, the bone it follows, and how strongly.
+/// One driven part as authored: its body, the bone it follows, and how strongly.
 struct Muscle {
     Ref<Rigidbody> rigidbody;
     Ref<Transform> target;
@@ -33,15 +32,16 @@ struct Muscle {
 
     // A rig file names every field of every muscle.
     template <class V>
-    void Fields(V&& v) {
-        v("rigidbody", rigidbody);
-        v("target", target);
-        v("pinWeight", pinWeight);
-        v("muscleWeight", muscleWeight);
+    void Reflect(V& v) {
+        v.Required("rigidbody", rigidbody);
+        v.Required("target", target);
+        v.Required("pinWeight", pinWeight);
+        v.Required("muscleWeight", muscleWeight);
     }
-    NUTRUN_REQUIRED_FIELDS(Muscle)
+};
 
-    // Run time, filled on the first step.
+/// What the ragdoll works out for a muscle when it first drives it, and keeps from step to step.
+struct MuscleState {
     Rigidbody* parent = nullptr;  // body of the joint's other end, for the reaction torque
     Quat rotationOffset{};        // body rotation in the bone's frame
     Vec3 positionOffset{};        // body position in the bone's frame
@@ -116,6 +116,7 @@ class RagdollMaster : public Component {
   private:
     friend class BalanceBehaviour;
     void Step(float dt);
+    /// Sets up the muscles not driven yet (all of them on the first step).
     void Setup();
     void ApplyInternalCollisions();
 
@@ -124,12 +125,12 @@ class RagdollMaster : public Component {
     float muscleSpring_ = 100;
     bool internalCollisions_ = false;
     std::vector<Muscle> muscles_;
+    std::vector<MuscleState> states_;  // one per muscle set up so far, in the same order
     Ref<Transform> targetRoot_;
 
     BalanceBehaviour* balance_ = nullptr;
     float pinMultiplier_ = 1, muscleMultiplier_ = 1;
     float pinBlend_ = 1, muscleBlend_ = 1;  // weights reached so far (state blending)
-    bool setUp_ = false;
     bool appliedCollisions_ = true;
     bool collisionsApplied_ = false;
     RagdollMode appliedMode_ = RagdollMode::Active;

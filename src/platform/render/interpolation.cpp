@@ -8,7 +8,7 @@
 
 namespace platform::render {
 
-void Interpolation::OnSimulationStep(float) {
+void Interpolation::NoteStep() {
     ++steps_;
     for (auto it = notes_.begin(); it != notes_.end();) {
         Rigidbody* body = it->second.body.get();
@@ -22,11 +22,6 @@ void Interpolation::OnSimulationStep(float) {
         it->second.step = steps_;
         ++it;
     }
-}
-
-void Interpolation::OnObjectDestroyed(SceneObject& object) {
-    for (auto* body : object.GetComponents<Rigidbody>())
-        notes_.erase(body);
 }
 
 void Interpolation::Track(Rigidbody& body) {

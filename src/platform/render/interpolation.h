@@ -19,9 +19,9 @@ namespace platform::render {
 
 class Interpolation : public EngineSystem {
   public:
-    /// Notes the pose of every tracked body (runs before the physics world's step).
-    void OnSimulationStep(float dt) override;
-    void OnObjectDestroyed(SceneObject& object) override;
+    /// Notes the pose of every tracked body; the frame calls it before each physics step.
+    /// Notes of destroyed bodies go here too.
+    void NoteStep();
 
     /// Asks for `body` to be noted from the next step on.
     void Track(Rigidbody& body);

@@ -9,14 +9,8 @@
 namespace platform {
 
 namespace {
-struct State {
-    std::vector<ServiceCall> calls;
-    std::unique_ptr<std::ofstream> log;
-    bool keep = true;
-};
-State& S() {
-    static State s;
-    return s;
+ServiceRecorderState& S() {
+    return Engine::Current().System<ServiceRecorderState>();
 }
 }  // namespace
 

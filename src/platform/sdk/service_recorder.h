@@ -4,9 +4,13 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/core/engine.h"
 
 namespace platform {
 
@@ -34,6 +38,14 @@ class ServiceRecorder {
     /// Stops logging to the file; false when any line since SetLogFile failed to reach it
     /// (a full disk), so the caller can report the log as incomplete.
     static bool CloseLogFile();
+};
+
+/// One engine's recorded calls and log file.
+class ServiceRecorderState : public EngineSystem {
+  public:
+    std::vector<ServiceCall> calls;
+    std::unique_ptr<std::ofstream> log;
+    bool keep = true;
 };
 
 }  // namespace platform

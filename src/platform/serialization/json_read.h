@@ -1,5 +1,6 @@
-// Reads JSON into reflected types. Missing keys keep the construction default; a value of the
-// wrong kind is an error that names the file and the field path. Types with custom storage
+// Reads JSON into reflected types. Missing keys keep the construction default (a field listed
+// with Required is an error when missing); a value of the wrong kind is an error that names the
+// file and the field path. Types with custom storage
 // (references, assets) provide `ReadCustom(JsonReader&, const nlohmann::json&, T&)` found by ADL;
 // enumerations may provide `bool IsKnownValue(T)` to reject values they do not list.
 #pragma once
@@ -57,7 +58,8 @@ void ReadNumber(JsonReader& r, const nlohmann::json& j, T& value) {
     }
     if constexpr (std::is_floating_point_v<T>) {
         double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        if (!std::isfinite(d) ||
+            std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
             r.Fail("number " + j.dump() + " is out of range");
             return;
         }
@@ -96,7 +98,8 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
         detail::ReadNumber(r, j, raw);
-        if (!r.ok()) return;
+        if (!r.ok())
+            return;
         // An enumeration that lists its values (`IsKnownValue(T)`, found by ADL) refuses others.
         if constexpr (requires(T e) { IsKnownValue(e); }) {
             if (!IsKnownValue(static_cast<T>(raw))) {
@@ -168,14 +171,16 @@ void ReadValue(JsonReader& r, const nlohmann::json& j, T& value) {
             r.Fail(std::string("expected an object, found ") + detail::KindName(j));
             return;
         }
-        ForEachField(value, [&](const char* name, auto& field) {
+        ForEachField(value, [&](const char* name, auto& field, Presence presence) {
             if (!r.ok())
                 return;
             auto it = j.find(name);
-            if (it == j.end())
-                return;  // keeps the construction default
             r.Push(name);
-            ReadValue(r, *it, field);
+            if (it != j.end())
+                ReadValue(r, *it, field);
+            else if (presence == Presence::Required)
+                r.Fail("missing field");
+            // else: keeps the construction default
             r.Pop();
         });
     } else {

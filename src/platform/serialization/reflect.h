@@ -1,6 +1,8 @@
 // The one reflection mechanism: a type lists its fields, in declaration order, with
-//   template <class V> void Reflect(V& v) { v("name", name); v("count", count); }
-// JSON writers, JSON readers and the asset loader are visitors over that list.
+//   template <class V> void Reflect(V& v) { v("name", name); v.Required("count", count); }
+// A field listed with Required must be present where the type is read from a file (tuning data,
+// rig descriptions); the others keep their construction default when absent. JSON writers, JSON
+// readers and the asset loader are visitors over that list.
 #pragma once
 
 #include <concepts>
@@ -15,6 +17,8 @@ namespace detail {
 struct AnyFieldVisitor {
     template <class T>
     void operator()(const char*, T&) {}
+    template <class T>
+    void Required(const char*, T&) {}
 };
 }  // namespace detail
 
@@ -36,10 +40,41 @@ template <class T>
 concept ScalarField = std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_enum_v<T> ||
     std::is_same_v<T, std::string>;
 
-/// Calls `fn(name, field)` for every field of `obj` in declaration order.
+/// Whether a field must be present in a file that lists the type.
+enum class Presence { Optional, Required };
+
+/// The visitor a Reflect list sees: `v(name, field)` and `v.Required(name, field)` both reach
+/// `fn`, which takes (name, field) or (name, field, Presence).
+template <class Fn>
+class FieldVisitor {
+  public:
+    explicit FieldVisitor(Fn& fn) : fn_(fn) {}
+    template <class T>
+    void operator()(const char* name, T& field) {
+        Visit(name, field, Presence::Optional);
+    }
+    template <class T>
+    void Required(const char* name, T& field) {
+        Visit(name, field, Presence::Required);
+    }
+
+  private:
+    template <class T>
+    void Visit(const char* name, T& field, Presence presence) {
+        if constexpr (std::is_invocable_v<Fn&, const char*, T&, Presence>)
+            fn_(name, field, presence);
+        else
+            fn_(name, field);
+    }
+    Fn& fn_;
+};
+
+/// Calls `fn(name, field)` (or `fn(name, field, presence)`) for every field of `obj` in
+/// declaration order.
 template <Reflectable T, class Fn>
 void ForEachField(T& obj, Fn&& fn) {
-    obj.Reflect(fn);
+    FieldVisitor<std::remove_reference_t<Fn>> v(fn);
+    obj.Reflect(v);
 }
 
 }  // namespace platform

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/app.h"
 #include "platform/core/transform.h"
 #include "platform/debug/gizmos.h"
 
 namespace platform {
-
-NUTRUN_COMPONENT(Spline);
 
 namespace {
 // Samples per segment for the arc-length table: enough that lengths of gentle curves are

@@ -2,13 +2,10 @@
 
 #include <cmath>
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 namespace platform {
-
-NUTRUN_COMPONENT(SplineFollower);
 
 void SplineFollower::SetDistance(float d) {
     distance_ = std::isfinite(d) ? d : 0;

@@ -30,13 +30,6 @@ struct TweenSystem::Slot {
 namespace {
 std::atomic<uint32_t> nextSerial{1};
 
-// Every engine gets its tween system when it is made. Made on first use instead, it could be
-// added while the engine walks its systems (a tween started from a UI click in the input
-// phase), which would invalidate that walk.
-[[maybe_unused]] const bool installed = [] {
-    Engine::AddSetupHook([](Engine& engine) { engine.System<TweenSystem>(); });
-    return true;
-}();
 }  // namespace
 
 TweenSystem::TweenSystem() : serial_(nextSerial++) {}
@@ -124,7 +117,7 @@ void TweenSystem::Finish(uint32_t index, bool runCallback) {
         callback();
 }
 
-void TweenSystem::OnTweens() {
+void TweenSystem::UpdateFrame() {
     Update(Time::deltaTime(), Time::unscaledDeltaTime());
 }
 

@@ -138,8 +138,8 @@ class Tween {
     uint32_t generation_ = 0;
 };
 
-/// Updates every tween of one engine, in the engine's tween phase, oldest first. Created on first
-/// use (Engine::System<TweenSystem>()).
+/// Updates every tween of one engine, in the engine's tween phase, oldest first. Every engine has
+/// one from the start.
 class TweenSystem : public EngineSystem {
   public:
     TweenSystem();
@@ -151,7 +151,7 @@ class TweenSystem : public EngineSystem {
     /// Starts a tween of `plug` lasting `duration` seconds per loop.
     Tween Add(std::unique_ptr<TweenPlug> plug, float duration);
     /// Advances every playing tween by the frame's delta (scaled or unscaled per tween).
-    void OnTweens() override;
+    void UpdateFrame();
     /// Advances every playing tween by the given deltas, as one frame would.
     void Update(float scaledDelta, float unscaledDelta);
     /// Tweens that exist (playing, paused or rewound).

@@ -19,6 +19,7 @@ enum class CanvasScaleMode {
 
 class Canvas : public Component {
   public:
+    bool OncePerObject() const override { return true; }
     /// Pixels per canvas unit on the current screen.
     float ScaleFactor() const;
     /// The canvas's size in canvas units (the screen divided by the scale factor).

@@ -65,7 +65,7 @@ Vec2 InputSystem::NextPosition0() const {
             static_cast<float>(Screen::height()) * 0.5f};
 }
 
-void InputSystem::OnInput() {
+void InputSystem::ApplyQueued() {
     for (auto& [id, p] : pointers)
         p.wentDown = p.wentUp = false;
     // Handlers may feed more input; that waits for the next frame.

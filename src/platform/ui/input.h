@@ -35,7 +35,8 @@ class Input {
 /// The per-engine state behind Input; its input phase applies the queued changes.
 class InputSystem : public EngineSystem {
   public:
-    void OnInput() override;
+    /// The frame's input step: applies the changes queued since the last frame.
+    void ApplyQueued();
     void Queue(int pointerId, Vec2 position, bool down);
 
     struct Pointer {

@@ -14,6 +14,7 @@ class Canvas;
 
 class RectTransform : public Component {
   public:
+    bool OncePerObject() const override { return true; }
     bool ReceivesFrameHooks() const override { return false; }
 
     Vec2 anchorMin() const { return anchorMin_; }

@@ -1,4 +1,3 @@
-#include "platform/assets/component_registration.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -7,9 +6,6 @@
 #include "pool/ObjectPool/PoolInformation.h"
 
 namespace Brimwell::ObjectPool {
-
-NUTRUN_COMPONENT_NAMED(ExampleObjectsSpawner, "ExampleObjectsSpawner");
-NUTRUN_COMPONENT_NAMED(ExampleObjectRemover, "ExampleObjectRemover");
 
 void ExampleObjectsSpawner::OnFirstFrame() {
     StartRoutine(Spawn());

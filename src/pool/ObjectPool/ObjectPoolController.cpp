@@ -2,13 +2,10 @@
 
 #include <set>
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
 namespace Brimwell::ObjectPool {
-
-NUTRUN_COMPONENT_NAMED(ObjectPoolController, "ObjectPoolController");
 
 std::string ObjectPoolController::EntryName(const PoolableObjectDataRef& data) {
     return data.path.empty() ? std::string("(без имени)") : data.path;

@@ -1,13 +1,10 @@
 #include "pool/ObjectPool/PoolInformation.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "pool/ObjectPool/ObjectPoolController.h"
 
 namespace Brimwell::ObjectPool {
-
-NUTRUN_COMPONENT_NAMED(PoolInformation, "PoolInformation");
 
 void PoolInformation::ReturnToPool() {
     if (ObjectPoolController* pool = ObjectPool.get()) {

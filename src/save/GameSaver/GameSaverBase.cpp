@@ -6,6 +6,7 @@
 
 #include "platform/assets/resources.h"
 #include "platform/core/app.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/image/png_codec.h"
 #include "save/GameSaver/JsonSaver.h"
@@ -23,24 +24,21 @@ std::vector<void (*)()>& PairingResets() {
     return resets;
 }
 
-// A new engine returns every static event to its start, which drops the pairings' own
-// subscriptions; the whole package starts again with it.
-struct ResetWithEngine {
-    ResetWithEngine() {
-        platform::EventRegistry::Add(this, [](void*) { GameSaverBase::ResetStaticState(); });
-    }
-    ~ResetWithEngine() { platform::EventRegistry::Remove(this); }
+// The settings in use, per engine: a new engine reads them again.
+struct SettingsOfEngine : platform::EngineSystem {
+    std::shared_ptr<GameSaverSettings> settings;
 };
-ResetWithEngine resetWithEngine;
+std::shared_ptr<GameSaverSettings>& CurrentSettings() {
+    return platform::Engine::Current().System<SettingsOfEngine>().settings;
+}
 
 std::string TexturePath(const std::string& directory, const std::string& name) {
     return JoinPath(directory, name) + ".png";
 }
 }  // namespace
 
-std::shared_ptr<GameSaverSettings> GameSaverBase::_settings;
-
 std::shared_ptr<GameSaverSettings> GameSaverBase::Settings() {
+    std::shared_ptr<GameSaverSettings>& _settings = CurrentSettings();
     if (_settings)
         return _settings;
     // A game that ships no settings runs on the defaults without a word in the log; a
@@ -73,7 +71,7 @@ void GameSaverBase::DeleteSaves() {
 }
 
 void GameSaverBase::ResetStaticState() {
-    _settings = nullptr;
+    CurrentSettings() = nullptr;
     GameSaverSettings::ResetDefaultSettings();
     OnSavesDeleted.Reset();
     JsonSaver::SetEncryptionKey(0);

@@ -47,9 +47,6 @@ class GameSaverBase {
 
     /// A pairing of record types registers how to return to its start (ResetStaticState).
     static void RegisterPairingReset(void (*reset)());
-
-  private:
-    static std::shared_ptr<GameSaverSettings> _settings;
 };
 
 }  // namespace Orvane::GameSaver

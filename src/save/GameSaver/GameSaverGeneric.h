@@ -1,7 +1,7 @@
 // The save manager's front door for one pairing of record types: a save object loaded from
 // disk (or created and written) on first use and written back on demand, named profiles
 // handled the same way, PNG textures beside the saves, and events around every load and save.
-// Each pairing of TSave and TProfile has its own static state and events.
+// Each pairing of TSave and TProfile has its own state (in each engine) and events.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "save/GameSaver/GameSaverBase.h"
@@ -88,10 +89,11 @@ class GameSaverGeneric : public GameSaverBase {
         std::map<std::string, std::shared_ptr<TProfile>> s_profiles;
     };
 
-    static State& Raw() {
-        static State state;
-        return state;
-    }
+    // Each engine has its own: a test and a replay side by side share no save object.
+    struct StateOfEngine : platform::EngineSystem {
+        State state;
+    };
+    static State& Raw() { return platform::Engine::Current().System<StateOfEngine>().state; }
 
     /// The pairing's static construction, once before its first use (and again after a
     /// reset): an empty profile map and the subscription to the deletion event.

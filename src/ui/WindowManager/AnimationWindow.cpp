@@ -1,11 +1,8 @@
 #include "ui/WindowManager/AnimationWindow.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/scene_object.h"
 
 namespace Brimwell::UserInterfaceManager {
-
-NUTRUN_COMPONENT_NAMED(AnimationWindow, "AnimationWindow");
 
 void AnimationWindow::OnCreate() {
     auto* a = GetComponent<platform::Animator>();

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/assets/field_write.h"
 #include "platform/core/component.h"
+#include "platform/serialization/field_write.h"
 #include "platform/serialization/json_read.h"
 
 namespace Brimwell::UserInterfaceManager {

@@ -1,12 +1,9 @@
 #include "ui/WindowManager/OpenWindowButton.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/log.h"
 #include "ui/WindowManager/WindowsController.h"
 
 namespace Brimwell::UserInterfaceManager {
-
-NUTRUN_COMPONENT_NAMED(OpenWindowButton, "OpenWindowButton");
 
 void OpenWindowButton::SetController(WindowsController* c) {
     controller = c;

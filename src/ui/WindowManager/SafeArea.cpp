@@ -1,12 +1,9 @@
 #include "ui/WindowManager/SafeArea.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/screen.h"
 
 namespace Brimwell {
-
-NUTRUN_COMPONENT_NAMED(SafeArea, "SafeArea");
 
 void SafeArea::OnCreate() {
     auto* r = GetComponent<platform::RectTransform>();

@@ -1,10 +1,6 @@
 #include "ui/WindowManager/TweenAnimationWindow.h"
 
-#include "platform/assets/component_registration.h"
-
 namespace Brimwell::UserInterfaceManager {
-
-NUTRUN_COMPONENT_NAMED(TweenAnimationWindow, "TweenAnimationWindow");
 
 void TweenAnimationWindow::OnEnable() {
     AnimTweens(true);

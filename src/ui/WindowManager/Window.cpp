@@ -1,11 +1,8 @@
 #include "ui/WindowManager/Window.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/core/scene_object.h"
 
 namespace Brimwell::UserInterfaceManager {
-
-NUTRUN_COMPONENT_NAMED(Window, "Window");
 
 void Window::OnCreate() {
     for (auto& c : sceneObject().components()) {

@@ -1,6 +1,5 @@
 #include "ui/WindowManager/WindowsController.h"
 
-#include "platform/assets/component_registration.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -8,8 +7,6 @@
 #include "ui/WindowManager/OpenWindowButton.h"
 
 namespace Brimwell::UserInterfaceManager {
-
-NUTRUN_COMPONENT_NAMED(WindowsController, "WindowsController");
 
 namespace {
 
@@ -20,8 +17,12 @@ std::string TemplateName(const platform::PrefabRef& prefab) {
     std::string error;
     const nlohmann::json* json = platform::SceneLoader::PrefabJson(prefab.path, error);
     if (json && json->contains("objects") && (*json)["objects"].is_array() &&
-        !(*json)["objects"].empty() && (*json)["objects"][0].is_object())
-        return (*json)["objects"][0].value("name", std::string("Object"));
+        !(*json)["objects"].empty() && (*json)["objects"][0].is_object()) {
+        // The file is outside input: a name that is no string is the default one.
+        const nlohmann::json& root = (*json)["objects"][0];
+        if (auto name = root.find("name"); name != root.end() && name->is_string())
+            return name->get<std::string>();
+    }
     return "Object";
 }
 

@@ -1,0 +1,5 @@
+// The component types of the hookable objects, registered by name so scene and prefab files can
+// create them. A new component type of this folder is added here.
+#pragma once
+
+void RegisterHookablesTypes();

@@ -1,0 +1,92 @@
+// The frame: the systems that join it, named once in the order they run, and Engine::Frame,
+// which runs one frame step by step. Everything the game sees of "when" is decided here.
+#include <algorithm>
+
+#include "platform/assets/scene_loader.h"
+#include "platform/camera/camera_director.h"
+#include "platform/core/engine.h"
+#include "platform/debug/gizmos.h"
+#include "platform/di/container.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/interpolation.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screen.h"
+
+namespace platform {
+
+void Engine::InstallSystems() {
+    // In frame order.
+    AddSystem<ScreenState>();                 // read by the input and the UI
+    frame_.input = AddSystem<InputSystem>();  // 1. pointer input
+    AddSystem<EventSystem>();                 // 1. the UI's pointer events, fed by the input
+    frame_.interpolation = AddSystem<render::Interpolation>();  // 2. poses before each step
+    frame_.physics = AddSystem<PhysicsWorld>();    // 2. simulation steps and their contacts
+    /* routines are the engine's own */            // 3. delayed routines
+    frame_.tweens = AddSystem<TweenSystem>();      // 3. tweens
+    frame_.cameras = AddSystem<CameraDirector>();  // 4. cameras
+    frame_.gizmos = AddSystem<GizmoSystem>();      // 4. debug drawing
+    // Scene loads, outside the frame's steps: files are read by the scene loader, then the DI
+    // container binds and injects before the new objects go live.
+    SceneLoader::Install(*this);
+    DiSystem::Install(*this);
+}
+
+template <class Fn>
+void Engine::ForSystems(Fn&& fn) {
+    // Index loop: a hook may add a system (made on first use), which joins from the next call.
+    size_t n = systems_.size();
+    for (size_t i = 0; i < n; ++i)
+        fn(*systems_[i]);
+}
+
+void Engine::Frame(float unscaledDelta) {
+    auto& clock = state_.clock;
+    if (unscaledDelta < 0)
+        unscaledDelta = 0;
+    clock.frameCount++;
+    clock.unscaledDelta = unscaledDelta;
+    clock.unscaledTime += unscaledDelta;
+    clock.delta = std::min(unscaledDelta, clock.maximumDelta) * clock.timeScale;
+    clock.time += clock.delta;
+
+    // 1. Input: the pointer changes queued since the last frame (the UI's pointer events go out
+    //    from here), then systems added from outside the platform.
+    frame_.input->ApplyQueued();
+    ForSystems([](EngineSystem& s) { s.OnInput(); });
+    RunPendingFirstFrames();
+
+    // 2. Physics steps: an accumulator of scaled time, capped through maximumDeltaTime. Each
+    //    step runs the components' physics-step hooks, then the simulation and its contacts.
+    clock.accumulator += clock.delta;
+    const double step = clock.fixedDelta;
+    while (clock.accumulator + 1e-9 >= step) {
+        clock.accumulator -= step;
+        clock.fixedTime += step;
+        clock.inFixedStep = true;
+        RunPendingFirstFrames();
+        ForRunningComponents([](Component& c) { c.OnPhysicsStep(); });
+        frame_.interpolation->NoteStep();
+        frame_.physics->Simulate(static_cast<float>(step));
+        clock.inFixedStep = false;
+        ResumeRoutines(true);
+    }
+
+    // 3. Frame hooks, then delayed routines, tweens and late hooks.
+    RunPendingFirstFrames();
+    ForRunningComponents([](Component& c) { c.OnFrame(); });
+    ResumeRoutines(false);
+    frame_.tweens->UpdateFrame();
+    ForRunningComponents([](Component& c) { c.OnLateFrame(); });
+
+    // 4. Cameras, debug drawing, render.
+    frame_.cameras->UpdateFrame();
+    frame_.gizmos->DrawFrame(*this);
+    ForSystems([](EngineSystem& s) { s.OnRender(); });
+
+    // 5. End of frame: destroys and scene switches.
+    EndOfFrame();
+}
+
+}  // namespace platform

@@ -76,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (args.size() > 64)
         return -1;  // not kept in the corpus
 
-    if (!args.empty() && args[0] == "save") {
+    if (!args.empty() && args[0] == "check-levels")
+        return -1;  // plays every level: a run of minutes, not a parse
+    if (!args.empty() && (args[0] == "save" || args[0] == "prefs")) {
         // Only ever the private data directory.
         for (size_t i = 1; i + 1 < args.size(); ++i)
             if (args[i] == "--data-dir")

@@ -11,8 +11,6 @@
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/serialization/json_file.h"
 #include "player/PlayerCharacteristics.h"
 #include "pool/ObjectPool/PoolableObjectData.h"
@@ -26,11 +24,6 @@ namespace {
 constexpr const char* kScene = "scenes/Fuzz.scene.json";
 constexpr const char* kPrefab = "prefabs/Fuzz.prefab.json";
 constexpr const char* kAsset = "data/Fuzz.asset.json";
-
-void Forget() {
-    platform::AssetCache::Clear();
-    platform::SceneLoader::ClearCache();
-}
 
 /// Loads `path` as the active scene and plays a few frames of it.
 void PlayScene(platform::Engine& engine, const std::string& path) {
@@ -56,9 +49,7 @@ void ReadAsset() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::PrivateAssets();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    platform::Log::Clear();
-    platform::Random::InitState(1);
-    Forget();
+    // A fresh engine for each reading: caches, log and random generator start clean.
     {
         platform::Engine engine;
         fuzz::WriteAsset(kScene, bytes);
@@ -91,6 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::CheckMessage(error);
         fuzz::WriteAsset("build.json", R"({"scenes": ["scenes/Boot.scene.json"]})");
     }
-    Forget();
     return 0;
 }

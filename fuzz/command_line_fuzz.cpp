@@ -12,7 +12,6 @@
 
 #include "app/options.h"
 #include "app/program.h"
-#include "platform/core/app.h"
 #include "support.h"
 
 namespace {
@@ -82,8 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 1; i + 1 < args.size(); ++i)
             if (args[i] == "--data-dir")
                 args[i + 1] = fuzz::PrivateData().string();
-        platform::App::SetPersistentDataPath(fuzz::PrivateData());
-        platform::App::SetAssetsPath(fuzz::PrivateAssets());
         Run(args);
         return 0;
     }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/app.h"
-#include "platform/core/log.h"
+#include "platform/core/engine.h"
 #include "platform/serialization/json_write.h"
 #include "save/GameSaver.h"
 #include "save/GameSaver/JsonSaver.h"
@@ -51,7 +51,7 @@ void ReadUnderKey(const std::string& dir, std::string_view bytes, int key) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = (fuzz::PrivateData() / "fuzz").string();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    platform::Log::Clear();
+    platform::Engine engine;  // the package's state, settings and key start afresh
     std::filesystem::create_directories(dir);
     for (int key : {0, Orvane::GameSaver::GameSaverSettings::kDefaultEncryptionKey})
         ReadUnderKey(dir, bytes, key);

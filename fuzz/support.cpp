@@ -7,8 +7,6 @@
 #include <fstream>
 
 #include "game/GameTypes.h"
-#include "platform/core/app.h"
-#include "platform/core/log.h"
 #include "platform/platform.h"
 
 namespace fuzz {
@@ -23,16 +21,15 @@ struct Folders {
                                                : std::filesystem::temp_directory_path();
         root = base / ("nutrun-fuzz-" + std::to_string(::getpid()));
         assets = root / "assets";
-        data = root / "data";
+        data = root / "xdg" / "nutrun";
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(data);
         std::filesystem::copy(NUTRUN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-        // Every engine a target makes (the program makes its own) starts from these folders.
+        // Every engine a target makes (the program makes its own) starts on these folders.
         ::setenv("NUTRUN_ASSETS", assets.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-        platform::App::SetAssetsPath(assets);
-        platform::App::SetPersistentDataPath(data);
-        platform::Log::SetEcho(false);
+        ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+        platform::RegisterPlatformTypes();
+        RegisterGameTypes();
         std::atexit([] { std::filesystem::remove_all(Get().root); });
     }
     static Folders& Get() {

@@ -8,8 +8,9 @@
 
 namespace fuzz {
 
-/// Makes the private assets and data folders (once per process) and points the program at
-/// them; returns the assets folder.
+/// Makes the private assets and data folders (once per process), points every engine made
+/// from then on at them (the environment variables of the defaults) and registers the
+/// component types; returns the assets folder.
 const std::filesystem::path& PrivateAssets();
 const std::filesystem::path& PrivateData();
 

@@ -142,12 +142,24 @@ class Journal:
 
 
 def run(cmd, cwd, timeout=None, env=None):
+    """(exit code, output); the command and everything it started end with it."""
+    p = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         env=env, start_new_session=True)
     try:
-        p = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                           timeout=timeout, env=env, start_new_session=True)
-        return p.returncode, p.stdout.decode(errors="replace")
-    except subprocess.TimeoutExpired as e:
-        return -1, (e.stdout or b"").decode(errors="replace") + "\n(timed out)"
+        out, _ = p.communicate(timeout=timeout)
+        return p.returncode, out.decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        out, _ = p.communicate()
+        return -1, out.decode(errors="replace") + "\n(timed out)"
+    except BaseException:
+        # Interrupted: no compiler may go on writing objects of a changed source.
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        p.wait()
+        raise
 
 
 def build(build_dir, targets, jobs):
@@ -232,8 +244,9 @@ def main():
             current[0].write_bytes(current[1])
         journal.release()
 
-    # Leave the build as the sources are.
-    build(build_dir, targets, args.jobs)
+    # Leave the build as the sources are (after an interruption the next build does it).
+    if not return_code:
+        build(build_dir, targets, args.jobs)
 
     survived = [r for r in results if r[1] == "SURVIVED"]
     unusable = [r for r in results if r[1] in ("bad change", "no build")]

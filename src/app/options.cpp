@@ -163,7 +163,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             char x = 0, rest = 0;
             if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
                 h < 64 || w > 16384 || h > 16384) {
-                error = "--window needs WIDTHxHEIGHT between 64 and 16384, not '" + v + "'";
+                error = "--window needs WIDTHxHEIGHT between 64 and 16384, not " + Quoted(v);
                 return std::nullopt;
             }
             o.windowWidth = w;

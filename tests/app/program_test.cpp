@@ -100,6 +100,7 @@ TEST(ProgramTest, ExitCodesAndMessages) {
          "4406' in the build"},
         {{"--headless", "--device", "\x1b]0;"}, 2, "no device profile '\\x1B]0;'"},
         {{"prefs", "set", "k", "1\x01"}, 2, "'1\\x01' is not a whole number"},
+        {{"--window", "-1e\x02"}, 2, "not '-1e\\x02'"},
         {{"--x\x1b[2J" + std::string(100, 'y')},
          2,
          "unknown argument '--x\\x1B[2J" + std::string(53, 'y') + "...' (see --help)"},

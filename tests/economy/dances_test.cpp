@@ -261,8 +261,7 @@ TEST_F(DancesTest, BadDanceAssetsAreRefusedNamingTheFileAndField) {
         assets.Write(c.file, c.text);
         platform::Log::Clear();
         EXPECT_EQ(platform::AssetCache::Load<DancesContainer>(c.file), nullptr);
-        EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error, c.message))
-            << platform::Log::Entries().back().message;
+        EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error, c.message)) << LogText();
     }
     // A setter without a container says so and still follows later choices.
     DanceSetter* setter = Setter("");

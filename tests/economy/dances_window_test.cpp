@@ -77,8 +77,7 @@ TEST_F(DancesWindowTest, ListsTheDancesAndBuysAndChoosesByClicks) {
     SetNuts(30);
     Show("data/windows/Dances Window.asset.json");
     ASSERT_EQ(controller->CurrentWindow(), controller->FindWindow("Dances"));
-    EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 0)
-        << platform::Log::Entries().back().message;
+    EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 0) << LogText();
     EXPECT_EQ(Counter().GetComponent<platform::Text>()->text(), "30");
 
     struct Row {

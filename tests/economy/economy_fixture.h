@@ -13,6 +13,7 @@
 #include "economy/Currency.h"
 #include "platform/core/app.h"
 #include "platform/core/event.h"
+#include "platform/core/log.h"
 #include "platform/physics_fixture.h"
 #include "platform/serialization/json_read.h"
 #include "save/GameSaver.h"
@@ -63,6 +64,13 @@ class EconomyFixture : public testing_support::PhysicsFixture {
         events.clear();
     }
 
+    /// Every log line so far, for failure messages.
+    static std::string LogText() {
+        std::string text;
+        for (const auto& entry : platform::Log::Entries())
+            text += entry.message + "\n";
+        return text;
+    }
     /// Reads authored fields into `target`, as a scene file would.
     template <class T>
     static void Author(T& target, const nlohmann::json& fields) {

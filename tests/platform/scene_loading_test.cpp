@@ -165,6 +165,16 @@ TEST_F(SceneLoadingTest, BadFilesGiveErrorsNamingFileAndField) {
          "prefabs/A.prefab.json"},
         {"prefabs nested too deep", R"({"objects": [{"prefab": "prefabs/D0.prefab.json"}]})",
          "prefabs nested more than 16 deep: prefabs/D0.prefab.json -> "},
+        // Names from the file are quoted cut and escaped.
+        {"a type name with control bytes",
+         "{\"objects\": [{\"components\": [{\"type\": \"Rigid\\u0002\"}]}]}",
+         "unknown component type 'Rigid\\x02'"},
+        // Files named by files are regular files inside the assets folder.
+        {"a prefab outside the assets", R"({"objects": [{"prefab": "../x.prefab.json"}]})",
+         "field 'objects[0].prefab': '../x.prefab.json': not a path inside the assets folder"},
+        {"an asset that is a folder",
+         R"({"objects": [{"components": [{"type": "Mover", "fields": {"tuning": "data"}}]}]})",
+         "fields.tuning': cannot load asset: data: a directory, not a file"},
         // A template a field names is read when the file naming it loads.
         {"a broken template",
          R"({"objects": [{"components": [{"type": "Mover", "fields": {"spawn": "prefabs/Broken.prefab.json"}}]}]})",

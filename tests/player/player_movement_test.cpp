@@ -193,6 +193,8 @@ TEST_F(Grab, RightHandGrabStillMakesBothAnchors) {
     EXPECT_EQ(movement_->RightConnectedJoint()->sceneObject().name(), "Right Connected Joint");
     EXPECT_EQ(movement_->RightConnectedJoint()->connectedBody(), movement_->rightHand.get());
     EXPECT_TRUE(movement_->RightConnectedJoint()->GetComponent<Rigidbody>()->isKinematic());
+    PlayerInput::onPointerUp.Invoke();
+    EXPECT_EQ(movement_->RightConnectedJoint()->connectedBody(), nullptr);  // let go
 }
 
 TEST_F(Grab, PressAndLiftBetweenStepsDoesNothing) {

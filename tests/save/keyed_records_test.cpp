@@ -14,13 +14,25 @@ using namespace Orvane::GameSaver;
 using save_test::ReadBytes;
 using save_test::WriteBytes;
 
+struct Badge {
+    CurrencyData best;
+    std::vector<CurrencyData> history;
+    template <class V>
+    void Reflect(V& v) {
+        v("best", best);
+        v("history", history);
+    }
+};
+
 struct Card {
     int level = 1;
     std::vector<CurrencyData> coins;
+    Badge badge;
     template <class V>
     void Reflect(V& v) {
         v("level", level);
         v("coins", coins);
+        v("badge", badge);
     }
 };
 
@@ -60,10 +72,19 @@ TEST_F(KeyedRecordsTest, RecordsGivenAsListsOfValuesAreRefused) {
         }
         EXPECT_EQ(ReadBytes(SaveFile()), k.text) << k.what << ": the file is left as it was";
     }
-    WriteBytes(Dir() / "Profile_Ann.json", R"({"level":3,"coins":[[0,5]]})");
-    EXPECT_THROW(CardSaver::GetProfile("Ann"), SaveFileError);
-    WriteBytes(Dir() / "Profile_Bea.json", R"([3,[]])");
-    EXPECT_THROW(CardSaver::GetProfile("Bea"), SaveFileError);
+    const std::pair<const char*, const char*> profiles[] = {
+        {"Ann", R"({"level":3,"coins":[[0,5]]})"},
+        {"Bea", R"([3,[],{}])"},
+        {"Cid", R"({"badge":{"best":[0,5]}})"},
+        {"Dot", R"({"badge":{"history":[{"Type":0,"Value":1},[0,5]]}})"},
+        {"Eve", R"({"badge":[[0,5],[]]})"},
+    };
+    for (const auto& [name, text] : profiles) {
+        WriteBytes(Dir() / ("Profile_" + std::string(name) + ".json"), text);
+        EXPECT_THROW(CardSaver::GetProfile(name), SaveFileError) << name;
+    }
+    WriteBytes(Dir() / "Profile_Fay.json", R"({"badge":{"best":{"Value":5},"history":[{}]}})");
+    EXPECT_EQ(CardSaver::GetProfile("Fay")->badge.best.Value, 5);
 
     // The same record by name reads; asset files keep their short form.
     WriteBytes(SaveFile(), save_test::kLater);

@@ -2,6 +2,7 @@
 
 #include <typeindex>
 
+#include "platform/core/printable.h"
 #include "platform/core/type_registry.h"
 
 namespace platform {
@@ -62,9 +63,9 @@ void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
             r.Pop();
             const auto* info = TypeRegistry::Find(call.component);
             if (r.ok() && !info)
-                r.Fail("unknown component type '" + call.component + "'");
+                r.Fail("unknown component type " + Quoted(call.component));
             if (r.ok() && !info->methods.count(call.method))
-                r.Fail(call.component + " has no event method '" + call.method + "'");
+                r.Fail(Printable(call.component) + " has no event method " + Quoted(call.method));
             calls.push_back(std::move(call));
         }
         r.Pop();

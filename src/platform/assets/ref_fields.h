@@ -10,6 +10,7 @@
 
 #include "platform/assets/prefab.h"
 #include "platform/assets/resources.h"
+#include "platform/core/printable.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 #include "platform/serialization/field_write.h"
@@ -63,7 +64,7 @@ void ReadCustom(JsonReader& r, const nlohmann::json& j, Ref<T>& ref) {
     std::string name = j.get<std::string>();
     SceneObject* o = objects->FindObject(name);
     if (!o) {
-        r.Fail("no object '" + name + "' in this file");
+        r.Fail("no object " + Quoted(name) + " in this file");
         return;
     }
     if constexpr (std::is_same_v<T, SceneObject>) {
@@ -73,7 +74,7 @@ void ReadCustom(JsonReader& r, const nlohmann::json& j, Ref<T>& ref) {
     } else {
         T* c = o->GetComponent<T>();
         if (!c) {
-            r.Fail("object '" + name + "' has no " + detail::TypeLabel<T>() + " component");
+            r.Fail("object " + Quoted(name) + " has no " + detail::TypeLabel<T>() + " component");
             return;
         }
         ref = Ref<T>(c);

@@ -10,6 +10,7 @@
 #include "platform/assets/ref_fields.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/core/type_registry.h"
 #include "platform/serialization/json_file.h"
 
@@ -63,13 +64,12 @@ std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache() {
 
 /// Prefabs checked whole (every object, component and field): the error, or "" when sound;
 /// a prefab being checked has no entry yet and counts as sound to the references inside it.
-struct PrefabChecks {
+struct PrefabChecks : EngineSystem {
     std::map<std::string, std::string> results;
     std::vector<std::string> inProgress;
 };
 PrefabChecks& Checks() {
-    static PrefabChecks checks;
-    return checks;
+    return Engine::Current().System<PrefabChecks>();
 }
 
 /// Prefabs include prefabs; deeper than this is taken for a mistake, as a cycle is.
@@ -124,9 +124,11 @@ void ApplyObjectKeys(FileReader& r, const nlohmann::json& o, SceneObject& obj) {
 
 /// A component of `info`'s kind already on `obj` when that kind is carried once per object.
 const Component* Twin(const SceneObject& obj, const ComponentTypeInfo& info) {
-    for (const auto& c : obj.components())
-        if (c->IsAlive() && std::type_index(typeid(*c)) == info.type && c->OncePerObject())
-            return c.get();
+    for (const auto& owned : obj.components()) {
+        const Component& c = *owned;
+        if (c.IsAlive() && std::type_index(typeid(c)) == info.type && c.OncePerObject())
+            return &c;
+    }
     return nullptr;
 }
 
@@ -156,7 +158,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
             auto it = r.ids.find(parentId);
             if (it == r.ids.end()) {
                 r.Push("parent");
-                r.Fail("no object '" + parentId + "' listed before this one");
+                r.Fail("no object " + Quoted(parentId) + " listed before this one");
                 r.Pop();
                 break;
             }
@@ -173,7 +175,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
             obj = r.FindObject(existing);
             if (!obj) {
                 r.Push("object");
-                r.Fail("no object '" + existing + "' listed before this one");
+                r.Fail("no object " + Quoted(existing) + " listed before this one");
                 r.Pop();
                 break;
             }
@@ -200,7 +202,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
         if (!id.empty()) {
             if (r.ids.count(id)) {
                 r.Push("id");
-                r.Fail("id '" + id + "' is used twice");
+                r.Fail("id " + Quoted(id) + " is used twice");
                 r.Pop();
                 break;
             }
@@ -221,7 +223,7 @@ bool LoadInto(Engine& engine, FileReader& r, const nlohmann::json& file, int han
                                TypeRegistry::Find(type = comp["type"].get<std::string>());
                            !info) {
                     r.Push("type");
-                    r.Fail("unknown component type '" + type + "'");
+                    r.Fail("unknown component type " + Quoted(type));
                     r.Pop();
                 } else if (const Component* twin = Twin(*obj, *info); twin) {
                     r.Push("type");

@@ -63,8 +63,9 @@ class Collider : public Component {
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class CharacterController;
-    // Owned by the world's bookkeeping; see physics_world.cpp.
-    std::unique_ptr<btCollisionShape> shape_;
+    // Shared with every body whose shape holds it (Rigidbody::shapesInUse_), so that a
+    // rebuild that makes a new one never frees one a body still steps with.
+    std::shared_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
     Rigidbody* body_ = nullptr;                  // body whose shape holds this collider
     int childIndex_ = -1;                        // index in that body's compound shape

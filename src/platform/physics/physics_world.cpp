@@ -195,7 +195,8 @@ void PhysicsWorld::Remove(Collider& c) {
         if (b->body_)
             b->body_->setCollisionShape(b->emptyShape_.get());
         for (Collider* other : b->colliders_)
-            other->body_ = nullptr, other->childIndex_ = -1;
+            if (other->body_ == b)
+                other->body_ = nullptr, other->childIndex_ = -1;
         b->colliders_.clear();
         MarkDirty(*b);
         c.body_ = nullptr;
@@ -230,6 +231,8 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     }
     // Its colliders become static (or join a body above) at the next rebuild.
     for (Collider* c : b.colliders_) {
+        if (c->body_ != &b)
+            continue;
         c->body_ = nullptr;
         c->childIndex_ = -1;
         if (c->IsAlive())

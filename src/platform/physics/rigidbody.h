@@ -119,6 +119,9 @@ class Rigidbody : public Component {
     uint32_t constraints_ = FreezeNone;
     float maxAngularVelocity_ = 7;
 
+    // The colliders' shapes that body_ (or compound_) points at, kept alive until the body
+    // takes others; declared first so that it goes last.
+    std::vector<std::shared_ptr<btCollisionShape>> shapesInUse_;
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCollisionShape> emptyShape_;
     std::unique_ptr<btCompoundShape> compound_;

@@ -36,14 +36,19 @@ void PhysicsWorld::Rebuild() {
             seen.push_back(c);
             BuildCollider(*c);
         }
-    auto bodies = std::move(dirtyBodies_);
-    dirtyBodies_.clear();
-    std::vector<Rigidbody*> done;
-    for (auto& ref : bodies)
-        if (Rigidbody* b = ref.get(); b && std::find(done.begin(), done.end(), b) == done.end()) {
-            done.push_back(b);
-            BuildBody(*b);
-        }
+    // A body that gives a collider to another (BuildBody) rebuilds without it in a later pass
+    // here, before anything steps; a body never takes a collider back, so this ends.
+    for (int pass = 0; pass < 4 && !dirtyBodies_.empty(); ++pass) {
+        auto bodies = std::move(dirtyBodies_);
+        dirtyBodies_.clear();
+        std::vector<Rigidbody*> done;
+        for (auto& ref : bodies)
+            if (Rigidbody* b = ref.get();
+                b && std::find(done.begin(), done.end(), b) == done.end()) {
+                done.push_back(b);
+                BuildBody(*b);
+            }
+    }
     auto joints = std::move(dirtyJoints_);
     dirtyJoints_.clear();
     for (auto& ref : joints)
@@ -110,14 +115,15 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         Unlist(b);
     }
     for (Collider* c : b.colliders_)
-        c->body_ = nullptr, c->childIndex_ = -1;
+        if (c->body_ == &b)
+            c->body_ = nullptr, c->childIndex_ = -1;
     b.colliders_.clear();
     if (!b.isActiveAndEnabled())
         return;
 
     Transform& t = b.transform();
     std::vector<Collider*> parts;
-    CollectColliders(t, t, parts);
+    CollectColliders(t, b, parts);
     if (!b.emptyShape_)
         b.emptyShape_ = std::make_unique<btEmptyShape>();
 
@@ -131,6 +137,12 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
             world_->removeCollisionObject(c->object_.get());
             c->inWorld_ = false;
             Unlist(*c);
+        }
+        if (c->body_ && c->body_ != &b) {
+            // It moved here from another body, which rebuilds without it; until then that
+            // body's shapesInUse_ keeps the old shape alive.
+            std::erase(c->body_->colliders_, c);
+            MarkDirty(*c->body_);
         }
         Vec3 s = c->transform().lossyScale();
         s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
@@ -155,6 +167,9 @@ void PhysicsWorld::BuildBody(Rigidbody& b) {
         shape = b.compound_.get();
     }
     b.colliders_ = parts;
+    b.shapesInUse_.clear();
+    for (Collider* c : parts)
+        b.shapesInUse_.push_back(c->shape_);
 
     float mass = b.isKinematic() ? 0.0f : b.mass();
     btVector3 inertia(0, 0, 0);

@@ -29,15 +29,19 @@ inline int LayerOf(const btCollisionObject* o) {
     return o->getUserIndex2() & 31;
 }
 
-inline void CollectColliders(Transform& t, Transform& root, std::vector<Collider*>& out) {
-    if (&t != &root)
+/// The solid colliders whose body is `body`: below its object, down to the next body. A
+/// collider is only ever in the shape of the body it is attached to, never of a second body
+/// on the same object.
+inline void CollectColliders(Transform& t, const Rigidbody& body, std::vector<Collider*>& out) {
+    if (&t != &body.transform())
         if (auto* rb = t.sceneObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
             return;
     for (auto* c : t.sceneObject().GetComponents<Collider>())
-        if (c->isActiveAndEnabled() && !c->isTrigger() && !dynamic_cast<CharacterController*>(c))
+        if (c->isActiveAndEnabled() && !c->isTrigger() && !dynamic_cast<CharacterController*>(c) &&
+            c->attachedRigidbody() == &body)
             out.push_back(c);
     for (Transform* child : t.children())
-        CollectColliders(*child, root, out);
+        CollectColliders(*child, body, out);
 }
 
 inline btTransform ColliderPose(const Collider& c) {

@@ -1,18 +1,22 @@
 #include "platform/serialization/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/printable.h"
+#include "platform/serialization/bounded_read.h"
 
 namespace platform {
 
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& name,
+                                        std::string& error) {
+    std::string text;
+    if (auto read = ReadBoundedFile(path, kAssetFileLimit, text); !read) {
+        error = Printable(name, 200) + ": " + read.message;
+        return std::nullopt;
+    }
+    return text;
+}
+
 bool ReadTextFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return static_cast<bool>(ReadBoundedFile(path, kAssetFileLimit, out));
 }
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& name,
@@ -28,12 +32,10 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path.string() + ": file not found";
+    auto text = ReadTextFile(path, path.string(), error);
+    if (!text)
         return std::nullopt;
-    }
-    return ParseJsonText(text, path.string(), error);
+    return ParseJsonText(*text, Printable(path.string(), 200), error);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, skipping those already present.
 set -euo pipefail
 packages=(build-essential cmake pkg-config git python3 nlohmann-json3-dev libbullet-dev libpng-dev
-          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev clang-format
           # the window and the renderer: SDL2, OpenGL through epoxy, EGL, FreeType, the font
           libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core libegl1 libegl-mesa0
           # rendering tests: a virtual X server and Mesa's software GL

@@ -10,20 +10,13 @@
 #include "app/program.h"
 #include "platform/image/png_codec.h"
 #include "platform/serialization/json_file.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string out, err;
-};
-
-RunResult RunNutrun(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = app::RunProgram(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using testing_support::RunNutrun;
+using testing_support::RunResult;
 
 TEST(ProgramTest, ExitCodesAndMessages) {
     testing_support::TempDir dir;

@@ -6,20 +6,13 @@
 #include "app/program.h"
 #include "platform/image/png_codec.h"
 #include "platform/serialization/json_file.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct RunResult {
-    int code;
-    std::string out, err;
-};
-
-RunResult RunNutrun(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = app::RunProgram(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using testing_support::RunNutrun;
+using testing_support::RunResult;
 
 // With --render the screenshot is what the renderer drew offscreen, at the --window size: the
 // sky at the top, the hamster in the middle of the follow camera's view.

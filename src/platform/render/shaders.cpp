@@ -84,10 +84,10 @@ void main() {
     vec3 view = normalize(uEye - vWorld);
     float s1 = max(dot(reflect(uLightDir, n), view), 0.0);
     float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4;
-    float spec = s8 * s8 * 0.18;  // a power of 16 by squaring
+    float highlight = s8 * s8 * 0.18;  // a power of 16 by squaring
     float r = 1.0 - max(dot(n, view), 0.0);
     float rim = r * r * r * 0.12;
-    vec3 lit = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * spec * sh + rim;
+    vec3 lit = albedo.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * highlight * sh + rim;
     lit = mix(lit, albedo.rgb, clamp(vParams.x, 0.0, 1.0));
     float fog = clamp((length(uEye - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), albedo.a);

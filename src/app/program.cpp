@@ -225,7 +225,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         driver.BeforeFrame(engine, frame, dt);
         if (script)
             script->Apply(platform::Time::unscaledTime());
-        return clickError.empty();
+        return clickError.empty() && engine.sceneSwitchError().empty();
     };
     std::optional<platform::Texture2D> shot;
     std::optional<WindowRunResult> window;
@@ -271,6 +271,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (!clickError.empty())
         return Fail(err, clickError);
+    // A scene the game switched to did not load (bad content): the log printed it already.
+    if (!engine.sceneSwitchError().empty())
+        return Fail(err, engine.sceneSwitchError());
     if (shot && !WritePng(o.screenshot, *shot, error))
         failed.messages.push_back(error);
     if (scope.traceFile) {

@@ -243,6 +243,7 @@ TEST(ProgramTest, OutputsThatCannotBeWrittenFailTheRunAtItsEnd) {
     struct Case {
         std::vector<std::string> extra;
         std::string says;
+        const char* scene = "Playground";  // null: the game's own flow from the boot scene
     };
     const Case cases[] = {
         {{"--trace", "/dev/full"}, "nutrun: cannot write the trace /dev/full\n"},
@@ -338,6 +339,7 @@ TEST(ProgramTest, ABrokenFileIsOneLineOnStandardError) {
         const char* file;      // below the assets
         std::string from, to;  // replaced in the shipped file; no `from`: `to` is the file
         std::string says;
+        const char* scene = "Playground";  // null: the game's own flow from the boot scene
     };
     const Case cases[] = {
         {"data/Characteristic Data.asset.json", "\"gravity\": 20", "\"gravity\": [1]",
@@ -348,6 +350,11 @@ TEST(ProgramTest, ABrokenFileIsOneLineOnStandardError) {
          "cannot load asset: data/Characteristic Data.asset.json: not valid JSON"},
         {"scenes/Playground.scene.json", "", "{\"objects\": 5}",
          "nutrun: scenes/Playground.scene.json: expected an object with an array \"objects\"\n"},
+        // The boot scene loads fine; the tutorial it switches to names a broken template.
+        {"prefabs/tiles/TutorialRope1.tile.prefab.json", "", "{",
+         "[error] scenes/Tutorial.scene.json: field 'objects[5].components[0](TilesManager).fields"
+         ".startTiles[2]': cannot load template: prefabs/tiles/TutorialRope1.tile.prefab.json",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -362,9 +369,11 @@ TEST(ProgramTest, ABrokenFileIsOneLineOnStandardError) {
         std::filesystem::copy(NUTRUN_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
         testing_support::TempDir scratch;
         std::ofstream(assets / c.file, std::ios::trunc) << text;
-        RunResult r = RunBinary({"--headless", "--scene", "Playground", "--frames", "2", "--assets",
-                                 assets.string(), "--data-dir", data},
-                                scratch);
+        std::vector<std::string> args = {"--headless",    "--frames",   "30", "--assets",
+                                         assets.string(), "--data-dir", data};
+        if (c.scene)
+            args.insert(args.end(), {"--scene", c.scene});
+        RunResult r = RunBinary(args, scratch);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

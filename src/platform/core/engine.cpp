@@ -355,8 +355,11 @@ bool Engine::LoadSceneFileNow(const std::string& path, std::string& error) {
 
 void Engine::SwitchScene(int buildIndex) {
     std::string error;
-    if (!LoadSceneFileNow(buildList_[static_cast<size_t>(buildIndex)], error))
+    if (!LoadSceneFileNow(buildList_[static_cast<size_t>(buildIndex)], error)) {
         Log::Error(error);
+        if (sceneSwitchError_.empty())
+            sceneSwitchError_ = error;
+    }
 }
 
 bool Engine::LoadSceneFile(const std::string& path, int buildIndex, std::string& error) {

@@ -157,6 +157,9 @@ class Engine {
     /// Asks the loop driving this engine to stop after the current frame.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// The error of the first scene switch that failed to load (logged when it happened), or
+    /// empty. A program running unattended treats it as bad content rather than play on.
+    const std::string& sceneSwitchError() const { return sceneSwitchError_; }
 
     // ---- subsystems -----------------------------------------------------------------
     template <class T, class... Args>
@@ -264,6 +267,7 @@ class Engine {
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     bool quitRequested_ = false;
+    std::string sceneSwitchError_;
     bool standalone_ = false;
     Engine* previous_ = nullptr;
 };

@@ -91,8 +91,8 @@ TEST_F(SceneRender, FogFadesFarGroundTowardTheHorizon) {
     Texture2D fogged = Draw();
     // The same view with the fog pushed beyond the far ground.
     auto* env = engine().CreateObject("Environment")->AddComponent<RenderEnvironment>();
-    env->fogStart = 1e5f;
-    env->fogEnd = 2e5f;
+    env->settings.fogStart = 1e5f;
+    env->settings.fogEnd = 2e5f;
     Texture2D clear = Draw();
     auto [nx, ny] = PixelOf({0, 0, 2});
     auto [fx, fy] = PixelOf({0, 0, 70});

@@ -82,18 +82,8 @@ void BuildScene(Engine& engine, FrameDrawList& frame) {
     } else {
         frame.camera = DefaultView(engine);
     }
-    if (auto* env = engine.FindObjectOfType<RenderEnvironment>()) {
-        Environment& e = frame.environment;
-        e.lightDirection = env->lightDirection;
-        e.lightColor = env->lightColor;
-        e.lightIntensity = env->lightIntensity;
-        e.ambientSky = env->ambientSky;
-        e.ambientGround = env->ambientGround;
-        e.skyHorizon = env->skyHorizon;
-        e.skyTop = env->skyTop;
-        e.fogStart = env->fogStart;
-        e.fogEnd = env->fogEnd;
-    }
+    if (auto* env = engine.FindObjectOfType<RenderEnvironment>())
+        frame.environment = env->settings;
     if (frame.environment.lightDirection.LengthSquared() < 1e-8f)
         frame.environment.lightDirection = {0, -1, 0};
 

@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/math/color.h"
 #include "platform/math/vec.h"
+#include "platform/render/draw_list.h"
 
 namespace platform {
 
@@ -49,28 +50,20 @@ class ShapeRenderer : public Component {
 /// The scene's light and sky, when a scene sets them; the renderer's defaults otherwise.
 class RenderEnvironment : public Component {
   public:
-    /// Direction the sunlight travels, in world axes.
-    Vec3 lightDirection{-0.35f, -0.8f, 0.45f};
-    Color lightColor{1.0f, 0.96f, 0.88f, 1};
-    float lightIntensity = 0.75f;
-    Color ambientSky{0.46f, 0.52f, 0.62f, 1};
-    Color ambientGround{0.30f, 0.26f, 0.22f, 1};
-    Color skyHorizon{0.80f, 0.90f, 0.98f, 1};
-    Color skyTop{0.33f, 0.58f, 0.92f, 1};
-    float fogStart = 25;
-    float fogEnd = 110;
+    /// Starts from the renderer's defaults; a scene sets the fields it wants different.
+    render::Environment settings;
 
     template <class V>
     void Reflect(V& v) {
-        v("lightDirection", lightDirection);
-        v("lightColor", lightColor);
-        v("lightIntensity", lightIntensity);
-        v("ambientSky", ambientSky);
-        v("ambientGround", ambientGround);
-        v("skyHorizon", skyHorizon);
-        v("skyTop", skyTop);
-        v("fogStart", fogStart);
-        v("fogEnd", fogEnd);
+        v("lightDirection", settings.lightDirection);
+        v("lightColor", settings.lightColor);
+        v("lightIntensity", settings.lightIntensity);
+        v("ambientSky", settings.ambientSky);
+        v("ambientGround", settings.ambientGround);
+        v("skyHorizon", settings.skyHorizon);
+        v("skyTop", settings.skyTop);
+        v("fogStart", settings.fogStart);
+        v("fogEnd", settings.fogEnd);
     }
 
     bool ReceivesFrameHooks() const override { return false; }

@@ -202,13 +202,9 @@ TEST(ProgramTest, ScreenshotShowsTheHamsterAtTheCentreOfASideView) {
         RunNutrun({"--headless", "--scene", "Playground", "--seconds", "1", "--screenshot",
                    png.string(), "--data-dir", (dir.path() / "d").string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadTextFile(png, bytes));
     platform::Texture2D image;
     std::string error;
-    ASSERT_TRUE(platform::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                    image, error))
-        << error;
+    ASSERT_TRUE(testing_support::ReadPngFile(png, image, error)) << error;
     EXPECT_EQ(image.width, 960);
     EXPECT_EQ(image.height, 540);
     // The view follows the ragdoll: its orange body parts fill pixels near the middle.

@@ -24,13 +24,9 @@ TEST(ProgramTest, RenderedScreenshotShowsSkyAboveAndTheHamsterInTheMiddle) {
                              "--data-dir", (dir.path() / "d").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadTextFile(png, bytes));
     platform::Texture2D image;
     std::string error;
-    ASSERT_TRUE(platform::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                    image, error))
-        << error;
+    ASSERT_TRUE(testing_support::ReadPngFile(png, image, error)) << error;
     ASSERT_EQ(image.width, 180);
     ASSERT_EQ(image.height, 320);
     int sky = 0, orange = 0;

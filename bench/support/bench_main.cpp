@@ -8,6 +8,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/platform.h"
+#include "platform/window/linked_graphics.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
+    // Linked in whole, the program run in-process draws with the window stack it links.
+    platform::graphics::SetProvider(platform::window::LinkedProvider);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

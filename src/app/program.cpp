@@ -22,7 +22,7 @@
 #include "platform/core/trace.h"
 #include "platform/image/png_codec.h"
 #include "platform/platform.h"
-#include "platform/render/scene_renderer.h"
+#include "platform/graphics/graphics.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
@@ -31,7 +31,6 @@
 #include "app/save_command.h"
 #include "app/ui_click.h"
 #include "app/window_loop.h"
-#include "platform/window/gl_context.h"
 
 namespace app {
 
@@ -64,34 +63,19 @@ struct RunScope {
     std::unique_ptr<std::ofstream> traceFile;
 };
 
-/// The renderer drawing headless runs offscreen (--headless --render).
-struct OffscreenRenderer {
-    std::unique_ptr<platform::window::GlContext> context;
-    platform::render::SceneRenderer renderer;
-
-    /// False with `error` when no GL context or renderer can be had.
-    bool Open(int width, int height, std::string& error, std::ostream& err) {
-        context = platform::window::GlContext::OpenOffscreen(width, height, error);
-        if (!context)
-            return false;
-        context->MakeCurrent();
-        std::string warning;
-        if (!renderer.Init(error, warning)) {
-            context.reset();
-            return false;
-        }
-        if (!warning.empty())
-            err << "nutrun: " << warning << "\n";
-        return true;
-    }
-    void Draw(platform::Engine& engine) {
-        context->MakeCurrent();
-        renderer.Draw(engine, context->width(), context->height());
-    }
-    platform::Texture2D Read() const {
-        return renderer.ReadPixels(context->width(), context->height());
-    }
-};
+/// The renderer drawing headless runs offscreen (--headless --render): null with `error` when
+/// the graphics or a GL context cannot be had.
+std::unique_ptr<platform::graphics::Surface> OpenOffscreen(int width, int height, std::string& error,
+                                                           std::ostream& err) {
+    const platform::graphics::Backend* graphics = platform::graphics::GetBackend(error);
+    if (!graphics)
+        return nullptr;
+    std::string warning;
+    auto surface = graphics->openOffscreen(width, height, error, warning);
+    if (surface && !warning.empty())
+        err << "nutrun: " << warning << "\n";
+    return surface;
+}
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
@@ -240,18 +224,16 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     int ran = window ? window->frames : 0;
     if (!window) {
         // Headless: the virtual clock, and the renderer offscreen when asked for.
-        std::unique_ptr<OffscreenRenderer> offscreen;
+        std::unique_ptr<platform::graphics::Surface> offscreen;
         if (o.render) {
             if (o.windowWidth > 0)
                 platform::Screen::SetResolution(o.windowWidth, o.windowHeight);
-            offscreen = std::make_unique<OffscreenRenderer>();
             std::string glError;
-            if (!offscreen->Open(platform::Screen::width(), platform::Screen::height(), glError,
-                                 err)) {
+            offscreen = OpenOffscreen(platform::Screen::width(), platform::Screen::height(),
+                                      glError, err);
+            if (!offscreen)
                 err << "nutrun: " << glError << "; --render is off"
                     << (o.screenshot.empty() ? "" : " and the screenshot is the side view") << "\n";
-                offscreen.reset();
-            }
         }
         int fps = platform::Time::virtualFrameRate();
         int frames = o.frames    ? *o.frames

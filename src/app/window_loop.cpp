@@ -1,7 +1,5 @@
 #include "app/window_loop.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,10 +11,8 @@
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
 #include "platform/image/png_codec.h"
-#include "platform/render/scene_renderer.h"
+#include "platform/graphics/graphics.h"
 #include "platform/ui/screen.h"
-#include "platform/window/gl_context.h"
-#include "platform/window/window_input.h"
 
 namespace app {
 
@@ -57,22 +53,18 @@ bool WritePng(const std::string& path, const platform::Texture2D& image, std::st
 std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options& o,
                                          const std::function<bool(int, float)>& beforeFrame,
                                          std::string& error, std::ostream& err) {
+    const platform::graphics::Backend* graphics = platform::graphics::GetBackend(error);
+    if (!graphics)
+        return std::nullopt;
     int w = 0, h = 0;
     WindowSize(o, w, h);
-    auto context = platform::window::GlContext::OpenWindow("nutrun", w, h, error);
-    if (!context)
-        return std::nullopt;
-    context->MakeCurrent();
-    platform::render::SceneRenderer renderer;
     std::string warning;
-    if (!renderer.Init(error, warning))
+    auto window = graphics->openWindow("nutrun", w, h, platform::Screen::FindProfile(o.device),
+                                       error, warning);
+    if (!window)
         return std::nullopt;
     if (!warning.empty())
         err << "nutrun: " << warning << "\n";
-
-    platform::window::WindowInput input(context->sdlWindow(),
-                                        platform::Screen::FindProfile(o.device));
-    input.ApplySize();
 
     using Clock = std::chrono::steady_clock;
     const int fps = platform::Time::virtualFrameRate();
@@ -83,7 +75,7 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     auto start = Clock::now(), last = start;
     auto nextFrame = start;
     while (frameLimit < 0 || result.frames < frameLimit) {
-        platform::window::WindowSignals s = input.Pump();
+        platform::graphics::WindowSignals s = window->Pump();
         if (s.quit)
             break;
         if (s.escape)
@@ -97,14 +89,13 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         ++result.frames;
         if (engine.quitRequested())
             break;
-        context->MakeCurrent();
-        renderer.Draw(engine, context->width(), context->height());
-        context->Present();
+        window->Draw(engine);
+        window->Present();
 
         // Pace to the target frame rate; vsync holds it at the display's rate already when
         // the target is at least that.
         int target = platform::Time::targetFrameRate();
-        if (target <= 0 && !context->vsync())
+        if (target <= 0 && !window->vsync())
             target = 60;
         if (target > 0) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(
@@ -118,9 +109,8 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!o.screenshot.empty()) {
-        context->MakeCurrent();
-        renderer.Draw(engine, context->width(), context->height());
-        result.screenshot = renderer.ReadPixels(context->width(), context->height());
+        window->Draw(engine);
+        result.screenshot = window->Read();
     }
     return result;
 }

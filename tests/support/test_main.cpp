@@ -7,11 +7,14 @@
 
 #include "game/GameTypes.h"
 #include "platform/platform.h"
+#include "platform/window/linked_graphics.h"
 #include "support/temp_dir.h"
 
 int main(int argc, char** argv) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
+    // Linked in whole, the program run in-process draws with the window stack it links.
+    platform::graphics::SetProvider(platform::window::LinkedProvider);
     testing_support::TempDir data;
     ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);

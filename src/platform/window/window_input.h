@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/graphics/graphics.h"
 #include "platform/ui/screen.h"
 
 struct SDL_Window;
@@ -14,11 +15,7 @@ union SDL_Event;
 
 namespace platform::window {
 
-struct WindowSignals {
-    bool quit = false;
-    bool escape = false;
-    bool resized = false;
-};
+using WindowSignals = graphics::WindowSignals;
 
 class WindowInput {
   public:

@@ -1,0 +1,82 @@
+#include "platform/window/linked_graphics.h"
+
+#include "platform/render/scene_renderer.h"
+#include "platform/window/gl_context.h"
+#include "platform/window/window_input.h"
+
+namespace platform::window {
+
+namespace {
+
+/// A context with the renderer on it; the renderer goes first, while its context still is.
+class GlSurface : public graphics::Surface {
+  public:
+    /// False with `error` when the renderer cannot serve on the context.
+    bool Init(std::unique_ptr<GlContext> context, std::string& error, std::string& warning) {
+        context_ = std::move(context);
+        context_->MakeCurrent();
+        return renderer_.Init(error, warning);
+    }
+    void Draw(Engine& engine) override {
+        context_->MakeCurrent();
+        renderer_.Draw(engine, context_->width(), context_->height());
+    }
+    Texture2D Read() const override {
+        return renderer_.ReadPixels(context_->width(), context_->height());
+    }
+    void Present() override { context_->Present(); }
+    graphics::WindowSignals Pump() override { return input_ ? input_->Pump() : WindowSignals{}; }
+    bool vsync() const override { return context_->vsync(); }
+
+    /// Window input: pointer events into the engine, the drawable size into Screen.
+    void AttachInput(const std::optional<DeviceProfile>& profile) {
+        input_.emplace(context_->sdlWindow(), profile);
+        input_->ApplySize();
+    }
+
+  private:
+    std::unique_ptr<GlContext> context_;
+    render::SceneRenderer renderer_;
+    std::optional<WindowInput> input_;
+};
+
+std::unique_ptr<graphics::Surface> OpenWindow(const std::string& title, int width, int height,
+                                              const std::optional<DeviceProfile>& profile,
+                                              std::string& error, std::string& warning) {
+    auto context = GlContext::OpenWindow(title, width, height, error);
+    if (!context)
+        return nullptr;
+    auto surface = std::make_unique<GlSurface>();
+    if (!surface->Init(std::move(context), error, warning))
+        return nullptr;
+    surface->AttachInput(profile);
+    return surface;
+}
+
+std::unique_ptr<graphics::Surface> OpenOffscreen(int width, int height, std::string& error,
+                                                 std::string& warning) {
+    auto context = GlContext::OpenOffscreen(width, height, error);
+    if (!context)
+        return nullptr;
+    auto surface = std::make_unique<GlSurface>();
+    if (!surface->Init(std::move(context), error, warning))
+        return nullptr;
+    return surface;
+}
+
+}  // namespace
+
+const graphics::Backend& LinkedBackend() {
+    static const graphics::Backend backend{OpenWindow, OpenOffscreen};
+    return backend;
+}
+
+const graphics::Backend* LinkedProvider(std::string&) {
+    return &LinkedBackend();
+}
+
+}  // namespace platform::window
+
+extern "C" const platform::graphics::Backend* nutrun_graphics_backend() {
+    return &platform::window::LinkedBackend();
+}

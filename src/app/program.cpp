@@ -20,9 +20,9 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
+#include "platform/graphics/graphics.h"
 #include "platform/image/png_codec.h"
 #include "platform/platform.h"
-#include "platform/graphics/graphics.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
@@ -65,8 +65,8 @@ struct RunScope {
 
 /// The renderer drawing headless runs offscreen (--headless --render): null with `error` when
 /// the graphics or a GL context cannot be had.
-std::unique_ptr<platform::graphics::Surface> OpenOffscreen(int width, int height, std::string& error,
-                                                           std::ostream& err) {
+std::unique_ptr<platform::graphics::Surface> OpenOffscreen(int width, int height,
+                                                           std::string& error, std::ostream& err) {
     const platform::graphics::Backend* graphics = platform::graphics::GetBackend(error);
     if (!graphics)
         return nullptr;
@@ -229,8 +229,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             if (o.windowWidth > 0)
                 platform::Screen::SetResolution(o.windowWidth, o.windowHeight);
             std::string glError;
-            offscreen = OpenOffscreen(platform::Screen::width(), platform::Screen::height(),
-                                      glError, err);
+            offscreen =
+                OpenOffscreen(platform::Screen::width(), platform::Screen::height(), glError, err);
             if (!offscreen)
                 err << "nutrun: " << glError << "; --render is off"
                     << (o.screenshot.empty() ? "" : " and the screenshot is the side view") << "\n";

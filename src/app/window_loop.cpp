@@ -10,8 +10,8 @@
 #include "app/pause_key.h"
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
-#include "platform/image/png_codec.h"
 #include "platform/graphics/graphics.h"
+#include "platform/image/png_codec.h"
 #include "platform/ui/screen.h"
 
 namespace app {

@@ -35,7 +35,9 @@ struct Side {
     ~Side() {
         for (auto& b : bodies)
             world->removeRigidBody(b.get());
-        // The statics stay in: the world's own teardown must cope with parked ones.
+        // The statics stay in: the world's own teardown must cope with parked ones, before
+        // the objects go.
+        world.reset();
     }
 
     btCollisionObject* AddStatic(btVector3 at) {

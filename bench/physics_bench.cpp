@@ -80,25 +80,27 @@ void BM_Playground60s(benchmark::State& state) {
 }
 BENCHMARK(BM_Playground60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A track of `tiles` tiles (10 units long, wide enough for every lane) with `hamsters`
-// hamsters running on it side by side, 3 units apart.
+// A track of `tiles` tiles (10 units long) with `hamsters` hamsters running on it one behind
+// the other, 4 units apart: the game steers every hamster to the middle of the track, so side by
+// side they would pile up.
+constexpr float kHamsterSpacing = 4.0f;
+
 struct Track {
     std::unique_ptr<Engine> engine;
 
     Track(int hamsters, int tiles) {
         engine = std::make_unique<Engine>();
         GameLayers::Configure(PhysicsWorld::Get());
-        const float lanes = 3.0f * static_cast<float>(hamsters);
         for (int i = 0; i < tiles; ++i) {
             auto* tile = engine->CreateObject("Tile");
             tile->SetLayer(GameLayers::Ground);
             tile->transform().SetPosition({0, -0.5f, 5.0f + 10.0f * static_cast<float>(i)});
-            tile->AddComponent<BoxCollider>()->SetSize({5.0f + lanes, 1, 10});
+            tile->AddComponent<BoxCollider>()->SetSize({8, 1, 10});
         }
         auto* listener = engine->CreateObject("Game Over")->AddComponent<GameOverListener>();
         for (int h = 0; h < hamsters; ++h) {
-            float x = 3.0f * (static_cast<float>(h) - 0.5f * static_cast<float>(hamsters - 1));
-            HamsterRig rig = BuildHamsterRig(*engine, {x, 0, 1});
+            HamsterRig rig =
+                BuildHamsterRig(*engine, {0, 0, 1 + kHamsterSpacing * static_cast<float>(h)});
             rig.root->SetActive(false);
             auto* movement = rig.root->AddComponent<PlayerMovement>();
             movement->data = {
@@ -119,37 +121,80 @@ struct Track {
         for (int i = 0; i < 25; ++i)
             engine->Frame(0.02f);
     }
+
+    /// True while every hamster is still running on the track.
+    bool AllOnTrack() {
+        for (auto* m : engine->FindObjectsOfType<PlayerMovement>())
+            if (m->sceneObject().transform().position().y < -0.5f)
+                return false;
+        return true;
+    }
 };
+
+// Each iteration times the same window of steps on a fresh track, so every configuration is
+// measured running, never after the hamsters have left the end of a short track. The reported
+// time is per step.
+constexpr int kWindowSteps = 250;  // 5 s of running, 80 units: inside the 30-tile track
+
+Track Prepared(benchmark::State& state) {
+    return Track(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
 
 // One frame of 0.02 s: exactly one physics step, with everything the game does around it.
 void BM_GameStepOnTrack(benchmark::State& state) {
-    Track track(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    PhysicsWorld& physics = PhysicsWorld::Get();
-    double bullet0 = physics.bulletSeconds();
-    auto start = std::chrono::steady_clock::now();
+    double bullet = 0, queries = 0, total = 0;
     int64_t steps = 0;
+    int bodies = 0, joints = 0;
     for (auto _ : state) {
-        track.engine->Frame(0.02f);
-        ++steps;
+        Track track = Prepared(state);
+        PhysicsWorld& physics = PhysicsWorld::Get();
+        double bullet0 = physics.bulletSeconds(), queries0 = physics.bulletQuerySeconds();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kWindowSteps; ++i)
+            track.engine->Frame(0.02f);
+        double window =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(window / kWindowSteps);
+        if (!track.AllOnTrack()) {
+            state.SkipWithError("a hamster left the track inside the window");
+            return;
+        }
+        bullet += physics.bulletSeconds() - bullet0;
+        queries += physics.bulletQuerySeconds() - queries0;
+        total += window;
+        steps += kWindowSteps;
+        bodies = physics.bullet().getNumCollisionObjects();
+        joints = physics.bullet().getNumConstraints();
     }
-    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double bullet = physics.bulletSeconds() - bullet0;
-    // Bullet's share of these very steps, and everything else the game does per step.
-    state.counters["bullet_us"] = bullet / static_cast<double>(steps) * 1e6;
-    state.counters["game_us"] = (total - bullet) / static_cast<double>(steps) * 1e6;
-    state.counters["total_over_bullet"] = total / bullet;
-    state.counters["bodies"] = PhysicsWorld::Get().bullet().getNumCollisionObjects();
-    state.counters["joints"] = PhysicsWorld::Get().bullet().getNumConstraints();
+    // Bullet's share of these very steps (its stepping, and the sweeps, contact tests and rays
+    // the game asks of it), and everything else the game does per step.
+    auto perStep = [&](double seconds) { return seconds / static_cast<double>(steps) * 1e6; };
+    state.counters["bullet_us"] = perStep(bullet);
+    state.counters["queries_us"] = perStep(queries);
+    state.counters["game_us"] = perStep(total - bullet - queries);
+    state.counters["total_over_bullet"] = total / (bullet + queries);
+    state.counters["total_over_stepping"] = total / bullet;
+    state.counters["bodies"] = bodies;
+    state.counters["joints"] = joints;
 }
 
-// The same world, stepped by Bullet alone.
+// The same world, stepped by Bullet alone for the same window.
 void BM_RawBulletStepOnTrack(benchmark::State& state) {
-    Track track(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
-    for (auto _ : state)
-        world.stepSimulation(0.02f, 0, 0.02f);
-    state.counters["bodies"] = world.getNumCollisionObjects();
-    state.counters["joints"] = world.getNumConstraints();
+    int bodies = 0, joints = 0;
+    for (auto _ : state) {
+        Track track = Prepared(state);
+        btDiscreteDynamicsWorld& world = PhysicsWorld::Get().bullet();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kWindowSteps; ++i)
+            world.stepSimulation(0.02f, 0, 0.02f);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+            kWindowSteps);
+        bodies = world.getNumCollisionObjects();
+        joints = world.getNumConstraints();
+    }
+    state.counters["bodies"] = bodies;
+    state.counters["joints"] = joints;
 }
 
 /// Prints the ratios the targets are stated in: the game step over Bullet's share of it (one
@@ -165,6 +210,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
             times_[key] = r.GetAdjustedRealTime();
             if (auto it = r.counters.find("total_over_bullet"); it != r.counters.end())
                 overBullet_[key] = it->second.value;
+            if (auto it = r.counters.find("total_over_stepping"); it != r.counters.end())
+                overStepping_[key] = it->second.value;
         }
     }
     void Finalize() override {
@@ -183,8 +230,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
         auto over = overBullet_.find(Key{step, base});
         if (over == overBullet_.end() && overBullet_.size() == 1)
             over = overBullet_.begin();
-        if (over != overBullet_.end())
+        if (over != overBullet_.end()) {
             line(step + "/" + over->first.args + " total / Bullet's share", over->second, 1.1);
+            std::printf("ratio %s/%s total / Bullet's stepping alone = %.2f\n", step.c_str(),
+                        over->first.args.c_str(), overStepping_[over->first]);
+        }
         double one = time(base);
         if (one <= 0)
             return;
@@ -207,7 +257,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             return function != o.function ? function < o.function : args < o.args;
         }
     };
-    std::map<Key, double> times_, overBullet_;
+    std::map<Key, double> times_, overBullet_, overStepping_;
 };
 
 // `--hamsters N` and `--tiles N` pick one configuration; they are taken out of the arguments
@@ -247,7 +297,10 @@ int main(int argc, char** argv) {
     for (auto* fn : {&BM_GameStepOnTrack, &BM_RawBulletStepOnTrack}) {
         auto* b = benchmark::RegisterBenchmark(
             fn == &BM_GameStepOnTrack ? "BM_GameStepOnTrack" : "BM_RawBulletStepOnTrack", fn);
-        b->ArgNames({"hamsters", "tiles"})->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+        b->ArgNames({"hamsters", "tiles"})
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(10);
         for (auto [h, t] : configurations)
             b->Args({h, t});
     }

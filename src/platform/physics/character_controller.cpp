@@ -1,4 +1,5 @@
 #include "platform/physics/character_controller.h"
+#include "platform/physics/bullet_world.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -6,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/world_internal.h"
 
 namespace platform {
 
@@ -88,7 +90,10 @@ uint32_t CharacterController::Move(Vec3 motion) {
         PenetrationCallback pen;
         pen.self = object_.get();
         pen.mask = mask;
-        cw.contactTest(object_.get(), pen);
+        {
+            world_detail::QueryClock clock(world.querySeconds_);
+            cw.contactTest(object_.get(), pen);
+        }
         if (pen.deepest <= 0)
             break;
         pos += bt::FromBt(pen.push);
@@ -101,7 +106,10 @@ uint32_t CharacterController::Move(Vec3 motion) {
     for (int iter = 0; iter < 4 && remaining.LengthSquared() > 1e-12f; ++iter) {
         btVector3 from = bt::ToBt(pos), to = bt::ToBt(pos + remaining);
         SweepCallback cb(object_.get(), mask, from, to);
-        cw.convexSweepTest(shape, btTransform(upright, from), btTransform(upright, to), cb);
+        {
+            world_detail::QueryClock clock(world.querySeconds_);
+            cw.convexSweepTest(shape, btTransform(upright, from), btTransform(upright, to), cb);
+        }
         if (!cb.hasHit()) {
             pos += remaining;
             break;
@@ -128,7 +136,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
         remaining = into < 0 ? rest - n * into : rest;
     }
     object_->setWorldTransform(btTransform(upright, bt::ToBt(pos)));
-    cw.updateSingleAabb(object_.get());
+    world.world_->UpdateAabb(object_.get());
     t.SetPosition(pos - offset);
     syncedVersion_ = t.version();
     float dt = Time::deltaTime();

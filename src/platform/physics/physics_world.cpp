@@ -1,4 +1,5 @@
 #include "platform/physics/physics_world.h"
+#include "platform/physics/bullet_world.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -52,8 +53,8 @@ PhysicsWorld::PhysicsWorld()
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())) {
+      world_(std::make_unique<BulletWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get())) {
     matrix_.fill(kAllLayers);
     auto filter = std::make_unique<LayerFilter>();
     filter->matrix = &matrix_;
@@ -74,6 +75,10 @@ PhysicsWorld::~PhysicsWorld() {
         world_->removeConstraint(world_->getConstraint(i));
     for (int i = world_->getNumCollisionObjects(); i-- > 0;)
         world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    return *world_;
 }
 
 PhysicsWorld& PhysicsWorld::Get() {

@@ -28,6 +28,10 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+
+namespace platform {
+class BulletWorld;
+}
 struct btOverlapFilterCallback;
 
 namespace platform {
@@ -98,7 +102,10 @@ class PhysicsWorld : public EngineSystem {
     /// Wall-clock seconds spent inside Bullet's own stepping so far (benchmarks read it to
     /// tell the game's share of a step from Bullet's).
     double bulletSeconds() const { return bulletSeconds_; }
-    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    /// Wall-clock seconds Bullet spent answering the game's own queries between steps (the
+    /// character's sweeps and contact tests, rays, overlap tests).
+    double bulletQuerySeconds() const { return querySeconds_; }
+    btDiscreteDynamicsWorld& bullet();
 
     // ---- component side -----------------------------------------------------------
     void MarkDirty(Collider& c);
@@ -147,7 +154,7 @@ class PhysicsWorld : public EngineSystem {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<BulletWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     Vec3 gravity_{0, -9.81f, 0};
     std::array<LayerMask, 32> matrix_;
@@ -166,6 +173,7 @@ class PhysicsWorld : public EngineSystem {
     uint64_t stamp_ = 0;
     int64_t steps_ = 0;
     double bulletSeconds_ = 0;
+    double querySeconds_ = 0;
     std::vector<Collider*> scratch_;
 };
 

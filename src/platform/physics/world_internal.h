@@ -4,10 +4,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -48,6 +50,21 @@ inline btTransform ColliderPose(const Collider& c) {
     const Transform& t = c.transform();
     return bt::Pose(t.TransformPoint(c.center()), t.rotation());
 }
+
+/// Adds the time until it goes out of scope to `total`: what a Bullet query cost.
+class QueryClock {
+  public:
+    explicit QueryClock(double& total) : total_(total) {}
+    ~QueryClock() {
+        total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    QueryClock(const QueryClock&) = delete;
+    QueryClock& operator=(const QueryClock&) = delete;
+
+  private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 /// Colliders and bodies are kept in creation order (ascending instance id).
 template <class T>

@@ -38,7 +38,10 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
     AabbCollector cb;
     cb.out = &candidates;
     btVector3 r(radius, radius, radius);
-    broadphase_->aabbTest(bt::ToBt(center) - r, bt::ToBt(center) + r, cb);
+    {
+        QueryClock clock(querySeconds_);
+        broadphase_->aabbTest(bt::ToBt(center) - r, bt::ToBt(center) + r, cb);
+    }
     scratch_.clear();
     auto consider = [&](Collider* c) {
         if (!c || !c->isActiveAndEnabled())
@@ -95,7 +98,10 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     RayFilter cb(from, to);
     cb.mask = mask;
     cb.ignoreTriggers = triggers == QueryTriggers::Ignore;
-    world_->rayTest(from, to, cb);
+    {
+        QueryClock clock(querySeconds_);
+        world_->rayTest(from, to, cb);
+    }
     if (!cb.hasHit())
         return false;
     hit.collider = ColliderOf(cb.m_collisionObject, cb.child);

@@ -8,6 +8,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -43,7 +44,7 @@ void PhysicsWorld::PushTransforms(float dt) {
             continue;
         }
         c->object_->setWorldTransform(ColliderPose(*c));
-        world_->updateSingleAabb(c->object_.get());
+        world_->UpdateAabb(c->object_.get());
     }
     movedColliders_.clear();
     for (Rigidbody* b : movedBodies_) {
@@ -66,7 +67,7 @@ void PhysicsWorld::PushTransforms(float dt) {
             body->setInterpolationWorldTransform(pose);
             body->activate(true);
         }
-        world_->updateSingleAabb(body);
+        world_->UpdateAabb(body);
     }
     movedBodies_.clear();
     if (!dirtyColliders_.empty())

@@ -152,4 +152,20 @@ TEST(BulletWorld, ParkedStaticsStayInQueriesAndContacts) {
     EXPECT_NEAR(parking.bodies.back()->getWorldTransform().getOrigin().y(), 0.9f, 0.05f);
 }
 
+// A track laid tile after tile grows Bullet's tree into a chain; past the limit it is rebuilt
+// balanced, and bodies still land on the tiles where they are.
+TEST(BulletWorld, ATreeGrownIntoAChainIsRebalanced) {
+    Side line(true);
+    for (int i = 0; i < 400; ++i)
+        line.AddStatic(btVector3(0, 0, 5.0f * i));
+    auto& world = static_cast<platform::BulletWorld&>(*line.world);
+    ASSERT_GT(world.treeDepth(), platform::BulletWorld::kMaxTreeDepth);
+    line.AddBody(&line.ball, btVector3(0, 3.0f, 1500.0f), btVector3(0, 0, 0));
+    line.world->stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+    EXPECT_LE(world.treeDepth(), 12);  // log2 of 401 leaves, rounded up, and a little
+    for (int i = 0; i < 180; ++i)
+        line.world->stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+    EXPECT_NEAR(line.bodies.back()->getWorldTransform().getOrigin().y(), 0.9f, 0.05f);
+}
+
 }  // namespace

@@ -82,6 +82,17 @@ void BulletWorld::Refill() {
         if (!IsParked(m_collisionObjects[i]))
             refreshed_.push_back(m_collisionObjects[i]);
     membersChanged_ = false;
+    balancePending_ = true;
+}
+
+void BulletWorld::saveKinematicState(btScalar timeStep) {
+    // Each body derives its own velocity from its own poses, so the order does not matter.
+    if (membersChanged_)
+        Refill();
+    for (btCollisionObject* o : refreshed_)
+        if (btRigidBody* body = btRigidBody::upcast(o);
+            body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
 }
 
 void BulletWorld::updateAabbs() {
@@ -90,6 +101,10 @@ void BulletWorld::updateAabbs() {
     for (btCollisionObject* o : refreshed_)
         if (m_forceUpdateAllAabbs || o->isActive())
             updateSingleAabb(o);
+    if (balancePending_) {
+        balancePending_ = false;
+        BalanceIfDeep();
+    }
     auto parked =
         std::remove_if(refreshed_.begin(), refreshed_.end(), [this](btCollisionObject* o) {
             if (!Parkable(o))
@@ -98,6 +113,16 @@ void BulletWorld::updateAabbs() {
             return true;
         });
     refreshed_.erase(parked, refreshed_.end());
+}
+
+int BulletWorld::treeDepth() const {
+    const btDbvt& tree = broadphase_->m_sets[btDbvtBroadphase::DYNAMIC_SET];
+    return tree.m_root ? btDbvt::maxdepth(tree.m_root) : 0;
+}
+
+void BulletWorld::BalanceIfDeep() {
+    if (treeDepth() > kMaxTreeDepth)
+        broadphase_->optimize();
 }
 
 void BulletWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {

@@ -57,6 +57,19 @@ struct Side {
         world->addRigidBody(b.get());
         bodies.push_back(std::move(b));
     }
+    // A kinematic platform the test moves itself; what rests on it rides on the velocity
+    // Bullet derives from its poses.
+    btRigidBody* AddLift(btVector3 at) {
+        auto b = std::make_unique<btRigidBody>(0, nullptr, &tileShape, btVector3(0, 0, 0));
+        b->setCollisionFlags((b->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                             btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setActivationState(DISABLE_DEACTIVATION);
+        b->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+        world->addRigidBody(b.get());
+        bodies.push_back(std::move(b));
+        return bodies.back().get();
+    }
     void Moved(btCollisionObject* o) {
         if (auto* parking = dynamic_cast<platform::BulletWorld*>(world.get()))
             parking->UpdateAabb(o);
@@ -117,6 +130,15 @@ TEST(BulletWorld, StepsBitForBitLikeBulletsOwnWorldWhileStaticsComeMoveAndGo) {
             }
             if (step == 120)  // a new one comes where bodies roll
                 s->AddStatic(btVector3(10.0f, 0.2f, 20.0f));
+            if (step == 150) {  // a lift comes, moving from its first step, with a crate on it
+                s->AddLift(btVector3(40.0f, 0, 10.0f));
+                s->AddBody(&s->crate, btVector3(40.0f, 0.8f, 10.0f), btVector3(0, 0, 0));
+            }
+            if (step >= 150) {
+                btRigidBody* lift = s->bodies[8].get();
+                lift->getWorldTransform().getOrigin() += btVector3(0, 0.01f, 0.02f);
+                s->Moved(lift);
+            }
             if (s == &parking && step == 91) {  // the bodies' staging list outlived the removals
                 ASSERT_EQ(StagedProxies(parking.broadphase), world.refreshedPerStep());
             }
@@ -131,7 +153,9 @@ TEST(BulletWorld, StepsBitForBitLikeBulletsOwnWorldWhileStaticsComeMoveAndGo) {
         }
     }
     // Only the bodies are refreshed once the statics rest; the bodies did touch the tiles.
-    EXPECT_EQ(world.refreshedPerStep(), 8);
+    EXPECT_EQ(world.refreshedPerStep(), 10);
+    EXPECT_GT(parking.bodies[9]->getWorldTransform().getOrigin().y(), 1.5f)
+        << "the lift carried it";
     EXPECT_GT(plain.dispatcher.getNumManifolds(), 0);
 }
 

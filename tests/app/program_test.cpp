@@ -302,28 +302,7 @@ namespace {
 /// Runs the built program in a process of its own: its standard error holds the log's echo
 /// as well as the program's own lines.
 RunResult RunBinary(const std::vector<std::string>& args, const testing_support::TempDir& dir) {
-    auto quote = [](const std::string& s) {
-        std::string q = "'";
-        for (char c : s) {
-            if (c == '\'')
-                q += "'\\''";
-            else
-                q += c;
-        }
-        q += '\'';
-        return q;
-    };
-    std::string command = quote(NUTRUN_BIN);
-    for (const auto& a : args)
-        command.append(" ").append(quote(a));
-    const auto out = dir.path() / "stdout", err = dir.path() / "stderr";
-    command.append(" >").append(quote(out.string()));
-    command.append(" 2>").append(quote(err.string())).append(" </dev/null");
-    int status = std::system(command.c_str());
-    RunResult r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ""};
-    platform::ReadTextFile(out, r.out);
-    platform::ReadTextFile(err, r.err);
-    return r;
+    return testing_support::RunProcess(NUTRUN_BIN, args, dir.path());
 }
 
 TEST(ProgramTest, ABrokenFileIsOneLineOnStandardError) {

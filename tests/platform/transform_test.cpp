@@ -113,4 +113,38 @@ TEST_F(TransformTest, UnrelatedChangesLeaveTheVersionAlone) {
     EXPECT_GT(leaf->version(), v);
 }
 
+// Writing back the very bits a transform holds (an animated bone that does not move this frame)
+// is no change; any other bits are one, even a zero of the other sign.
+TEST_F(TransformTest, TheSameBitsWrittenAgainAreNoChange) {
+    mid->SetLocalRotation(Quat::Euler(10, 20, 30));
+    mid->SetLocalScale({1, 2, 1});
+    (void)leaf->position();
+    uint64_t v = leaf->version();
+    mid->SetLocalPosition(mid->localPosition());
+    mid->SetLocalRotation(mid->localRotation());
+    mid->SetLocalScale(mid->localScale());
+    EXPECT_EQ(leaf->version(), v);
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {"position",
+         [&] {
+             mid->SetLocalPosition({-0.0f, 2, 0});
+         }},
+        {"rotation", [&] { mid->SetLocalRotation(Quat::Euler(10, 20, 30.001f)); }},
+        {"scale",
+         [&] {
+             mid->SetLocalScale({1, 2, 1.0001f});
+         }},
+    };
+    for (const Case& c : cases) {
+        uint64_t before = leaf->version();
+        c.write();
+        EXPECT_GT(leaf->version(), before) << c.what;
+        (void)leaf->position();
+    }
+}
+
 }  // namespace

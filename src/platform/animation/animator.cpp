@@ -539,6 +539,8 @@ void Animator::Bind() {
             b.restModel = (toModel * t->rotation()).Normalized();
             b.parentRestModel =
                 t->parent() ? (toModel * t->parent()->rotation()).Normalized() : Quat{};
+            b.restModelInverse = b.restModel.Inverse();
+            b.parentRestModelInverse = b.parentRestModel.Inverse();
         }
         b.bound = true;
     }
@@ -586,9 +588,9 @@ void Animator::WritePose() {
         }
         // The pose rotation is about the character's axes at the bone's pivot: conjugate it
         // into the bone's rest frame so rigs with any local bone axes read the same.
-        Quat delta = b.restModel.Inverse() * p.rotation * b.restModel;
+        Quat delta = b.restModelInverse * p.rotation * b.restModel;
         t->SetLocalRotation((b.restLocal * delta).Normalized());
-        t->SetLocalPosition(b.restPosition + b.parentRestModel.Inverse() * p.offset);
+        t->SetLocalPosition(b.restPosition + b.parentRestModelInverse * p.offset);
         t->SetLocalScale(Scale(b.restScale, p.scale));
     }
 }

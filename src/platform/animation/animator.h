@@ -126,8 +126,10 @@ class Animator : public Component {
         Quat restLocal{};
         Vec3 restPosition{};
         Vec3 restScale{1, 1, 1};
-        Quat restModel{};        // rest rotation relative to the animator's object
-        Quat parentRestModel{};  // the parent's, to bring offsets into the parent's space
+        Quat restModel{};         // rest rotation relative to the animator's object
+        Quat parentRestModel{};   // the parent's, to bring offsets into the parent's space
+        Quat restModelInverse{};  // both inverted once at binding, not for every pose
+        Quat parentRestModelInverse{};
         bool bound = false;
     };
 

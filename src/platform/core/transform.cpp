@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -9,7 +10,13 @@ namespace platform {
 
 namespace {
 uint64_t versionCounter = 0;
+
+// A value written again bit for bit is no change: nothing below it moves and nobody is told.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+}  // namespace
 
 void Transform::Changed() {
     localVersion_ = ++versionCounter;
@@ -35,14 +42,21 @@ void Transform::RemoveObserver(Observer& o) {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_))
+        return;
     localPosition_ = p;
     Changed();
 }
 void Transform::SetLocalRotation(Quat q) {
-    localRotation_ = q.Normalized();
+    q = q.Normalized();
+    if (SameBits(q, localRotation_))
+        return;
+    localRotation_ = q;
     Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_))
+        return;
     localScale_ = s;
     Changed();
 }

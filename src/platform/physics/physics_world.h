@@ -175,6 +175,7 @@ class PhysicsWorld : public EngineSystem {
     double bulletSeconds_ = 0;
     double querySeconds_ = 0;
     std::vector<Collider*> scratch_;
+    std::vector<const btCollisionObject*> candidates_;  // the overlap test's, kept between calls
 };
 
 }  // namespace platform

@@ -34,9 +34,9 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
     Rebuild();
     if (radius < 0)
         return 0;
-    std::vector<const btCollisionObject*> candidates;
+    candidates_.clear();
     AabbCollector cb;
-    cb.out = &candidates;
+    cb.out = &candidates_;
     btVector3 r(radius, radius, radius);
     {
         QueryClock clock(querySeconds_);
@@ -53,7 +53,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
         if ((c->ClosestPoint(center) - center).LengthSquared() <= radius * radius)
             scratch_.push_back(c);
     };
-    for (const btCollisionObject* o : candidates) {
+    for (const btCollisionObject* o : candidates_) {
         if (o->getUserIndex() == bt::kColliderObject)
             consider(static_cast<Collider*>(o->getUserPointer()));
         else if (o->getUserIndex() == bt::kBodyObject)

@@ -141,17 +141,19 @@ void BulletWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     membersChanged_ = true;
 }
 
-void BulletWorld::removeRigidBody(btRigidBody* body) {
+void BulletWorld::Forget(btCollisionObject* o) {
     membersChanged_ = true;  // before unparking: the array order is about to change
-    Unpark(body);
-    std::erase(refreshed_, body);
+    Unpark(o);
+    std::erase(refreshed_, o);
+}
+
+void BulletWorld::removeRigidBody(btRigidBody* body) {
+    Forget(body);
     btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 void BulletWorld::removeCollisionObject(btCollisionObject* o) {
-    membersChanged_ = true;  // before unparking: the array order is about to change
-    Unpark(o);
-    std::erase(refreshed_, o);
+    Forget(o);
     btDiscreteDynamicsWorld::removeCollisionObject(o);
 }
 

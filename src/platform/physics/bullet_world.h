@@ -56,6 +56,8 @@ class BulletWorld final : public btDiscreteDynamicsWorld {
     bool IsParked(const btCollisionObject* o) const;
     void Park(btCollisionObject* o);
     void Unpark(btCollisionObject* o);
+    // Taken back and out of the refresh before Bullet removes it.
+    void Forget(btCollisionObject* o);
     void Refill();
     void BalanceIfDeep();
 

@@ -1,5 +1,4 @@
 #include "platform/physics/character_controller.h"
-#include "platform/physics/bullet_world.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -91,7 +90,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
         pen.self = object_.get();
         pen.mask = mask;
         {
-            world_detail::QueryClock clock(world.querySeconds_);
+            world_detail::BulletClock clock(world.querySeconds_);
             cw.contactTest(object_.get(), pen);
         }
         if (pen.deepest <= 0)
@@ -107,7 +106,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
         btVector3 from = bt::ToBt(pos), to = bt::ToBt(pos + remaining);
         SweepCallback cb(object_.get(), mask, from, to);
         {
-            world_detail::QueryClock clock(world.querySeconds_);
+            world_detail::BulletClock clock(world.querySeconds_);
             cw.convexSweepTest(shape, btTransform(upright, from), btTransform(upright, to), cb);
         }
         if (!cb.hasHit()) {

@@ -1,5 +1,4 @@
 #include "platform/physics/physics_world.h"
-#include "platform/physics/bullet_world.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -51,15 +51,15 @@ inline btTransform ColliderPose(const Collider& c) {
     return bt::Pose(t.TransformPoint(c.center()), t.rotation());
 }
 
-/// Adds the time until it goes out of scope to `total`: what a Bullet query cost.
-class QueryClock {
+/// Adds the time until it goes out of scope to `total`: what a call into Bullet cost.
+class BulletClock {
   public:
-    explicit QueryClock(double& total) : total_(total) {}
-    ~QueryClock() {
+    explicit BulletClock(double& total) : total_(total) {}
+    ~BulletClock() {
         total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
-    QueryClock(const QueryClock&) = delete;
-    QueryClock& operator=(const QueryClock&) = delete;
+    BulletClock(const BulletClock&) = delete;
+    BulletClock& operator=(const BulletClock&) = delete;
 
   private:
     double& total_;

@@ -39,7 +39,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, LayerMask mask,
     cb.out = &candidates_;
     btVector3 r(radius, radius, radius);
     {
-        QueryClock clock(querySeconds_);
+        BulletClock clock(querySeconds_);
         broadphase_->aabbTest(bt::ToBt(center) - r, bt::ToBt(center) + r, cb);
     }
     scratch_.clear();
@@ -99,7 +99,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     cb.mask = mask;
     cb.ignoreTriggers = triggers == QueryTriggers::Ignore;
     {
-        QueryClock clock(querySeconds_);
+        BulletClock clock(querySeconds_);
         world_->rayTest(from, to, cb);
     }
     if (!cb.hasHit())

@@ -4,11 +4,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/core/scene_object.h"
 #include "platform/physics/bullet_convert.h"
-#include "platform/physics/bullet_world.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -103,10 +101,10 @@ void PhysicsWorld::Simulate(float dt) {
         if (w.length2() > max * max)
             b->body_->setAngularVelocity(w * (max / w.length()));
     }
-    auto start = std::chrono::steady_clock::now();
-    world_->stepSimulation(dt, 0, dt);
-    bulletSeconds_ +=
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    {
+        BulletClock clock(bulletSeconds_);
+        world_->stepSimulation(dt, 0, dt);
+    }
     ++steps_;
     PullTransforms();
     CollectContacts();

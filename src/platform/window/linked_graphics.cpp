@@ -40,28 +40,30 @@ class GlSurface : public graphics::Surface {
     std::optional<WindowInput> input_;
 };
 
-std::unique_ptr<graphics::Surface> OpenWindow(const std::string& title, int width, int height,
-                                              const std::optional<DeviceProfile>& profile,
-                                              std::string& error, std::string& warning) {
-    auto context = GlContext::OpenWindow(title, width, height, error);
+/// The renderer on `context`; null when there is no context (its `error` is set) or the
+/// renderer cannot serve on it.
+std::unique_ptr<GlSurface> OnContext(std::unique_ptr<GlContext> context, std::string& error,
+                                     std::string& warning) {
     if (!context)
         return nullptr;
     auto surface = std::make_unique<GlSurface>();
     if (!surface->Init(std::move(context), error, warning))
         return nullptr;
-    surface->AttachInput(profile);
+    return surface;
+}
+
+std::unique_ptr<graphics::Surface> OpenWindow(const std::string& title, int width, int height,
+                                              const std::optional<DeviceProfile>& profile,
+                                              std::string& error, std::string& warning) {
+    auto surface = OnContext(GlContext::OpenWindow(title, width, height, error), error, warning);
+    if (surface)
+        surface->AttachInput(profile);
     return surface;
 }
 
 std::unique_ptr<graphics::Surface> OpenOffscreen(int width, int height, std::string& error,
                                                  std::string& warning) {
-    auto context = GlContext::OpenOffscreen(width, height, error);
-    if (!context)
-        return nullptr;
-    auto surface = std::make_unique<GlSurface>();
-    if (!surface->Init(std::move(context), error, warning))
-        return nullptr;
-    return surface;
+    return OnContext(GlContext::OpenOffscreen(width, height, error), error, warning);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+"""The track tile templates (assets/prefabs/tiles/).
+
+Tiles are 8 wide with their tops at y = 0 and run along +z from their start marker (z = 0)
+to their end marker (z = length)."""
+from .common import GROUND, HOOKABLE, NUT_PREFAB, box, write
+from .looks import (CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
+                    ground_looks, look, rope_looks)
+
+
+class TileBuilder:
+    """One tile template: a root with its Tile component and markers, and its parts."""
+
+    def __init__(self, name, length, need_dead=False):
+        self.name, self.length = name, length
+        self.objects = [
+            {"id": "root", "name": name, "components": [
+                {"type": "Tile", "fields": {"needDead": need_dead, "startPosition": "start",
+                                            "endPosition": "end"}}]},
+            {"id": "start", "name": "Start Position", "parent": "root", "position": [0, 0, 0]},
+            {"id": "end", "name": "End Position", "parent": "root", "position": [0, 0, length]},
+        ]
+
+    def add(self, obj):
+        obj.setdefault("parent", "root")
+        self.objects.append(obj)
+        return obj
+
+    def ground(self, z0, z1, name=None, deadly=False):
+        obj = {"id": name or f"ground_{z0}", "name": name or "Ground", "layer": GROUND,
+               "position": [0, -0.5, (z0 + z1) / 2],
+               "components": [box([8, 1, z1 - z0])] + ground_looks(z1 - z0, deadly, int(z0) // 8)}
+        if deadly:
+            # Its own Tile marks this floor deadly: the ground probe finds it first.
+            obj["components"].append({"type": "Tile", "fields": {"needDead": True}})
+        return self.add(obj)
+
+    def reload_volume(self, z0, z1):
+        return self.add({"id": f"reload_{z0}", "name": "Reload Volume", "tag": "ReloadLevel",
+                         "position": [0, -8, (z0 + z1) / 2],
+                         "components": [box([30, 2, z1 - z0 + 20], True)]})
+
+    def camera_marker(self, z, kind, y=3):
+        return self.add({"id": f"cam_{z}", "name": f"Camera Marker {kind}", "layer": GROUND,
+                         "position": [0, y, z],
+                         "components": [box([8, 8, 0.5], True),
+                                        {"type": "CameraTypeHolder",
+                                         "fields": {"cameraType": kind}}]})
+
+    def tutorial_marker(self, z, step):
+        return self.add({"id": f"step_{step}", "name": f"Tutorial Step {step}",
+                         "position": [0, 2, z],
+                         "components": [box([8, 16, 0.5], True),
+                                        {"type": "TutorialObject", "fields": {"step": step}}]})
+
+    def rope(self, z, name="Rope", pivot_y=6.5, length=5.2, amplitude=-55, seconds=1.0):
+        def curve(a, b):
+            return {"keys": [{"time": 0, "value": a, "inTangent": 0, "outTangent": 0},
+                             {"time": seconds, "value": b, "inTangent": 0, "outTangent": 0}]}
+        self.add({"id": "rope", "name": name, "position": [0, pivot_y, z],
+                  "components": [look(CYLINDER, [0.5, 0.2, 0.5], (0.45, 0.45, 0.5)),
+                                 {"type": "RopeHoockableObject", "fields": {
+                      "nameForAnalitycs": name, "parentForPlayer": "rope_body", "priority": 0,
+                      "moveToEndCurve": curve(0, amplitude),
+                      "moveToStartCurve": curve(amplitude, 0), "time": seconds}}]})
+        self.add({"id": "rope_body", "name": f"{name} Body", "parent": "rope", "layer": HOOKABLE,
+                  "position": [0, -length / 2, 0],
+                  "components": [{"type": "CapsuleCollider",
+                                  "fields": {"radius": 0.12, "height": length, "direction": 1}}]
+                                 + rope_looks(length)})
+
+    def prefab(self):
+        return {"objects": self.objects}
+
+
+def tile_start():
+    t = TileBuilder("Start Tile", 12)
+    t.ground(-6, 12, "Ground")
+    t.camera_marker(5, 0)
+    return t
+
+
+def tile_run(length=10, name="Run Tile"):
+    t = TileBuilder(name, length)
+    t.ground(0, length, "Ground")
+    return t
+
+
+def tile_rope(name="Rope Tile", steps=None):
+    # Run-up 8, gap 8 with the rope over its start (as on the playground), landing 8.
+    t = TileBuilder(name, 24)
+    t.ground(0, 8, "Ground In")
+    t.ground(16, 24, "Ground Out")
+    t.rope(6.5)
+    t.reload_volume(8, 16)
+    if steps:
+        t.tutorial_marker(1, steps[0])   # hold: before the rope
+        t.tutorial_marker(5.2, steps[1])  # release: as the hands reach the rope
+    return t
+
+
+def tile_lift():
+    # A bar that a tween lifts up and over the obstacle once grabbed.
+    t = TileBuilder("Lift Tile", 22)
+    t.ground(0, 22, "Ground")
+    t.add({"id": "lift", "name": "Lift Bar", "layer": HOOKABLE, "position": [0, 1.7, 4.5],
+           "components": [box([2, 0.15, 0.15]), *bar_looks(),
+                          {"type": "MoveTween", "fields": {
+                              "duration": 1.2, "useLocalSpace": True,
+                              "startPosition": [0, 1.7, 4.5], "endPosition": [0, 3.5, 9]}},
+                          {"type": "TweenHoockableObject", "fields": {
+                              "nameForAnalitycs": "Lift Bar", "parentForPlayer": "lift",
+                              "priority": 0, "tween": "lift"}}]})
+    t.add({"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
+           "position": [0, 0.75, 12],
+           "components": [box([8, 1.5, 0.6])] + danger_looks([8, 1.5, 0.6])})
+    return t
+
+
+def tile_spline():
+    # A bar that rides a spline over a gap of 10 once grabbed.
+    t = TileBuilder("Spline Tile", 28)
+    t.ground(0, 8, "Ground In")
+    t.ground(18, 28, "Ground Out")
+    t.add({"id": "spline", "name": "Ride Spline", "position": [0, 0, 0],
+           "components": [{"type": "Spline", "fields": {
+               "points": [[0, 1.7, 4], [0, 4.0, 10], [0, 3.2, 18]], "closed": False}}]})
+    t.add({"id": "ride", "name": "Ride Bar", "layer": HOOKABLE, "position": [0, 1.7, 4],
+           "components": [box([2, 0.15, 0.15]), *bar_looks(),
+                          {"type": "SplineFollower", "fields": {
+                              "spline": "spline", "follow": False, "speed": 9,
+                              "orient": False}},
+                          {"type": "SplineFollowerHoockableObject", "fields": {
+                              "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
+                              "priority": 0, "follower": "ride", "tweens": []}}]})
+    t.reload_volume(8, 18)
+    t.camera_marker(2, 1)
+    t.camera_marker(20, 0)
+    return t
+
+
+def tile_obstacle():
+    # Posts at the lane's edges: harmless in the lane, deadly to a hamster thrown sideways.
+    t = TileBuilder("Obstacle Tile", 12)
+    t.ground(0, 12, "Ground")
+    for i, x in enumerate([-2.6, 2.6]):
+        t.add({"id": f"post{i}", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
+               "position": [x, 1, 6], "components": [box([1.2, 2, 1.2])] + danger_looks([1.2, 2, 1.2])})
+    return t
+
+
+def tile_nuts(have_nuts):
+    t = TileBuilder("Nuts Tile", 14)
+    t.ground(0, 14, "Ground")
+    if have_nuts:
+        for i in range(5):
+            t.add({"id": f"nut{i}", "prefab": NUT_PREFAB, "position": [0, 0, 3 + 2 * i]})
+    return t
+
+
+def tile_deadly():
+    # A deadly floor under a rope: touching it takes the ground away.
+    t = TileBuilder("Deadly Tile", 24)
+    t.ground(0, 8, "Ground In")
+    t.ground(8, 16, "Deadly Floor", deadly=True)
+    t.ground(16, 24, "Ground Out")
+    t.rope(6.5)
+    return t
+
+
+def tile_finish():
+    t = TileBuilder("Finish Tile", 20)
+    t.ground(0, 20, "Ground")
+    t.add({"id": "finish", "name": "Finish", "position": [0, 1, 6],
+           "components": [box([8, 2, 1], True), *finish_gate_looks(),
+                          {"type": "CameraTypeHolder", "fields": {"cameraType": 2}},
+                          {"type": "WinnableTile", "fields": {
+                              "cam": "finishCam", "hamsterTarget": "target", "delay": 0.25,
+                              "effects": ["effect0", "effect1", "effect2"]}}]})
+    t.add({"id": "target", "name": "Hamster Target", "position": [0, 0.05, 14]})
+    t.add({"id": "finishCam", "name": "Finish Camera", "position": [0, 3, 8],
+           "components": [{"type": "VirtualCamera", "fields": {
+               "priority": 30, "follow": "target", "lookAt": "target",
+               "followOffset": [3, 2.5, -5]}}]})
+    for i, x in enumerate([-3, 0, 3]):
+        t.add({"id": f"effect{i}", "name": f"Finish Effect {i}", "position": [x, 1, 10],
+               "components": [{"type": "ParticleEffect", "fields": {
+                   "burstCount": 24, "lifetime": 0.8, "startSpeed": 5, "spread": 45,
+                   "gravity": 4, "startColor": CONFETTI[i], "endColor": {**CONFETTI[i], "a": 0},
+                   "startSize": 0.3, "endSize": 0.1}}]})
+    return t
+
+
+def write_tiles(have_nuts):
+    tiles = {
+        "Start": tile_start(), "Run": tile_run(), "RunLong": tile_run(20, "Long Run Tile"),
+        "Rope": tile_rope(), "Lift": tile_lift(), "Spline": tile_spline(),
+        "Obstacle": tile_obstacle(), "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(),
+        "Finish": tile_finish(),
+        "TutorialRope1": tile_rope("Tutorial Rope Tile 1", (1, 2)),
+        "TutorialRope2": tile_rope("Tutorial Rope Tile 2", (3, 4)),
+    }
+    paths = {}
+    for key, t in tiles.items():
+        paths[key] = f"prefabs/tiles/{key}.tile.prefab.json"
+        write(paths[key], t.prefab())
+    return paths

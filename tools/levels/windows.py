@@ -1,0 +1,115 @@
+"""The level screens: window prefabs (assets/prefabs/windows/), their data assets
+(assets/data/windows/), the windows controller and the main canvas."""
+from .common import DANCES_WINDOW, NUTS_COUNTER, write
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0)):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": {"x": anchor_min[0], "y": anchor_min[1]},
+        "anchorMax": {"x": anchor_max[0], "y": anchor_max[1]},
+        "anchoredPosition": {"x": pos[0], "y": pos[1]}, "sizeDelta": {"x": size[0], "y": size[1]}}}
+
+
+def full():
+    return rect((0, 0), (1, 1))
+
+
+def label(oid, name, parent, text, pos, size=(700, 120), font=72, extra=None):
+    comps = [rect((0.5, 0.5), (0.5, 0.5), pos, size),
+             {"type": "Text", "fields": {"text": text, "fontSize": font, "alignment": 4,
+                                         "color": {"r": 1, "g": 1, "b": 1, "a": 1},
+                                         "raycastTarget": False}}]
+    return {"id": oid, "name": name, "parent": parent, "components": comps + (extra or [])}
+
+
+def button(oid, name, parent, text, pos, behaviours, size=(560, 160)):
+    return [
+        {"id": oid, "name": name, "parent": parent, "components": [
+            rect((0.5, 0.5), (0.5, 0.5), pos, size),
+            {"type": "Image", "fields": {"color": {"r": 1, "g": 0.75, "b": 0.2, "a": 1},
+                                         "raycastTarget": True}},
+            {"type": "Button"}] + behaviours},
+        label(f"{oid}_label", "Label", oid, text, (0, 0), size, 64),
+    ]
+
+
+def window_prefab(name, tint, content, root_extra=None):
+    objects = [
+        {"id": "root", "name": name, "components": [
+            full(), {"type": "Window"},
+            {"type": "Animator", "fields": {"builtinController": "Window", "updateMode": 1}},
+            {"type": "AnimationWindow", "fields": {"animOpenKey": "IsOpen",
+                                                   "closeAnimTime": 0.25}}] + (root_extra or [])},
+        {"id": "background", "name": "Background", "parent": "root", "components": [
+            full(), {"type": "Image", "fields": {"color": tint, "raycastTarget": False}}]},
+        {"id": "content", "name": "Content", "parent": "root",
+         "components": [full(), {"type": "SafeArea"}]},
+    ]
+    return {"objects": objects + content}
+
+
+def nuts_counter():
+    return {"id": "nuts", "prefab": NUTS_COUNTER, "parent": "content"}
+
+
+def open_window(data, close=True):
+    return {"type": "OpenWindowButton", "fields": {"window": data, "closeCurrentWindow": close}}
+
+
+def write_windows(have_dances):
+    data = {wid: f"data/windows/{title} Window.asset.json"
+            for wid, title in [("Start", "Start"), ("Win", "Win"), ("Lose", "Lose"),
+                               ("Game", "Game"), ("Pause", "Pause")]}
+    prefabs = {wid: f"prefabs/windows/{wid}Window.prefab.json" for wid in data}
+    for wid in data:
+        write(data[wid], {"id": wid, "windowPrefab": prefabs[wid]})
+
+    start = [label("level", "Level Label", "content", "Level", (0, 520), extra=[{"type": "LevelView"}])]
+    start += button("start", "Start Button", "content", "Start", (0, -300),
+                    [{"type": "StartGameButton"}, open_window(data["Game"])])
+    if have_dances:
+        start.append(nuts_counter())
+        start += button("dances", "Dances Button", "content", "Dances", (0, -520),
+                        [open_window(DANCES_WINDOW)])
+    write(prefabs["Start"], window_prefab("StartWindow", {"r": 0.35, "g": 0.2, "b": 0.2, "a": 0.35},
+                                          start))
+
+    game = button("pause", "Pause Button", "content", "II", (-430, 820),
+                  [open_window(data["Pause"], False)], size=(160, 160))
+    if have_dances:
+        game.append(nuts_counter())
+    write(prefabs["Game"], window_prefab("GameWindow", {"r": 0, "g": 0, "b": 0, "a": 0}, game))
+
+    pause = [label("title", "Title", "content", "Pause", (0, 400))]
+    pause += button("resume", "Resume Button", "content", "Resume", (0, 0),
+                    [open_window(data["Game"])])
+    pause += button("restart", "Restart Button", "content", "Restart", (0, -220),
+                    [{"type": "RestartLevelButton", "fields": {"afterLose": False}}])
+    write(prefabs["Pause"], window_prefab("PauseWindow", {"r": 0, "g": 0, "b": 0, "a": 0.55},
+                                          pause, [{"type": "TimeScaleEnabler"}]))
+
+    win = [label("level", "Level Label", "content", "Level", (0, 520), extra=[{"type": "LevelView"}]),
+           label("title", "Title", "content", "Completed!", (0, 360))]
+    win += button("next", "Next Button", "content", "Next", (0, -300), [{"type": "NextLevelButton"}])
+    write(prefabs["Win"], window_prefab("WinWindow", {"r": 0.15, "g": 0.55, "b": 0.2, "a": 0.35}, win))
+
+    lose = [label("title", "Title", "content", "Failed", (0, 360))]
+    lose += button("retry", "Retry Button", "content", "Retry", (0, -300),
+                   [{"type": "RestartLevelButton", "fields": {"afterLose": True}}])
+    write(prefabs["Lose"], window_prefab("LoseWindow", {"r": 0.55, "g": 0.15, "b": 0.2, "a": 0.35},
+                                         lose))
+
+    listed = [data["Win"], data["Lose"], data["Game"], data["Pause"]]
+    if have_dances:
+        listed.append(DANCES_WINDOW)
+    write("prefabs/windows/WindowsController.prefab.json", {"objects": [
+        {"name": "WindowsController", "components": [
+            {"type": "WindowsController", "fields": {
+                "canvas": "prefabs/windows/MainCanvas.prefab.json", "createAllWindows": True,
+                "firstWindowData": data["Start"], "windowsData": listed}}]}]})
+    write("prefabs/windows/MainCanvas.prefab.json", {"objects": [
+        {"name": "Main Canvas", "components": [
+            {"type": "Canvas", "fields": {"sortingOrder": 10,
+                                          "referenceResolution": {"x": 1080, "y": 1920},
+                                          "matchWidthOrHeight": 0}}]}]})
+    return data

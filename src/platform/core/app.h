@@ -25,6 +25,12 @@ class App {
     /// Root of the shipped assets (scenes, prefabs, data assets, resources).
     static std::filesystem::path AssetsPath();
     static void SetAssetsPath(std::filesystem::path dir);
+
+    /// Called after every completed write below the persistent data directory: where that
+    /// directory is a copy of a store kept elsewhere (the browser's IndexedDB), the hook
+    /// brings the store up to date. One per process; null for none.
+    static void SetPersistentDataWrittenHook(void (*hook)());
+    static void PersistentDataWritten();
 };
 
 namespace detail {

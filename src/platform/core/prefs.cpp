@@ -67,6 +67,8 @@ void Store() {
     std::filesystem::rename(tmp, path, ec);
     if (ec)
         Log::Error("Prefs: cannot replace " + path.string() + ": " + ec.message());
+    else
+        App::PersistentDataWritten();
 }
 }  // namespace
 

@@ -4,6 +4,15 @@
 
 namespace platform {
 
+namespace {
+// A device is the process's, not an engine's: engines come and go over one motor.
+Haptics::Motor gMotor = nullptr;
+}  // namespace
+
+void Haptics::SetMotor(Motor motor) {
+    gMotor = motor;
+}
+
 void Haptics::Feedback(HapticType type, bool defaultToRegularVibrate, bool allowRumble,
                        Component* routineHost, int controllerId) {
     ServiceRecorder::Record("haptics", "Feedback",
@@ -12,10 +21,14 @@ void Haptics::Feedback(HapticType type, bool defaultToRegularVibrate, bool allow
                              {"allowRumble", allowRumble},
                              {"routineHost", routineHost != nullptr},
                              {"controllerId", controllerId}});
+    if (gMotor)
+        gMotor(type, false);
 }
 
 void Haptics::Vibrate() {
     ServiceRecorder::Record("haptics", "Vibrate");
+    if (gMotor)
+        gMotor(HapticType::None, true);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// The haptics library: feedback of a type and plain device vibration. Headless and desktop
-// runs have no motor; every call is recorded (service "haptics") for tests and the log.
+// The haptics library: feedback of a type and plain device vibration. Every call is recorded
+// (service "haptics") for tests and the log; a platform with a motor (the browser's Vibration
+// API) also plays it there. Headless and desktop runs have none.
 #pragma once
 
 namespace platform {
@@ -33,6 +34,11 @@ class Haptics {
                          int controllerId = -1);
     /// A plain device vibration.
     static void Vibrate();
+
+    /// What plays feedback on a device: `type`, or a plain vibration when `plain`.
+    using Motor = void (*)(HapticType type, bool plain);
+    /// Installs the process's motor (null for none).
+    static void SetMotor(Motor motor);
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/app.h"
 #include "platform/serialization/bounded_read.h"
 #include "save/GameSaver/SaveErrors.h"
 
@@ -104,6 +105,7 @@ void WriteAllDurably(const std::string& path, std::string_view bytes) {
         ::fsync(dir);
         ::close(dir);
     }
+    platform::App::PersistentDataWritten();
 }
 
 bool IsTemporaryFileName(const std::string& fileName, long long& writer) {

@@ -321,14 +321,16 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
                      t.player->Order({-1, 0, at});
                      auto landedAt = std::make_shared<int64_t>(-1);
                      auto groundSince = std::make_shared<int64_t>(-1);
-                     t.watch = [at, landedAt, groundSince, &outcome](Sweeper& u) {
+                     auto result = [at, landedAt, &outcome](Sweeper& u) {
+                         nlohmann::json r = outcome(u);
+                         r["landedAt"] = *landedAt;
+                         r["heldTo"] = u.lost && u.frame <= at ? u.frame : -1;
+                         return r;
+                     };
+                     t.watch = [at, landedAt, groundSince, result](Sweeper& u) {
+                         if (u.won || u.lost)
+                             u.Report(result(u));
                          PlayerMovement* m = u.Movement();
-                         if (u.won || u.lost) {
-                             nlohmann::json r = outcome(u);
-                             r["landedAt"] = *landedAt;
-                             r["heldTo"] = u.frame <= at ? u.frame : -1;
-                             u.Report(r);
-                         }
                          if (u.frame > at && m && m->IsGround() && !m->IsGrabbing() &&
                              m->enabled()) {
                              if (*groundSince < 0)
@@ -339,7 +341,7 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
                              *groundSince = -1;
                          }
                      };
-                     t.atEnd = [&outcome](Sweeper& u) { return outcome(u); };
+                     t.atEnd = result;
                  });
              };
              auto tried = Sweep(

@@ -35,6 +35,7 @@ struct PointerEvent {
 /// What a window's events asked of the loop since the last Pump.
 struct WindowSignals {
     bool quit = false;
+    /// Escape, or a phone's back: the game's "back".
     bool escape = false;
     /// The drawable size changed (the surface's width() and height() give the new one).
     bool resized = false;

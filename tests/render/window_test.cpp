@@ -153,8 +153,7 @@ TEST_F(DesktopWindow, DeviceProfileKeepsItsSafeAreaScaledToTheWindow) {
 TEST_F(DesktopWindow, AProfileInsetOnBothAxesScalesEachByItsOwnSide) {
     auto landscape = Screen::FindProfile("phone-landscape");
     ASSERT_TRUE(landscape);
-    window::WindowInput withProfile(context->sdlWindow(), landscape);
-    withProfile.ApplySize();
+    ApplySize(landscape);
     const float fx = static_cast<float>(context->width()) / static_cast<float>(landscape->width);
     const float fy = static_cast<float>(context->height()) / static_cast<float>(landscape->height);
     ASSERT_GT(std::abs(fx - fy), 0.05f) << "the window's shape differs from the profile's";

@@ -61,6 +61,13 @@ def open_window(data, close=True):
     return {"type": "OpenWindowButton", "fields": {"window": data, "closeCurrentWindow": close}}
 
 
+def fitting_canvas(fields):
+    """A canvas whose 1080 x 1920 reference fits in the safe area of any screen shape: portrait
+    screens match its width, wider ones its height."""
+    return {**fields, "referenceResolution": {"x": 1080, "y": 1920}, "matchWidthOrHeight": 0,
+            "screenMatchMode": 1}
+
+
 def write_windows(have_dances):
     data = {wid: f"data/windows/{title} Window.asset.json"
             for wid, title in [("Start", "Start"), ("Win", "Win"), ("Lose", "Lose"),
@@ -114,7 +121,5 @@ def write_windows(have_dances):
                 "firstWindowData": data["Start"], "windowsData": listed}}]}]})
     write("prefabs/windows/MainCanvas.prefab.json", {"objects": [
         {"name": "Main Canvas", "components": [
-            {"type": "Canvas", "fields": {"sortingOrder": 10,
-                                          "referenceResolution": {"x": 1080, "y": 1920},
-                                          "matchWidthOrHeight": 0}}]}]})
+            {"type": "Canvas", "fields": fitting_canvas({"sortingOrder": 10})}]}]})
     return data

@@ -15,11 +15,11 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
 
+#include "app/autoplay/check_table.h"
 #include "app/autoplay/level_runs.h"
 #include "app/autoplay/soak.h"
 #include "app/autoplay/window_sweep.h"
@@ -54,18 +54,6 @@ struct CheckOptions {
     bool windows = false;  // sweep the press and release windows of every hookable
 };
 
-/// The least share of runs the human-like player must win on a level, by its key: the
-/// tutorial and the first levels are for learning, the last ones for the practised.
-std::optional<double> Band(const std::string& key) {
-    if (key == "tutorial")
-        return 0.95;
-    char* end = nullptr;
-    long n = std::strtol(key.c_str(), &end, 10);
-    if (key.empty() || *end || n < 1 || n > 30)
-        return std::nullopt;
-    return n <= 5 ? 0.85 : n <= 15 ? 0.65 : n <= 25 ? 0.50 : 0.35;
-}
-
 bool Number(const std::string& text, long lo, long hi, long& out) {
     char* end = nullptr;
     long n = std::strtol(text.c_str(), &end, 10);
@@ -73,15 +61,6 @@ bool Number(const std::string& text, long lo, long hi, long& out) {
         return false;
     out = n;
     return true;
-}
-
-nlohmann::json ToJson(const RunResult& r) {
-    nlohmann::json j = {{"seed", r.seed}, {"end", EndName(r.end)}, {"won", r.won()},
-                        {"time", r.time}, {"grabs", r.grabs},      {"deaths", r.deaths},
-                        {"nuts", r.nuts}, {"lastGrab", r.lastGrab}};
-    if (!r.error.empty())
-        j["error"] = r.error;
-    return j;
 }
 
 RunResult FromJson(const nlohmann::json& j) {
@@ -226,8 +205,8 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
             if (!o.records.empty())
                 record =
                     o.records + "/" + level.scene + "-seed" + std::to_string(job.seed) + ".run";
-            return ToJson(PlayLevel(level, job.seed, o.seconds,
-                                    workDir + "/" + std::to_string(index), record, o.human));
+            return RunToJson(PlayLevel(level, job.seed, o.seconds,
+                                       workDir + "/" + std::to_string(index), record, o.human));
         },
         jobs, "runs", err);
     std::vector<RunResult> results(all.size());
@@ -242,14 +221,6 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
     }
     return results;
 }
-
-/// What the sweep found on a level.
-struct LevelWindows {
-    Baseline baseline;
-    std::vector<HookableWindows> hookables;
-    double narrowestPress = 0, narrowestRelease = 0;
-    int deadEnds = 0;
-};
 
 std::vector<LevelWindows> SweepAll(const std::vector<LevelEntry>& levels, const CheckOptions& o,
                                    int jobs, const std::string& workDir, std::ostream& err) {
@@ -289,48 +260,6 @@ std::vector<LevelWindows> SweepAll(const std::vector<LevelEntry>& levels, const 
         w.hookables.push_back(h);
     }
     return out;
-}
-
-struct LevelSummary {
-    int won = 0, runs = 0, grabs = 0, deaths = 0, nuts = 0;
-    double time = 0;  // mean over won runs
-    std::vector<std::string> lostAt;
-};
-
-LevelSummary Summarise(const std::vector<RunResult>& runs) {
-    LevelSummary s;
-    std::map<std::string, int> lost;
-    for (const RunResult& r : runs) {
-        ++s.runs;
-        s.grabs += r.grabs;
-        s.deaths += r.deaths;
-        s.nuts += r.nuts;
-        if (r.won()) {
-            ++s.won;
-            s.time += r.time;
-        } else {
-            ++lost[r.lastGrab.empty() ? "(nothing)" : r.lastGrab];
-        }
-    }
-    if (s.won)
-        s.time /= s.won;
-    for (const auto& [name, n] : lost)
-        s.lostAt.push_back(n > 1 ? name + " x" + std::to_string(n) : name);
-    return s;
-}
-
-bool IsLevelNumber(const std::string& key) {
-    return !key.empty() && key.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::string Fixed(double v, int digits) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    return text;
-}
-
-std::string Pad(const std::string& s, size_t width) {
-    return s.size() >= width ? s + " " : s + std::string(width - s.size(), ' ');
 }
 
 }  // namespace
@@ -427,165 +356,23 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     std::vector<RunResult> results = PlayAll(levels, all, o, jobs, workDir, err);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::vector<LevelWindows> windows;
-    double sweepWall = 0;
+    CheckRun run{o.seeds, jobs, wall};
+    run.human = o.human;
     if (o.windows) {
         auto sweepStart = std::chrono::steady_clock::now();
         windows = SweepAll(levels, o, jobs, workDir, err);
-        sweepWall =
+        run.windows = &windows;
+        run.sweepWallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - sweepStart).count();
     }
     std::filesystem::remove_all(workDir, ec);
-    // Many seeds make the table too wide: their cells are in the report then.
-    bool seedCells = o.seeds <= 8;
 
-    // The table: one row per level, one column per seed.
-    size_t keyWidth = 9, sceneWidth = 12;
-    for (const LevelEntry& l : levels) {
-        keyWidth = std::max(keyWidth, l.key.size() + 2);
-        sceneWidth = std::max(sceneWidth, l.scene.size() + 2);
-    }
-    out << Pad("level", keyWidth) << Pad("scene", sceneWidth);
-    for (int s = 1; seedCells && s <= o.seeds; ++s)
-        out << Pad("seed " + std::to_string(s), 12);
-    out << Pad("won", 6) << Pad("time s", 8) << Pad("grabs", 7) << Pad("deaths", 7)
-        << Pad("nuts", 6);
-    if (o.human)
-        out << Pad("band", 7);
-    if (o.windows)
-        out << Pad("press s", 9) << Pad("release s", 11) << Pad("dead ends", 11);
-    out << "last grabbed before a loss\n";
-    nlohmann::json report = {{"seeds", o.seeds},
-                             {"player", o.human ? "human" : "sure"},
-                             {"levels", nlohmann::json::array()}};
-    std::vector<std::string> wonByNone, wonByFew, errors, belowBand, easier, deadEnds;
-    int runsWon = 0;
-    for (size_t l = 0; l < levels.size(); ++l) {
-        std::vector<RunResult> runs(results.begin() + static_cast<long>(l * o.seeds),
-                                    results.begin() + static_cast<long>((l + 1) * o.seeds));
-        LevelSummary s = Summarise(runs);
-        runsWon += s.won;
-        out << Pad(levels[l].key, keyWidth) << Pad(levels[l].scene, sceneWidth);
-        nlohmann::json runsJson = nlohmann::json::array();
-        for (const RunResult& r : runs) {
-            if (seedCells)
-                out << Pad(Cell(r), 12);
-            runsJson.push_back(ToJson(r));
-            if (!r.error.empty())
-                errors.push_back(levels[l].key + " seed " + std::to_string(r.seed) + ": " +
-                                 r.error);
-        }
-        std::string lostAt;
-        for (const std::string& n : s.lostAt)
-            lostAt += (lostAt.empty() ? "" : ", ") + n;
-        out << Pad(std::to_string(s.won) + "/" + std::to_string(s.runs), 6)
-            << Pad(s.won ? Fixed(s.time, 1) : "-", 8)
-            << Pad(Fixed(static_cast<double>(s.grabs) / s.runs, 1), 7)
-            << Pad(std::to_string(s.deaths), 7) << Pad(std::to_string(s.nuts), 6);
-        std::optional<double> band = Band(levels[l].key);
-        double rate = s.runs ? static_cast<double>(s.won) / s.runs : 0;
-        if (o.human) {
-            out << Pad(band ? std::string(rate + 1e-9 >= *band ? "" : "BELOW ") +
-                                  std::to_string(static_cast<int>(*band * 100 + 0.5)) + "%"
-                            : "-",
-                       7);
-            if (band && rate + 1e-9 < *band)
-                belowBand.push_back(levels[l].key);
-            // No level easier than the one two before it: the curve only climbs.
-            if (l >= 2 && IsLevelNumber(levels[l].key) && IsLevelNumber(levels[l - 2].key)) {
-                LevelSummary before =
-                    Summarise({results.begin() + static_cast<long>((l - 2) * o.seeds),
-                               results.begin() + static_cast<long>((l - 1) * o.seeds)});
-                if (s.won * before.runs > before.won * s.runs)
-                    easier.push_back(levels[l].key + " (" + std::to_string(s.won) + "/" +
-                                     std::to_string(s.runs) + ") after " + levels[l - 2].key +
-                                     " (" + std::to_string(before.won) + "/" +
-                                     std::to_string(before.runs) + ")");
-            }
-        }
-        nlohmann::json windowsJson;
-        if (o.windows) {
-            const LevelWindows& w = windows[l];
-            bool any = !w.hookables.empty();
-            out << Pad(any ? Fixed(w.narrowestPress, 2) : "-", 9)
-                << Pad(any ? Fixed(w.narrowestRelease, 2) : "-", 11)
-                << Pad(std::to_string(w.deadEnds), 11);
-            nlohmann::json hookables = nlohmann::json::array();
-            for (const HookableWindows& h : w.hookables) {
-                hookables.push_back(ToJson(h));
-                for (double d : h.deadEnds)
-                    deadEnds.push_back(levels[l].key + ": " + h.name + " at " + Fixed(h.grabAt, 2) +
-                                       " s, let go " + Fixed(d, 2) + " s after the grab");
-                if (!h.error.empty())
-                    errors.push_back(levels[l].key + " sweep of " + h.name + ": " + h.error);
-            }
-            if (!w.baseline.error.empty())
-                errors.push_back(levels[l].key + " sweep: " + w.baseline.error);
-            windowsJson = {{"baselineSeed", w.baseline.seed},
-                           {"baselineWon", w.baseline.won},
-                           {"narrowestPress", w.narrowestPress},
-                           {"narrowestRelease", w.narrowestRelease},
-                           {"deadEnds", w.deadEnds},
-                           {"hookables", hookables}};
-        }
-        out << (lostAt.empty() ? "-" : lostAt) << "\n";
-        if (s.won == 0)
-            wonByNone.push_back(levels[l].key + " (" + levels[l].scene + ")");
-        else if (s.won * 5 < s.runs * 3)
-            wonByFew.push_back(levels[l].key);
-        report["levels"].push_back({{"key", levels[l].key},
-                                    {"scene", levels[l].scene},
-                                    {"won", s.won},
-                                    {"runs", s.runs},
-                                    {"meanTime", s.time},
-                                    {"grabs", s.grabs},
-                                    {"deaths", s.deaths},
-                                    {"nuts", s.nuts},
-                                    {"lostAt", s.lostAt},
-                                    {"results", runsJson}});
-        if (band)
-            report["levels"].back()["band"] = *band;
-        if (o.windows)
-            report["levels"].back()["windows"] = windowsJson;
-    }
-    for (const std::string& e : errors)
-        err << "nutrun check-levels: " << e << "\n";
-    out << "check-levels: " << levels.size() << " levels x " << o.seeds << " seeds on " << jobs
-        << " jobs: " << runsWon << "/" << results.size() << " runs won in " << Fixed(wall, 1)
-        << " s";
-    if (!wonByFew.empty()) {
-        out << "; won by fewer than 3 in 5 seeds:";
-        for (const std::string& k : wonByFew)
-            out << " " << k;
-    }
-    out << "\n";
-    for (const std::string& l : wonByNone)
-        out << "check-levels: level " << l << " was won by no seed\n";
-    for (const std::string& l : belowBand)
-        out << "check-levels: level " << l << " is won by the human-like player less often than "
-            << "its band asks\n";
-    for (const std::string& l : easier)
-        out << "check-levels: level " << l << " is easier than the level two before it\n";
-    if (o.windows) {
-        size_t hookables = 0;
-        for (const LevelWindows& w : windows)
-            hookables += w.hookables.size();
-        out << "check-levels: swept " << hookables << " hookables of " << levels.size()
-            << " levels on " << jobs << " jobs in " << Fixed(sweepWall, 1) << " s; "
-            << deadEnds.size() << " dead ends\n";
-        for (const std::string& d : deadEnds)
-            out << "check-levels: dead end on level " << d << "\n";
-    }
-    report["summary"] = {{"runs", results.size()}, {"won", runsWon},
-                         {"wallSeconds", wall},    {"jobs", jobs},
-                         {"wonByNone", wonByNone}, {"wonByFew", wonByFew}};
-    if (o.human) {
-        report["summary"]["belowBand"] = belowBand;
-        report["summary"]["easierThanTwoBefore"] = easier;
-    }
-    if (o.windows) {
-        report["summary"]["sweepWallSeconds"] = sweepWall;
-        report["summary"]["deadEnds"] = deadEnds;
-    }
+    nlohmann::json report;
+    std::vector<std::string> wonByNone = WriteCheckTable(levels, results, run, out, err, report);
+    // A level below its band, or a dead end, fails the check as a level won by no seed does.
+    bool failed = !wonByNone.empty() ||
+                  !report["summary"].value("belowBand", nlohmann::json::array()).empty() ||
+                  !report["summary"].value("deadEnds", nlohmann::json::array()).empty();
     if (!o.json.empty()) {
         std::ofstream file(o.json, std::ios::trunc);
         file << report.dump(1) << "\n";
@@ -594,7 +381,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
             return 1;
         }
     }
-    return wonByNone.empty() && belowBand.empty() && deadEnds.empty() ? 0 : 1;
+    return failed ? 1 : 0;
 }
 
 }  // namespace app

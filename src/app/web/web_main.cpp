@@ -1,7 +1,11 @@
 // nutrun in a web page: the same engine, game and assets as the desktop program, on the
 // browser's half of the platform (platform/browser). The page's URL parameters are its command
-// line (?scene=NAME, ?autoplay=1&seed=N, ?development=1, ?device=NAME, ?editor=1). The loop runs
-// on the page's animation frames; saves live in IndexedDB, read before the game starts.
+// line (?scene=NAME, ?autoplay=1&seed=N, ?frames=N, ?development=1, ?device=NAME, ?editor=1).
+// The loop runs on the page's animation frames; saves live in IndexedDB, read before the game
+// starts. A person plays on the page's clock; the automatic player, a run of a fixed number of
+// frames and ?virtual=1 step the virtual clock as headless runs do (one step a frame of the
+// engine, at most as fast as real time), so the same presses at the same game times play the
+// same run however fast the browser draws.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,8 +15,9 @@
 #include <vector>
 
 #include "app/autoplay/run_driver.h"
+#include "app/back_key.h"
+#include "app/frame_view.h"
 #include "app/options.h"
-#include "app/pause_key.h"
 #include "game/GameTypes.h"
 #include "platform/browser/page.h"
 #include "platform/browser/storage.h"
@@ -37,13 +42,14 @@ constexpr double kLongestFrame = 0.1;
 constexpr int kMostStepsPerFrame = 4;
 
 // The URL's parameters as command-line arguments; unknown ones are left out.
+// clang-format off
 EM_JS(char*, nutrun_url_arguments, (), {
     var params = new URLSearchParams(window.location.search);
     var args = [];
     var flags = {autoplay : '--autoplay', development : '--development', editor : '--editor'};
-    var values = {scene : '--scene', seed : '--seed', device : '--device'};
+    var values = {scene : '--scene', seed : '--seed', device : '--device', frames : '--frames'};
     params.forEach(function(value, key) {
-        if (flags[key]&& value != = '0' && value != = 'false')
+        if (flags[key] && value !== '0' && value !== 'false')
             args.push(flags[key]);
         else if (values[key])
             args.push(values[key], value);
@@ -54,6 +60,27 @@ EM_JS(char*, nutrun_url_arguments, (), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
+
+// The page's count of drawn frames, the page clock at the first, the game's scaled time and
+// whether the run has ended (window.nutrunFrames, nutrunFirstFrameMs, nutrunTime, nutrunDone):
+// what a test or a bench waits on.
+// clang-format off
+EM_JS(void, nutrun_frame_drawn, (double time, int done), {
+    window.nutrunFrames = (window.nutrunFrames || 0) + 1;
+    window.nutrunTime = time;
+    if (window.nutrunFrames === 1)
+        window.nutrunFirstFrameMs = performance.now();
+    window.nutrunDone = done !== 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, nutrun_url_virtual_clock, (), {
+    var v = new URLSearchParams(window.location.search).get('virtual');
+    return v !== null && v !== '0' && v !== 'false' ? 1 : 0;
+});
+// clang-format on
 
 std::vector<std::string> UrlArguments() {
     char* text = nutrun_url_arguments();
@@ -76,10 +103,13 @@ struct WebGame {
     app::Options options;
     std::unique_ptr<platform::Engine> engine;
     std::unique_ptr<platform::graphics::Surface> surface;
+    std::optional<platform::DeviceProfile> profile;
+    bool hidden = false;
     app::RunDriver driver;
     double lastMs = 0, owedSeconds = 0;
     int64_t frame = 0;
     bool failed = false;
+    bool virtualClock = false;
 };
 WebGame* gGame = nullptr;
 
@@ -88,6 +118,13 @@ void Fail(const std::string& message) {
     platform::browser::ShowPageMessage(line.c_str());
     emscripten_log(EM_LOG_ERROR, "%s", line.c_str());
     gGame->failed = true;
+}
+
+/// Screen from the canvas: its size, and its CSS safe area unless a device profile gives one.
+void ApplySize(WebGame& g) {
+    platform::graphics::ApplySize(g.surface->width(), g.surface->height(), g.profile);
+    if (!g.profile)
+        platform::Screen::SetSafeArea(platform::browser::PageSafeArea());
 }
 
 bool Start() {
@@ -99,6 +136,7 @@ bool Start() {
         return false;
     }
     g.options = *options;
+    g.virtualClock = g.options.autoplay || g.options.frames || nutrun_url_virtual_clock() != 0;
     g.engine = std::make_unique<platform::Engine>();
     platform::ServiceRecorder::SetKeepInMemory(false);
     if (!g.driver.Prepare(g.options, error)) {
@@ -113,18 +151,22 @@ bool Start() {
     platform::Random::InitState(o.seed);
     platform::Log::SetEcho(true, platform::LogLevel::Warning);
     platform::Trace::SetStream(g.driver.Trace(&platform::browser::PageTraceStream()));
-    if (!o.device.empty() && !platform::Screen::FindProfile(o.device)) {
-        Fail("no device profile " + platform::Quoted(o.device));
-        return false;
+    if (!o.device.empty()) {
+        g.profile = platform::Screen::FindProfile(o.device);
+        if (!g.profile) {
+            Fail("no device profile " + platform::Quoted(o.device));
+            return false;
+        }
     }
     std::string warning;
-    g.surface = platform::browser::OpenCanvas(error, warning);
+    g.surface = platform::browser::OpenCanvas(error, warning, &g.hidden);
     if (!g.surface) {
         Fail(error);
         return false;
     }
     if (!warning.empty())
         emscripten_log(EM_LOG_WARN, "nutrun: %s", warning.c_str());
+    ApplySize(g);
     platform::Engine& engine = *g.engine;
     if (!engine.LoadBuildList(error) || !g.driver.Begin(engine.buildList(), error)) {
         Fail(error);
@@ -160,6 +202,11 @@ void Step(WebGame& g, float dt) {
     ++g.frame;
 }
 
+/// True once a run of a fixed number of frames has run them all.
+bool Finished(const WebGame& g) {
+    return g.options.frames && g.frame >= *g.options.frames;
+}
+
 void Tick() {
     WebGame& g = *gGame;
     if (g.failed)
@@ -171,18 +218,20 @@ void Tick() {
         return;
     }
     platform::graphics::WindowSignals signals = g.surface->Pump();
-    if (signals.escape)
-        app::OpenPauseWindow(*g.engine);
+    platform::graphics::ApplySignals(signals, g.surface->width(), g.surface->height(), g.profile);
+    if (signals.resized)
+        ApplySize(g);
+    if (g.hidden)
+        app::PauseWhenLeft(*g.engine);
     double now = platform::browser::PageNow();
     double dt = std::min(kLongestFrame, (now - g.lastMs) / 1000.0);
     g.lastMs = now;
-    if (g.options.autoplay) {
-        // The automatic player plays on the virtual clock, as headless runs do.
+    if (g.virtualClock) {
         double step = 1.0 / platform::Time::virtualFrameRate();
         g.owedSeconds = std::min(g.owedSeconds + dt, step * kMostStepsPerFrame);
         int steps = 0;
         do {
-            if (g.driver.Done())
+            if (g.driver.Done() || Finished(g))
                 break;
             Step(g, static_cast<float>(step));
             g.owedSeconds -= step;
@@ -195,7 +244,11 @@ void Tick() {
         Fail(g.engine->sceneSwitchError());
         return;
     }
-    g.surface->Draw(*g.engine);
+    app::DrawScene(*g.engine, *g.surface);
+    bool done = Finished(g) || g.driver.Done() || g.engine->quitRequested();
+    nutrun_frame_drawn(platform::Time::time(), done ? 1 : 0);
+    if (done)
+        emscripten_cancel_main_loop();  // the last frame stays on the page
 }
 
 }  // namespace

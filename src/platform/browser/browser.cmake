@@ -1,11 +1,10 @@
-# The browser half of the window stack: the GL renderer (the desktop's sources, on WebGL 2) and
-# platform/browser (the page, its canvas and input, IndexedDB storage). Emscripten's own GL and
-# the FreeType built from its source package (cmake/web_libraries.cmake) take the places of
-# epoxy and the distribution's FreeType.
-file(GLOB_RECURSE _graphics_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
-list(FILTER _graphics_srcs INCLUDE REGEX "${_graphics_files}")
-list(FILTER _graphics_srcs EXCLUDE REGEX "/platform/window/")
+# The browser half of the window stack: the GL backend (render/gl, the desktop's sources, on
+# WebGL 2; its SDL and EGL contexts stay out) and platform/browser (the page, its canvas and
+# input, IndexedDB storage). Emscripten's own GL and the FreeType built from its source package
+# (cmake/web_libraries.cmake) take the places of epoxy and the distribution's FreeType.
+file(GLOB _gl_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/render/gl/*.cpp)
+list(FILTER _gl_srcs EXCLUDE REGEX "/gl_context\\.cpp$")
 file(GLOB _browser_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser/*.cpp)
-add_library(nutrun_graphics STATIC ${_graphics_srcs} ${_browser_srcs})
+add_library(nutrun_graphics STATIC ${_gl_srcs} ${_browser_srcs})
 target_link_libraries(nutrun_graphics PUBLIC nutrun_platform freetype)
 nutrun_warnings(nutrun_graphics)

@@ -7,10 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "platform/core/trace.h"
 #include "platform/sdk/haptics.h"
-#include "platform/ui/input.h"
-#include "platform/ui/screen.h"
 
 namespace platform::browser {
 
@@ -19,12 +16,13 @@ namespace {
 // The page's listeners queue presses in JavaScript; the frame takes them in order. A press
 // is five numbers: pointer id, x and y in canvas pixels from the bottom-left, down (1) or up
 // (0), and 1 when it starts or ends a press (0 for a move while held).
+// clang-format off
 EM_JS(void, nutrun_attach_page, (), {
     var page = Module.nutrunPage = {events : [], hidden : false, held : {}};
     var canvas = document.getElementById('canvas');
     canvas.style.touchAction = 'none';
     function id(e) {
-        return e.pointerType == = 'mouse' ? 0 : 1 + (e.pointerId % 4096);
+        return e.pointerType === 'mouse' ? 0 : 1 + (e.pointerId % 4096);
     }
     function push(e, down, edge) {
         var r = canvas.getBoundingClientRect();
@@ -34,7 +32,7 @@ EM_JS(void, nutrun_attach_page, (), {
     }
     canvas.addEventListener(
         'pointerdown', function(e) {
-            if (e.pointerType == = 'mouse' && e.button != = 0)
+            if (e.pointerType === 'mouse' && e.button !== 0)
                 return;
             page.held[e.pointerId] = true;
             try {
@@ -62,12 +60,14 @@ EM_JS(void, nutrun_attach_page, (), {
         'contextmenu', function(e) { e.preventDefault(); });
     document.addEventListener(
         'visibilitychange', function() {
-            if (document.visibilityState == = 'hidden')
+            if (document.visibilityState === 'hidden')
                 page.hidden = true;
         });
     window.nutrunTrace = window.nutrunTrace || [];
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, nutrun_take_events, (float* out, int capacity), {
     var q = Module.nutrunPage.events;
     var n = Math.min(q.length, capacity - capacity % 5);
@@ -76,21 +76,25 @@ EM_JS(int, nutrun_take_events, (float* out, int capacity), {
     q.splice(0, n);
     return n;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, nutrun_take_hidden, (), {
     var hidden = Module.nutrunPage.hidden;
     Module.nutrunPage.hidden = false;
     return hidden ? 1 : 0;
 });
+// clang-format on
 
 // The canvas's CSS box in device pixels, and the safe-area insets (CSS pixels from the probe
 // element whose padding is env(safe-area-inset-*)) in device pixels: six numbers.
+// clang-format off
 EM_JS(void, nutrun_page_size, (float* out), {
     var canvas = document.getElementById('canvas');
     var ratio = window.devicePixelRatio || 1;
     var r = canvas.getBoundingClientRect();
     var w = Math.max(1, Math.round(r.width * ratio)), h = Math.max(1, Math.round(r.height * ratio));
-    if (canvas.width != = w || canvas.height != = h) {
+    if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
     }
@@ -108,10 +112,14 @@ EM_JS(void, nutrun_page_size, (float* out), {
     for (var i = 0; i < 4; ++i)
         HEAPF32[(out >> 2) + 2 + i] = insets[i] * ratio;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, nutrun_page_trace, (const char* line),
       { window.nutrunTrace.push(UTF8ToString(line)); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, nutrun_page_message, (const char* message), {
     var box = document.getElementById('message');
     if (box) {
@@ -119,9 +127,11 @@ EM_JS(void, nutrun_page_message, (const char* message), {
         box.hidden = false;
     }
 });
+// clang-format on
 
 // Durations in milliseconds, on and off in turn, from short taps (selection, light) to
 // patterns for outcomes; "none" plays nothing.
+// clang-format off
 EM_JS(void, nutrun_page_vibrate, (int type, int plain), {
     if (!navigator.vibrate)
         return;
@@ -133,6 +143,7 @@ EM_JS(void, nutrun_page_vibrate, (int type, int plain), {
     if (pattern)
         navigator.vibrate(pattern);
 });
+// clang-format on
 
 void Vibrate(HapticType type, bool plain) {
     nutrun_page_vibrate(static_cast<int>(type), plain ? 1 : 0);
@@ -181,27 +192,38 @@ PageSignals PumpPage() {
               std::max(1.0f, static_cast<float>(h) - top - bottom)};
     if (w != gLastSize.width || h != gLastSize.height || safe.x != gLastSize.safe.x ||
         safe.y != gLastSize.safe.y || safe.width != gLastSize.safe.width ||
-        safe.height != gLastSize.safe.height || Screen::width() != w || Screen::height() != h) {
-        Screen::SetResolution(w, h);
-        Screen::SetSafeArea(safe);
+        safe.height != gLastSize.safe.height) {
         gLastSize = {w, h, safe};
-        signals.resized = true;
+        signals.window.resized = true;
     }
     float events[5 * 64];
     for (;;) {
         int n = nutrun_take_events(events, 5 * 64);
         for (int i = 0; i + 4 < n; i += 5) {
-            bool down = events[i + 3] > 0.5f, edge = events[i + 4] > 0.5f;
-            if (edge)
-                Trace::Emit(down ? "pointer_down" : "pointer_up");
-            Input::SetPointer(static_cast<int>(events[i]), Vec2{events[i + 1], events[i + 2]},
-                              down);
+            graphics::PointerEvent p;
+            p.pointer = static_cast<int>(events[i]);
+            p.position = {events[i + 1], events[i + 2]};
+            p.down = events[i + 3] > 0.5f;
+            p.moved = events[i + 4] < 0.5f;
+            signals.window.pointers.push_back(p);
         }
         if (n < 5 * 64)
             break;
     }
     signals.hidden = nutrun_take_hidden() != 0;
     return signals;
+}
+
+int PageWidth() {
+    return gLastSize.width;
+}
+
+int PageHeight() {
+    return gLastSize.height;
+}
+
+Rect PageSafeArea() {
+    return gLastSize.safe;
 }
 
 std::ostream& PageTraceStream() {

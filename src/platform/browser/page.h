@@ -11,18 +11,26 @@
 
 namespace platform::browser {
 
-/// What the page did since the last Pump, beyond input.
+/// What the page did since the last Pump.
 struct PageSignals {
-    bool resized = false;
+    /// Size changes and presses, as a window gives them (`escape` is never set: a page has no
+    /// back of its own).
+    graphics::WindowSignals window;
     /// The page was hidden (another tab, the phone's app switcher) since the last call.
     bool hidden = false;
 };
 
 /// Starts listening to the canvas (`#canvas`) and the page, and installs the vibration motor.
 void AttachPage();
-/// Sizes the canvas to its CSS box in device pixels when that changed, and sets Screen and its
-/// safe area from it; then hands the queued presses to the engine's input.
+/// Sizes the canvas to its CSS box in device pixels when that changed, and collects the
+/// page's presses since the last call.
 PageSignals PumpPage();
+/// The canvas in device pixels, as last sized.
+int PageWidth();
+int PageHeight();
+/// The part of the canvas clear of notches and rounded corners (env(safe-area-inset-*)), in
+/// pixels from the bottom-left.
+Rect PageSafeArea();
 /// A stream whose every line goes to the page's trace list (and nowhere else).
 std::ostream& PageTraceStream();
 /// Shows a one-line message over the page (a failure the player must see).

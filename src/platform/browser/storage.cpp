@@ -8,6 +8,7 @@ namespace platform::browser {
 
 namespace {
 
+// clang-format off
 EM_JS(void, nutrun_mount_storage, (const char* dir), {
     var path = UTF8ToString(dir);
     var storage =
@@ -21,11 +22,15 @@ EM_JS(void, nutrun_mount_storage, (const char* dir), {
             storage.ready = true;
         });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, nutrun_storage_ready, (), { return Module.nutrunStorage.ready ? 1 : 0; });
+// clang-format on
 
 // One copy to IndexedDB at a time; a write during a copy asks for one more after it, so the
 // last write is always copied. `synced` counts finished copies (the page's tests wait on it).
+// clang-format off
 EM_JS(void, nutrun_sync_storage, (), {
     var storage = Module.nutrunStorage;
     if (storage.syncing) {
@@ -49,6 +54,7 @@ EM_JS(void, nutrun_sync_storage, (), {
     }
     run();
 });
+// clang-format on
 
 void Sync() {
     nutrun_sync_storage();

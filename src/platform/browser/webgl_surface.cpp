@@ -3,8 +3,7 @@
 #include <emscripten/html5.h>
 
 #include "platform/browser/page.h"
-#include "platform/render/scene_renderer.h"
-#include "platform/ui/screen.h"
+#include "platform/render/gl/scene_renderer.h"
 
 namespace platform::browser {
 
@@ -12,6 +11,7 @@ namespace {
 
 class CanvasSurface : public graphics::Surface {
   public:
+    explicit CanvasSurface(bool* hidden) : hidden_(hidden) {}
     ~CanvasSurface() override {
         if (context_ > 0) {
             emscripten_webgl_make_context_current(context_);
@@ -28,47 +28,48 @@ class CanvasSurface : public graphics::Surface {
         attributes.alpha = false;
         attributes.depth = true;
         attributes.antialias = true;
-        attributes.preserveDrawingBuffer = true;  // the tests read the shown frame back
+        attributes.preserveDrawingBuffer = true;  // the page's tests read the shown frame back
         context_ = emscripten_webgl_create_context("#canvas", &attributes);
         if (context_ <= 0) {
             error = "this browser has no WebGL 2";
             return false;
         }
         emscripten_webgl_make_context_current(context_);
-        PumpPage();  // the canvas takes its size before the first frame
         renderer_ = std::make_unique<render::SceneRenderer>();
         return renderer_->Init(error, warning);
     }
 
-    void Draw(Engine& engine) override {
+    void Draw(const render::FrameDrawList& frame) override {
         emscripten_webgl_make_context_current(context_);
-        renderer_->Draw(engine, Screen::width(), Screen::height());
+        renderer_->Draw(frame);
     }
-    Texture2D Read() const override {
-        return renderer_->ReadPixels(Screen::width(), Screen::height());
-    }
+    int width() const override { return PageWidth(); }
+    int height() const override { return PageHeight(); }
+    Texture2D Read() const override { return renderer_->ReadPixels(width(), height()); }
     // The browser shows the frame when the animation frame's callback returns.
     void Present() override {}
     graphics::WindowSignals Pump() override {
         PageSignals page = PumpPage();
-        graphics::WindowSignals signals;
-        signals.resized = page.resized;
-        signals.escape = page.hidden;
-        return signals;
+        if (hidden_)
+            *hidden_ = page.hidden;
+        return page.window;
     }
     bool vsync() const override { return true; }
 
   private:
+    bool* hidden_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<render::SceneRenderer> renderer_;
 };
 
 }  // namespace
 
-std::unique_ptr<graphics::Surface> OpenCanvas(std::string& error, std::string& warning) {
-    auto surface = std::make_unique<CanvasSurface>();
+std::unique_ptr<graphics::Surface> OpenCanvas(std::string& error, std::string& warning,
+                                              bool* hidden) {
+    auto surface = std::make_unique<CanvasSurface>(hidden);
     if (!surface->Init(error, warning))
         return nullptr;
+    surface->Pump();  // the canvas takes its size before the first frame
     return surface;
 }
 

@@ -1,6 +1,7 @@
 """The level screens: window prefabs (assets/prefabs/windows/), their data assets
 (assets/data/windows/), the windows controller and the main canvas."""
 from .common import DANCES_WINDOW, NUTS_COUNTER, write
+from .sounds import MUSIC, SOUND, click_call, source
 
 
 def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0)):
@@ -45,7 +46,30 @@ def window_prefab(name, tint, content, root_extra=None):
         {"id": "content", "name": "Content", "parent": "root",
          "components": [full(), {"type": "SafeArea"}]},
     ]
-    return {"objects": objects + content}
+    return with_sounds({"objects": objects + content})
+
+
+def with_sounds(prefab):
+    """A window's sounds: every button clicks, and a window that pops up sounds its opening
+    and closing (the game window, the play area's overlay, stays silent)."""
+    for obj in prefab["objects"]:
+        comps = obj.get("components", [])
+        types = [c["type"] for c in comps]
+        if "Button" in types:
+            button_comp = comps[types.index("Button")]
+            button_comp.setdefault("fields", {}).setdefault("onClick", []).append(
+                click_call(obj["id"]))
+            comps.append(source(SOUND["button_click"]))
+        if "Window" in types and obj["name"] != "GameWindow":
+            comps += [source(SOUND["window_open"], playOnEnable=True),
+                      source(SOUND["window_close"], playOnDisable=True)]
+    return prefab
+
+
+def window_music(parent, sound, **fields):
+    """Sound that starts as its window opens: a tune, or a music track that takes over."""
+    return {"id": "music", "name": "Window Sound", "parent": parent,
+            "components": [source(sound, playOnEnable=True, **fields)]}
 
 
 def nuts_counter():
@@ -91,11 +115,13 @@ def write_windows(have_dances):
     win = [label("level", "Level Label", "content", "Level", (0, 520), extra=[{"type": "LevelView"}]),
            label("title", "Title", "content", "Completed!", (0, 360))]
     win += button("next", "Next Button", "content", "Next", (0, -300), [{"type": "NextLevelButton"}])
+    win.append(window_music("content", MUSIC["music_finish"], music=True, volume=0.6))
     write(prefabs["Win"], window_prefab("WinWindow", {"r": 0.15, "g": 0.55, "b": 0.2, "a": 0.35}, win))
 
     lose = [label("title", "Title", "content", "Failed", (0, 360))]
     lose += button("retry", "Retry Button", "content", "Retry", (0, -300),
                    [{"type": "RestartLevelButton", "fields": {"afterLose": True}}])
+    lose.append(window_music("content", SOUND["lose_tune"]))
     write(prefabs["Lose"], window_prefab("LoseWindow", {"r": 0.55, "g": 0.15, "b": 0.2, "a": 0.35},
                                          lose))
 

@@ -1,6 +1,6 @@
-// The engine's door to the window and the GL renderer. They live in a library of their own
-// (SDL2, libepoxy, FreeType and the fifty libraries those pull in) that a headless run never
-// loads: the program asks the provider for the backend only when it opens a window or renders
+// The engine's door to the window, the GL renderer and the sound device. They live in a library
+// of their own (SDL2, libepoxy, FreeType, OpenAL and the fifty libraries those pull in) that a
+// headless run never loads: the program asks the provider for the backend only when it opens a window or renders
 // offscreen. The program's provider loads the graphics module beside the executable
 // (graphics_module.h); tests and benchmarks, which link everything, install the linked-in one.
 #pragma once
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/engine.h"
 #include "platform/image/texture2d.h"
 #include "platform/ui/screen.h"
@@ -52,6 +53,8 @@ struct Backend {
     /// An offscreen framebuffer of `width` × `height` pixels.
     std::unique_ptr<Surface> (*openOffscreen)(int width, int height, std::string& error,
                                               std::string& warning);
+    /// The sound device for a window's play, taking mono 16-bit samples at `sampleRate`.
+    std::unique_ptr<audio::AudioOutput> (*openAudio)(int sampleRate, std::string& error);
 };
 
 /// Gives the backend, or null with one line in `error` saying why there is none.

@@ -55,7 +55,7 @@ uint32_t AudioSystem::Play(const std::shared_ptr<const SoundClip>& clip, float v
     if (!clip || !mixing())
         return 0;
     uint32_t id = mixer_.NewId();
-    pending_.push_back({clip, volume, pitch, loop, false, id});
+    pending_.push_back({clip, volume, pitch, loop, false, id, Now()});
     return id;
 }
 
@@ -71,7 +71,7 @@ uint32_t AudioSystem::PlayMusic(const std::shared_ptr<const SoundClip>& clip, fl
         return 0;
     std::erase_if(pending_, [](const Request& r) { return r.music; });
     uint32_t id = mixer_.NewId();
-    pending_.push_back({clip, volume, 1, true, true, id});
+    pending_.push_back({clip, volume, 1, true, true, id, Now()});
     return id;
 }
 
@@ -114,27 +114,39 @@ void AudioSystem::RemoveOutput(AudioOutput* output) {
     std::erase(outputs_, output);
 }
 
+uint64_t AudioSystem::Now() const {
+    const auto now = static_cast<uint64_t>(std::llround(Time::unscaledTime() * kMixRate));
+    return std::max(now > origin_ ? now - origin_ : 0, mixed_);
+}
+
+void AudioSystem::Start(Request& r) {
+    if (r.music)
+        mixer_.PlayMusic(std::move(r.clip), r.volume);
+    else
+        mixer_.Play(std::move(r.clip), r.volume, r.pitch, r.loop, r.id);
+}
+
 void AudioSystem::OnRender() {
     if (outputs_.empty()) {
         pending_.clear();
         return;
     }
-    const auto now = static_cast<uint64_t>(std::llround(Time::unscaledTime() * kMixRate));
-    uint64_t target = now > origin_ ? now - origin_ : 0;
+    const uint64_t target = Now();
+    // Requests come in time order; each joins the mix at its own sample.
+    size_t next = 0;
     while (mixed_ < target) {
-        size_t n = static_cast<size_t>(std::min<uint64_t>(target - mixed_, block_.size()));
+        while (next < pending_.size() && pending_[next].start <= mixed_)
+            Start(pending_[next++]);
+        uint64_t until = next < pending_.size() ? std::min(target, pending_[next].start) : target;
+        size_t n = static_cast<size_t>(std::min<uint64_t>(until - mixed_, block_.size()));
         mixer_.Mix(block_.data(), n);
         for (AudioOutput* o : outputs_)
             o->Write(block_.data(), n);
         mixed_ += n;
     }
-    // This frame's sounds start here, at the frame's moment.
-    for (Request& r : pending_) {
-        if (r.music)
-            mixer_.PlayMusic(std::move(r.clip), r.volume);
-        else
-            mixer_.Play(std::move(r.clip), r.volume, r.pitch, r.loop, r.id);
-    }
+    // This frame's own requests start with the next frame's first sample.
+    for (; next < pending_.size(); ++next)
+        Start(pending_[next]);
     pending_.clear();
 }
 

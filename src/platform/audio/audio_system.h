@@ -1,7 +1,8 @@
 // The engine's sound: the mixer, the sounds it has loaded (each file once per engine), the
-// outputs the mix goes to, and the player's sound settings. Sounds asked for during a frame
-// start at that frame's moment in the mix: each frame, after the cameras, the mix is advanced
-// to the frame's unscaled time and handed to the outputs, then the frame's new sounds join.
+// outputs the mix goes to, and the player's sound settings. A sound starts at the sample of the
+// moment it was asked for (the frame's unscaled time): each frame, after the cameras, the mix
+// is advanced to the frame's time, each new sound joining at its own sample, and handed to the
+// outputs.
 // The samples therefore depend only on the frames' times and the calls made, never on a
 // device or the wall clock, and a run with no output mixes nothing at all.
 #pragma once
@@ -76,7 +77,11 @@ class AudioSystem : public EngineSystem {
         float volume, pitch;
         bool loop, music;
         uint32_t id;  // the voice it becomes (Stop may come before it starts)
+        uint64_t start;  // the sample of the moment it was asked for
     };
+    /// The sample of the current moment.
+    uint64_t Now() const;
+    void Start(Request& r);
     struct StreakState {
         double last = -1e9;
         int count = 0;

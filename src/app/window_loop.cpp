@@ -7,7 +7,7 @@
 #include <ostream>
 #include <thread>
 
-#include "app/pause_key.h"
+#include "app/back_key.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
@@ -89,7 +89,7 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         if (s.quit)
             break;
         if (s.escape)
-            OpenPauseWindow(engine);
+            PressBack(engine);
         auto now = Clock::now();
         double dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;

@@ -2,6 +2,7 @@
 // PlayerInput through the event system, and a resize changes Screen and the canvas layout.
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/ui/canvas.h"
@@ -136,6 +137,24 @@ TEST_F(DesktopWindow, DeviceProfileKeepsItsSafeAreaScaledToTheWindow) {
     EXPECT_NEAR(safe.y, notch->safeArea.y * fy, 0.01f);
     EXPECT_NEAR(safe.height, notch->safeArea.height * fy, 0.01f);
     EXPECT_LT(safe.y + safe.height, static_cast<float>(Screen::height())) << "the notch stays out";
+}
+
+// A profile whose safe part is inset on both sides is scaled by each side's own ratio, the
+// window's width to the profile's width and its height to the profile's height.
+TEST_F(DesktopWindow, AProfileInsetOnBothAxesScalesEachByItsOwnSide) {
+    auto landscape = Screen::FindProfile("phone-landscape");
+    ASSERT_TRUE(landscape);
+    window::WindowInput withProfile(context->sdlWindow(), landscape);
+    withProfile.ApplySize();
+    const float fx = static_cast<float>(context->width()) / static_cast<float>(landscape->width);
+    const float fy = static_cast<float>(context->height()) / static_cast<float>(landscape->height);
+    ASSERT_GT(std::abs(fx - fy), 0.05f) << "the window's shape differs from the profile's";
+    const Rect& s = landscape->safeArea;
+    Rect safe = Screen::safeArea();
+    EXPECT_NEAR(safe.x, s.x * fx, 0.01f);
+    EXPECT_NEAR(safe.y, s.y * fy, 0.01f);
+    EXPECT_NEAR(safe.width, s.width * fx, 0.01f);
+    EXPECT_NEAR(safe.height, s.height * fy, 0.01f);
 }
 
 TEST_F(DesktopWindow, CloseAndEscapeAreSignalled) {

@@ -3,7 +3,7 @@ program installers."""
 from .common import DANCES_CONTAINER, HOOKABLE, PLAYER, RAGDOLL, write
 from .looks import finish_character_looks
 from .sounds import MUSIC, source
-from .windows import full, label, rect
+from .windows import fitting_canvas, full, label, rect
 
 
 RAGDOLL_PARTS = ["Pelvis", "Spine", "Head", "Arm_L", "Hand_L", "Arm_R", "Hand_R", "Leg_L",
@@ -42,8 +42,8 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
             {"type": "GameOverListener", "fields": {"loseWindow": windows["Lose"],
                                                     "winWindow": windows["Win"]}},
             {"type": "ObstacleEventSender"}]},
-        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas", "fields": {
-            "referenceResolution": {"x": 1080, "y": 1920}, "matchWidthOrHeight": 0}}]},
+        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas",
+                                                           "fields": fitting_canvas({})}]},
         {"id": "input", "name": "Play Area", "parent": "canvas", "components": [
             full(), {"type": "Image", "fields": {"color": {"r": 1, "g": 1, "b": 1, "a": 0},
                                                  "raycastTarget": True}},

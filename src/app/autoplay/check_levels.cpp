@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autoplay/check_table.h"
 #include "app/autoplay/level_runs.h"
 #include "app/autoplay/soak.h"
 #include "platform/core/app.h"
@@ -55,15 +56,6 @@ bool Number(const std::string& text, long lo, long hi, long& out) {
         return false;
     out = n;
     return true;
-}
-
-nlohmann::json ToJson(const RunResult& r) {
-    nlohmann::json j = {{"seed", r.seed}, {"end", EndName(r.end)}, {"won", r.won()},
-                        {"time", r.time}, {"grabs", r.grabs},      {"deaths", r.deaths},
-                        {"nuts", r.nuts}, {"lastGrab", r.lastGrab}};
-    if (!r.error.empty())
-        j["error"] = r.error;
-    return j;
 }
 
 RunResult FromJson(const nlohmann::json& j) {
@@ -140,7 +132,7 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
                 if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
                     ::dup2(null, STDERR_FILENO);
                 RunResult r = PlayLevel(level, job.seed, o.seconds, dir, record);
-                std::string line = ToJson(r).dump() + "\n";
+                std::string line = RunToJson(r).dump() + "\n";
                 for (size_t at = 0; at < line.size();) {
                     ssize_t n = ::write(fds[1], line.data() + at, line.size() - at);
                     if (n <= 0)
@@ -203,44 +195,6 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
     if (bar)
         err << "\r" << std::string(50, ' ') << "\r" << std::flush;
     return results;
-}
-
-struct LevelSummary {
-    int won = 0, runs = 0, grabs = 0, deaths = 0, nuts = 0;
-    double time = 0;  // mean over won runs
-    std::vector<std::string> lostAt;
-};
-
-LevelSummary Summarise(const std::vector<RunResult>& runs) {
-    LevelSummary s;
-    std::map<std::string, int> lost;
-    for (const RunResult& r : runs) {
-        ++s.runs;
-        s.grabs += r.grabs;
-        s.deaths += r.deaths;
-        s.nuts += r.nuts;
-        if (r.won()) {
-            ++s.won;
-            s.time += r.time;
-        } else {
-            ++lost[r.lastGrab.empty() ? "(nothing)" : r.lastGrab];
-        }
-    }
-    if (s.won)
-        s.time /= s.won;
-    for (const auto& [name, n] : lost)
-        s.lostAt.push_back(n > 1 ? name + " x" + std::to_string(n) : name);
-    return s;
-}
-
-std::string Fixed(double v, int digits) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    return text;
-}
-
-std::string Pad(const std::string& s, size_t width) {
-    return s.size() >= width ? s + " " : s + std::string(width - s.size(), ' ');
 }
 
 }  // namespace
@@ -334,73 +288,9 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::filesystem::remove_all(workDir, ec);
 
-    // The table: one row per level, one column per seed.
-    size_t keyWidth = 9, sceneWidth = 12;
-    for (const LevelEntry& l : levels) {
-        keyWidth = std::max(keyWidth, l.key.size() + 2);
-        sceneWidth = std::max(sceneWidth, l.scene.size() + 2);
-    }
-    out << Pad("level", keyWidth) << Pad("scene", sceneWidth);
-    for (int s = 1; s <= o.seeds; ++s)
-        out << Pad("seed " + std::to_string(s), 12);
-    out << Pad("won", 6) << Pad("time s", 8) << Pad("grabs", 7) << Pad("deaths", 7)
-        << Pad("nuts", 6) << "last grabbed before a loss\n";
-    nlohmann::json report = {{"seeds", o.seeds}, {"levels", nlohmann::json::array()}};
-    std::vector<std::string> wonByNone, wonByFew, errors;
-    int runsWon = 0;
-    for (size_t l = 0; l < levels.size(); ++l) {
-        std::vector<RunResult> runs(results.begin() + static_cast<long>(l * o.seeds),
-                                    results.begin() + static_cast<long>((l + 1) * o.seeds));
-        LevelSummary s = Summarise(runs);
-        runsWon += s.won;
-        out << Pad(levels[l].key, keyWidth) << Pad(levels[l].scene, sceneWidth);
-        nlohmann::json runsJson = nlohmann::json::array();
-        for (const RunResult& r : runs) {
-            out << Pad(Cell(r), 12);
-            runsJson.push_back(ToJson(r));
-            if (!r.error.empty())
-                errors.push_back(levels[l].key + " seed " + std::to_string(r.seed) + ": " +
-                                 r.error);
-        }
-        std::string lostAt;
-        for (const std::string& n : s.lostAt)
-            lostAt += (lostAt.empty() ? "" : ", ") + n;
-        out << Pad(std::to_string(s.won) + "/" + std::to_string(s.runs), 6)
-            << Pad(s.won ? Fixed(s.time, 1) : "-", 8)
-            << Pad(Fixed(static_cast<double>(s.grabs) / s.runs, 1), 7)
-            << Pad(std::to_string(s.deaths), 7) << Pad(std::to_string(s.nuts), 6)
-            << (lostAt.empty() ? "-" : lostAt) << "\n";
-        if (s.won == 0)
-            wonByNone.push_back(levels[l].key + " (" + levels[l].scene + ")");
-        else if (s.won * 5 < s.runs * 3)
-            wonByFew.push_back(levels[l].key);
-        report["levels"].push_back({{"key", levels[l].key},
-                                    {"scene", levels[l].scene},
-                                    {"won", s.won},
-                                    {"runs", s.runs},
-                                    {"meanTime", s.time},
-                                    {"grabs", s.grabs},
-                                    {"deaths", s.deaths},
-                                    {"nuts", s.nuts},
-                                    {"lostAt", s.lostAt},
-                                    {"results", runsJson}});
-    }
-    for (const std::string& e : errors)
-        err << "nutrun check-levels: " << e << "\n";
-    out << "check-levels: " << levels.size() << " levels x " << o.seeds << " seeds on " << jobs
-        << " jobs: " << runsWon << "/" << results.size() << " runs won in " << Fixed(wall, 1)
-        << " s";
-    if (!wonByFew.empty()) {
-        out << "; won by fewer than 3 in 5 seeds:";
-        for (const std::string& k : wonByFew)
-            out << " " << k;
-    }
-    out << "\n";
-    for (const std::string& l : wonByNone)
-        out << "check-levels: level " << l << " was won by no seed\n";
-    report["summary"] = {{"runs", results.size()}, {"won", runsWon},
-                         {"wallSeconds", wall},    {"jobs", jobs},
-                         {"wonByNone", wonByNone}, {"wonByFew", wonByFew}};
+    nlohmann::json report;
+    std::vector<std::string> wonByNone =
+        WriteCheckTable(levels, results, {o.seeds, jobs, wall}, out, err, report);
     if (!o.json.empty()) {
         std::ofstream file(o.json, std::ios::trunc);
         file << report.dump(1) << "\n";

@@ -19,6 +19,7 @@ namespace platform::graphics {
 /// What a window's events asked of the loop since the last Pump.
 struct WindowSignals {
     bool quit = false;
+    /// Escape, or a phone's back: the game's "back".
     bool escape = false;
     bool resized = false;
 };

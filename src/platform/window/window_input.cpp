@@ -65,7 +65,9 @@ void WindowInput::Handle(const SDL_Event& e, WindowSignals& signals) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+            // A phone's back gesture arrives as AC_BACK: the same "back" as Escape.
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                !e.key.repeat)
                 signals.escape = true;
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -10,9 +10,12 @@
 namespace {
 const char* KeyOf(GameSetting s) {
     switch (s) {
-    case GameSetting::Sound: return GameSettings::SOUND_KEY;
-    case GameSetting::Music: return GameSettings::MUSIC_KEY;
-    case GameSetting::Haptics: return GameSettings::HAPTICS_KEY;
+        case GameSetting::Sound:
+            return GameSettings::SOUND_KEY;
+        case GameSetting::Music:
+            return GameSettings::MUSIC_KEY;
+        case GameSetting::Haptics:
+            return GameSettings::HAPTICS_KEY;
     }
     return GameSettings::SOUND_KEY;
 }

@@ -59,12 +59,13 @@ class AudioOutTest : public ::testing::Test {
         const auto trace = dir.path() / ("t" + std::to_string(runs) + ".txt");
         ++runs;
         for (const auto& [key, value] : prefs) {
-            RunResult set = RunNutrun({"prefs", "set", key, std::to_string(value), "--data-dir", data});
+            RunResult set =
+                RunNutrun({"prefs", "set", key, std::to_string(value), "--data-dir", data});
             EXPECT_EQ(set.code, 0) << set.err;
         }
         std::vector<std::string> args = {"--headless", "--seconds", std::to_string(seconds),
-                                         "--data-dir", data, "--audio-out", wav.string(),
-                                         "--trace", trace.string()};
+                                         "--data-dir", data,        "--audio-out",
+                                         wav.string(), "--trace",   trace.string()};
         if (!script.empty())
             args.insert(args.end(), {"--input", dir.Write("s.txt", script).string()});
         RunResult r = RunNutrun(args);

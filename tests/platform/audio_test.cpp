@@ -25,7 +25,8 @@ using platform::audio::Bus;
 using platform::audio::Mixer;
 using platform::audio::SoundClip;
 
-std::shared_ptr<const SoundClip> Sine(double freq, double seconds, float amp = 1, int rate = 48000) {
+std::shared_ptr<const SoundClip> Sine(double freq, double seconds, float amp = 1,
+                                      int rate = 48000) {
     auto c = std::make_shared<SoundClip>();
     c->sampleRate = rate;
     c->samples.resize(static_cast<size_t>(seconds * rate));
@@ -234,8 +235,9 @@ TEST(SoundFileTest, WavFormatsDecodeToTheSameSignal) {
 
 TEST(SoundFileTest, DamagedOggIsRefused) {
     std::string bytes;
-    ASSERT_TRUE(platform::ReadBoundedFile(std::string(NUTRUN_ASSETS_DIR) + "/sounds/music_finish.ogg",
-                                          platform::kMegabyte * 8, bytes));
+    ASSERT_TRUE(
+        platform::ReadBoundedFile(std::string(NUTRUN_ASSETS_DIR) + "/sounds/music_finish.ogg",
+                                  platform::kMegabyte * 8, bytes));
     // Cut inside its headers, or its set-up header wiped.
     std::string wiped = bytes;
     std::fill(wiped.begin() + 60, wiped.begin() + 4000, '\0');
@@ -284,7 +286,8 @@ TEST_F(SoundSceneTest, AMissingOrDamagedSoundFailsTheLoadNamingTheFile) {
         SCOPED_TRACE(c.sound);
         std::string error;
         EXPECT_FALSE(LoadScene(std::string(R"({"objects": [{"name": "S", "components": [
-            {"type": "SoundSource", "fields": {"sound": ")") + c.sound + R"("}}]}]})",
+            {"type": "SoundSource", "fields": {"sound": ")") +
+                                   c.sound + R"("}}]}]})",
                                error));
         EXPECT_NE(error.find("scenes/Test.scene.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
@@ -307,7 +310,11 @@ TEST_F(SoundSceneTest, SourcesPlayAtTheirFrameAndNotWhenSwitchedOffAtOnce) {
     EXPECT_GT(Rms(capture.samples, 0, 400), 300);
     EXPECT_EQ(Rms(capture.samples, 3000, 8000), 0);
     // On and off within one frame: silence, neither the opening nor the closing sound.
-    platform::SceneObject* later = engine().Find("Later");
+    platform::SceneObject* later = nullptr;
+    for (auto* source : engine().FindObjectsOfType<platform::audio::SoundSource>(true))
+        if (source->sceneObject().name() == "Later")
+            later = &source->sceneObject();
+    ASSERT_TRUE(later);
     later->SetActive(true);
     later->SetActive(false);
     Frames(10);

@@ -99,7 +99,7 @@ SETTINGS_WINDOW = "data/windows/Settings Window.asset.json"
 
 def settings_button(close_current):
     """The gear that opens the settings window (over the pause window, which stays beneath)."""
-    return button("settings", "Settings Button", "content", "\u2699", (400, 820),
+    return button("settings", "Settings Button", "content", "\u2699", (-400, 820),
                   [open_window(SETTINGS_WINDOW, close_current)], size=(160, 160))
 
 

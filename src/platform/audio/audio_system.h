@@ -76,7 +76,7 @@ class AudioSystem : public EngineSystem {
         std::shared_ptr<const SoundClip> clip;
         float volume, pitch;
         bool loop, music;
-        uint32_t id;  // the voice it becomes (Stop may come before it starts)
+        uint32_t id;     // the voice it becomes (Stop may come before it starts)
         uint64_t start;  // the sample of the moment it was asked for
     };
     /// The sample of the current moment.

@@ -38,9 +38,9 @@ uint32_t Mixer::Play(std::shared_ptr<const SoundClip> clip, float volume, float 
             break;
         }
     if (!slot)
-        slot = &*std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {
-            return a.started < b.started;
-        });
+        slot = &*std::min_element(
+            voices_.begin(), voices_.end(),
+            [](const Voice& a, const Voice& b) { return a.started < b.started; });
     slot->step = StepFor(*clip, pitch);
     slot->clip = std::move(clip);
     slot->position = 0;
@@ -59,14 +59,13 @@ void Mixer::Stop(uint32_t voice) {
 }
 
 bool Mixer::IsPlaying(uint32_t voice) const {
-    return voice != 0 && std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) {
-               return v.clip && v.id == voice;
-           });
+    return voice != 0 && std::any_of(voices_.begin(), voices_.end(),
+                                     [voice](const Voice& v) { return v.clip && v.id == voice; });
 }
 
 int Mixer::PlayingVoices() const {
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip != nullptr; }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [](const Voice& v) { return v.clip != nullptr; }));
 }
 
 void Mixer::PlayMusic(std::shared_ptr<const SoundClip> clip, float volume) {

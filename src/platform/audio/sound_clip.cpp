@@ -26,14 +26,18 @@ float SampleAt(const unsigned char* p, int bits, bool isFloat) {
         return f == f ? f : 0.0f;  // NaN plays as silence
     }
     switch (bits) {
-    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16: return static_cast<int16_t>(Le16(p)) / 32768.0f;
-    case 24: {
-        int32_t v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) |
-                                         (static_cast<uint32_t>(p[2]) << 24)) >> 8;
-        return static_cast<float>(v) / 8388608.0f;
-    }
-    default: return 0.0f;
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;
+        case 16:
+            return static_cast<int16_t>(Le16(p)) / 32768.0f;
+        case 24: {
+            int32_t v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) |
+                                             (static_cast<uint32_t>(p[2]) << 24)) >>
+                        8;
+            return static_cast<float>(v) / 8388608.0f;
+        }
+        default:
+            return 0.0f;
     }
 }
 
@@ -89,8 +93,8 @@ bool DecodeWav(std::string_view bytes, SoundClip& clip, std::string& error) {
             const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
             const size_t frames = length / frameBytes;
             if (static_cast<double>(frames) / rate > kLongestSoundSeconds) {
-                error = "longer than " + std::to_string(static_cast<int>(kLongestSoundSeconds)) +
-                        " s";
+                error =
+                    "longer than " + std::to_string(static_cast<int>(kLongestSoundSeconds)) + " s";
                 return false;
             }
             clip.sampleRate = static_cast<int>(rate);
@@ -134,8 +138,8 @@ bool DecodeOgg(std::string_view bytes, SoundClip& clip, std::string& error) {
     clip.samples.assign(length, 0.0f);
     size_t done = 0;
     while (done < length) {
-        int n = stb_vorbis_get_samples_float_interleaved(
-            v, 1, clip.samples.data() + done, static_cast<int>(length - done));
+        int n = stb_vorbis_get_samples_float_interleaved(v, 1, clip.samples.data() + done,
+                                                         static_cast<int>(length - done));
         if (n <= 0)
             break;
         done += static_cast<size_t>(n);

@@ -1,8 +1,9 @@
 // The engine's door to the window, the GL renderer and the sound device. They live in a library
 // of their own (SDL2, libepoxy, FreeType, OpenAL and the fifty libraries those pull in) that a
-// headless run never loads: the program asks the provider for the backend only when it opens a window or renders
-// offscreen. The program's provider loads the graphics module beside the executable
-// (graphics_module.h); tests and benchmarks, which link everything, install the linked-in one.
+// headless run never loads: the program asks the provider for the backend only when it opens a
+// window or renders offscreen. The program's provider loads the graphics module beside the
+// executable (graphics_module.h); tests and benchmarks, which link everything, install the
+// linked-in one.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,6 @@
 #include "platform/platform.h"
 
 #include "platform/animation/animator.h"
-#include "platform/animation/clip_library.h"
-#include "platform/animation/controllers.h"
 #include "platform/assets/component_registration.h"
 #include "platform/audio/sound_on_event.h"
 #include "platform/audio/sound_source.h"

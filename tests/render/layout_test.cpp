@@ -7,7 +7,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/scene_object.h"
 #include "platform/di/container.h"
-#include "platform/render/font.h"
+#include "platform/render/gl/font.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/font.h"
+#include "platform/render/gl/font.h"
 #include "platform/ui/text.h"
 
 using namespace platform;

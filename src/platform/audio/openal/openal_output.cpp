@@ -1,4 +1,4 @@
-#include "platform/audio/openal_output.h"
+#include "platform/audio/openal/openal_output.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

@@ -12,6 +12,15 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/_json)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# stb_vorbis: the distribution's header holds its code too; one file compiles it, and the
+# header is seen through a folder of its own as <stb/stb_vorbis.h>, as on the desktop.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/_stb)
+file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/_stb/stb SYMBOLIC)
+file(WRITE ${CMAKE_BINARY_DIR}/_stb/stb_vorbis.c "#include <stb/stb_vorbis.h>\n")
+add_library(nutrun_web_stb_vorbis STATIC ${CMAKE_BINARY_DIR}/_stb/stb_vorbis.c)
+target_include_directories(nutrun_web_stb_vorbis SYSTEM PUBLIC ${CMAKE_BINARY_DIR}/_stb)
+target_compile_options(nutrun_web_stb_vorbis PRIVATE -w)
+
 nutrun_source_package(bullet _bullet)
 # Bullet's own one-file builds of each library; single precision, as the distribution's.
 add_library(nutrun_web_bullet STATIC ${_bullet}/src/btBulletCollisionAll.cpp

@@ -19,6 +19,8 @@
 #include "app/frame_view.h"
 #include "app/options.h"
 #include "game/GameTypes.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/openal/openal_output.h"
 #include "platform/browser/page.h"
 #include "platform/browser/storage.h"
 #include "platform/browser/webgl_surface.h"
@@ -32,6 +34,7 @@
 #include "platform/platform.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
+#include "settings/GameSettings.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 // The automatic player steps the virtual clock; a slow page runs at most this many steps per
 // animation frame to keep up with real time.
-constexpr int kMostStepsPerFrame = 4;
+constexpr int kMostStepsPerFrame = 8;
 
 // The URL's parameters as command-line arguments; unknown ones are left out.
 // clang-format off
@@ -110,6 +113,8 @@ struct WebGame {
     int64_t frame = 0;
     bool failed = false;
     bool virtualClock = false;
+    std::unique_ptr<platform::audio::AudioOutput> speaker;
+    bool audioTried = false;
 };
 WebGame* gGame = nullptr;
 
@@ -151,6 +156,7 @@ bool Start() {
     platform::Random::InitState(o.seed);
     platform::Log::SetEcho(true, platform::LogLevel::Warning);
     platform::Trace::SetStream(g.driver.Trace(&platform::browser::PageTraceStream()));
+    GameSettings::ApplySaved();
     if (!o.device.empty()) {
         g.profile = platform::Screen::FindProfile(o.device);
         if (!g.profile) {
@@ -202,6 +208,18 @@ void Step(WebGame& g, float dt) {
     ++g.frame;
 }
 
+/// The browser lets a page make sound only after the player touched it: the device opens on the
+/// first press (one line in the page's log and silent play when it cannot).
+void OpenAudio(WebGame& g) {
+    g.audioTried = true;
+    std::string error;
+    g.speaker = platform::audio::OpenOpenAlOutput(platform::audio::kMixRate, error);
+    if (g.speaker)
+        platform::audio::AudioSystem::Get().AddOutput(g.speaker.get());
+    else
+        emscripten_log(EM_LOG_WARN, "nutrun: %s; playing silent", error.c_str());
+}
+
 /// True once a run of a fixed number of frames has run them all.
 bool Finished(const WebGame& g) {
     return g.options.frames && g.frame >= *g.options.frames;
@@ -223,6 +241,8 @@ void Tick() {
         ApplySize(g);
     if (g.hidden)
         app::PauseWhenLeft(*g.engine);
+    if (!g.audioTried && !signals.pointers.empty())
+        OpenAudio(g);
     double now = platform::browser::PageNow();
     double dt = std::min(kLongestFrame, (now - g.lastMs) / 1000.0);
     g.lastMs = now;

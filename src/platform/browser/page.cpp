@@ -133,7 +133,8 @@ EM_JS(void, nutrun_page_message, (const char* message), {
 // patterns for outcomes; "none" plays nothing.
 // clang-format off
 EM_JS(void, nutrun_page_vibrate, (int type, int plain), {
-    if (!navigator.vibrate)
+    // Browsers vibrate only for a page the player has touched.
+    if (!navigator.vibrate || (navigator.userActivation && !navigator.userActivation.hasBeenActive))
         return;
     var patterns = [
         [10], [ 15, 60, 25 ], [ 25, 80, 25 ], [ 30, 60, 30, 60, 50 ], [12], [22], [35], [18], [40],

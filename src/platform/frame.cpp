@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/assets/scene_loader.h"
+#include "platform/audio/audio_system.h"
 #include "platform/camera/camera_director.h"
 #include "platform/core/engine.h"
 #include "platform/debug/gizmos.h"
@@ -22,11 +23,12 @@ void Engine::InstallSystems() {
     frame_.input = AddSystem<InputSystem>();  // 1. pointer input
     State<EventSystem>();                     // 1. the UI's pointer events, fed by the input
     frame_.interpolation = AddSystem<render::Interpolation>();  // 2. poses before each step
-    frame_.physics = AddSystem<PhysicsWorld>();    // 2. simulation steps and their contacts
-    /* routines are the engine's own */            // 3. delayed routines
-    frame_.tweens = AddSystem<TweenSystem>();      // 3. tweens
-    frame_.cameras = AddSystem<CameraDirector>();  // 4. cameras
-    frame_.gizmos = AddSystem<GizmoSystem>();      // 4. debug drawing
+    frame_.physics = AddSystem<PhysicsWorld>();      // 2. simulation steps and their contacts
+    /* routines are the engine's own */              // 3. delayed routines
+    frame_.tweens = AddSystem<TweenSystem>();        // 3. tweens
+    frame_.cameras = AddSystem<CameraDirector>();    // 4. cameras
+    frame_.gizmos = AddSystem<GizmoSystem>();        // 4. debug drawing
+    frame_.audio = AddSystem<audio::AudioSystem>();  // 4. the sound mixed up to the frame
     // Scene loads, outside the frame's steps: files are read by the scene loader, then the DI
     // container binds and injects before the new objects go live.
     SceneLoader::Install(*this);
@@ -71,9 +73,11 @@ void Engine::Frame(float unscaledDelta) {
     frame_.tweens->UpdateFrame();
     ForRunningComponents([](Component& c) { c.OnLateFrame(); });
 
-    // 4. Cameras and debug drawing; the program draws the frame once this returns.
+    // 4. Cameras, debug drawing and the sound's mix; the program draws the frame once this
+    //    returns.
     frame_.cameras->UpdateFrame();
     frame_.gizmos->DrawFrame(*this);
+    frame_.audio->MixFrame();
 
     // 5. End of frame: destroys and scene switches.
     EndOfFrame();

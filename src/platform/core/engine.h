@@ -28,6 +28,9 @@ class PhysicsWorld;
 class TweenSystem;
 class CameraDirector;
 class GizmoSystem;
+namespace audio {
+class AudioSystem;
+}
 namespace render {
 class Interpolation;
 }
@@ -269,6 +272,7 @@ class Engine {
         TweenSystem* tweens = nullptr;
         CameraDirector* cameras = nullptr;
         GizmoSystem* gizmos = nullptr;
+        audio::AudioSystem* audio = nullptr;
     } frame_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -42,6 +42,8 @@ void Engine::ForSystems(Fn&& fn) {
 }
 
 void Engine::Frame(float unscaledDelta) {
+    if (shutDown_)
+        return;
     auto& clock = state_.clock;
     if (unscaledDelta < 0)
         unscaledDelta = 0;

@@ -74,6 +74,12 @@ class Engine {
   public:
     Engine();
     ~Engine();
+    /// Ends the engine's life in a fixed order: every object is disabled and destroyed while
+    /// the state and every system still stand (so a hook may call any facade), then the
+    /// systems go, the last made first. The destructor does it; a program calls it earlier
+    /// when what hooks write to (a trace stream, say) goes before the engine. Afterwards the
+    /// engine holds nothing and runs no more frames.
+    void Shutdown();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -269,6 +275,9 @@ class Engine {
     bool quitRequested_ = false;
     std::string sceneSwitchError_;
     bool standalone_ = false;
+    bool shutDown_ = false;
+    /// Rounds of teardown for objects that hooks make while the scene goes.
+    static constexpr int kTeardownPasses = 8;
     Engine* previous_ = nullptr;
 };
 

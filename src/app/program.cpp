@@ -11,6 +11,7 @@
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/run_driver.h"
 #include "app/data_lock.h"
+#include "app/frame_view.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
@@ -56,9 +57,6 @@ int Fail(std::ostream& err, const std::string& message) {
 /// once at its end with exit code 1: a trace or log that silently stops is a lie.
 struct FailedWrites {
     std::vector<std::string> messages;
-    void Add(const std::string& what, const std::string& path) {
-        messages.push_back("cannot write " + what + " " + platform::Printable(path, 200));
-    }
 };
 
 /// What a run writes to that must outlive its engine: the hooks that run while the engine
@@ -254,10 +252,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                 break;
             engine.Frame(dt);
             if (offscreen)
-                offscreen->Draw(engine);
+                DrawScene(engine, *offscreen);
         }
         if (!o.screenshot.empty())
-            shot = offscreen ? offscreen->Read() : platform::RenderSideView(engine, {});
+            shot = offscreen
+                       ? offscreen->Read()
+                       : platform::RenderSideView(
+                             engine, {.focus = HamsterFocus(engine).value_or(platform::Vec3{})});
     }
     if (!clickError.empty())
         return Fail(err, clickError);

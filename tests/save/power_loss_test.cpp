@@ -217,9 +217,10 @@ class PowerLossTest : public save_test::SaveFixture {
   protected:
     /// Runs `operation` on the data folder as it stands, recording its calls; then reads every
     /// disk a power cut could leave with `check` in an engine of its own, which must accept it.
+    /// `done` is true for a cut after the operation returned: what it wrote must be there.
     /// Returns the number of crash states tried.
     size_t EveryCrashState(const std::function<void()>& operation,
-                           const std::function<void(const std::string& state)>& check) {
+                           const std::function<void(const std::string& state, bool done)>& check) {
         Disk disk = Disk::Snapshot(DataDir());
         RecordingCalls calls(DataDir());
         platform::SetFileSystem(&calls);
@@ -239,7 +240,8 @@ class PowerLossTest : public save_test::SaveFixture {
                     platform::App::SetPersistentDataPath(crashed);
                     GameSaverBase::ResetStaticState();
                     check("after " + std::to_string(k) + " calls, " + std::to_string(j) +
-                          " folder changes and " + std::to_string(kept) + " unflushed bytes");
+                              " folder changes and " + std::to_string(kept) + " unflushed bytes",
+                          k == calls.ops.size());
                     GameSaverBase::ResetStaticState();
                     if (::testing::Test::HasFailure())
                         return states;
@@ -285,9 +287,9 @@ TEST_F(PowerLossTest, ASaveReadsBackOldOrNewAfterEveryCut) {
             *Saver::Save() = Progress(8);
             Saver::SaveChanged();
         },
-        [&](const std::string& state) {
+        [&](const std::string& state, bool done) {
             std::string back = SaveReadBack();
-            EXPECT_TRUE(back == before || back == after) << state << ": " << back;
+            EXPECT_TRUE(back == after || (!done && back == before)) << state << ": " << back;
         });
     EXPECT_GT(states, 1u);
 }
@@ -299,13 +301,14 @@ TEST_F(PowerLossTest, ATextureReadsBackOldOrNewAfterEveryCut) {
         blue.pixels[p * 4 + 2] = 255, blue.pixels[p * 4 + 3] = 255;
     }
     Saver::SaveTexture(red, "shot");
-    EveryCrashState([&] { Saver::SaveTexture(blue, "shot"); },
-                    [&](const std::string& state) {
-                        auto back = Saver::LoadTexture("shot");
-                        ASSERT_NE(back, nullptr) << state;
-                        EXPECT_TRUE(back->pixels == red.pixels || back->pixels == blue.pixels)
-                            << state;
-                    });
+    EveryCrashState(
+        [&] { Saver::SaveTexture(blue, "shot"); },
+        [&](const std::string& state, bool done) {
+            auto back = Saver::LoadTexture("shot");
+            ASSERT_NE(back, nullptr) << state;
+            EXPECT_TRUE(back->pixels == blue.pixels || (!done && back->pixels == red.pixels))
+                << state;
+        });
 }
 
 TEST_F(PowerLossTest, AProfileSwitchKeepsEachProfileOldOrNew) {
@@ -319,9 +322,9 @@ TEST_F(PowerLossTest, AProfileSwitchKeepsEachProfileOldOrNew) {
             Saver::SaveProfile("first");
             Saver::GetProfile("second");
         },
-        [&](const std::string& state) {
+        [&](const std::string& state, bool done) {
             std::string first = ProfileReadBack("first"), second = ProfileReadBack("second");
-            EXPECT_TRUE(first == three || first == four) << state << ": " << first;
+            EXPECT_TRUE(first == four || (!done && first == three)) << state << ": " << first;
             EXPECT_EQ(second, fresh) << state;
         });
 }
@@ -333,21 +336,22 @@ TEST_F(PowerLossTest, DeletingTheSavesLeavesEachFileWholeOrGone) {
     Saver::SaveProfile("first");
     const std::string record = Text(Progress(9)), fresh = Text(Record{});
     const std::string level5 = Text(Profile{5}), level1 = Text(Profile{});
-    EveryCrashState([] { Saver::DeleteAllSaves(); },
-                    [&](const std::string& state) {
-                        std::string back = SaveReadBack(), first = ProfileReadBack("first");
-                        EXPECT_TRUE(back == record || back == fresh) << state << ": " << back;
-                        EXPECT_TRUE(first == level5 || first == level1) << state << ": " << first;
-                    });
+    EveryCrashState(
+        [] { Saver::DeleteAllSaves(); },
+        [&](const std::string& state, bool done) {
+            std::string back = SaveReadBack(), first = ProfileReadBack("first");
+            EXPECT_TRUE(back == fresh || (!done && back == record)) << state << ": " << back;
+            EXPECT_TRUE(first == level1 || (!done && first == level5)) << state << ": " << first;
+        });
 }
 
 TEST_F(PowerLossTest, APrefsWriteKeepsEveryKeyOldOrNew) {
     platform::Prefs::SetInt("level", 1);
     platform::Prefs::SetInt("sound", 7);
     EveryCrashState([] { platform::Prefs::SetInt("level", 2); },
-                    [&](const std::string& state) {
+                    [&](const std::string& state, bool done) {
                         const int level = platform::Prefs::GetInt("level", -1);
-                        EXPECT_TRUE(level == 1 || level == 2) << state << ": " << level;
+                        EXPECT_TRUE(level == 2 || (!done && level == 1)) << state << ": " << level;
                         EXPECT_EQ(platform::Prefs::GetInt("sound", -1), 7) << state;
                     });
 }

@@ -189,6 +189,11 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
         return !s.empty() && ec == std::errc() && end == s.data() + s.size();
     };
     auto count = [&](const nlohmann::json& j, const char* key, int64_t& out) -> bool {
+        if (j.contains(key) && j[key].is_number_integer() && j[key].get<int64_t>() < 0) {
+            fail(std::string(key) + " " + std::to_string(j[key].get<int64_t>()) +
+                 " is before the start");
+            return false;
+        }
         if (!j.contains(key) || !j[key].is_number_unsigned() ||
             j[key].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames)) {
             fail(std::string("\"") + key + "\" must be a whole number from 0 to " +

@@ -16,6 +16,8 @@
 #include "app/options.h"
 #include "app/pointer_sink.h"
 #include "game/GameTypes.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/wav_writer.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -30,6 +32,7 @@
 #include "platform/sdk/service_recorder.h"
 #include "platform/serialization/output_file.h"
 #include "platform/ui/screen.h"
+#include "settings/GameSettings.h"
 
 #include "app/prefs_command.h"
 #include "app/save_command.h"
@@ -57,6 +60,9 @@ int Fail(std::ostream& err, const std::string& message) {
 /// once at its end with exit code 1: a trace or log that silently stops is a lie.
 struct FailedWrites {
     std::vector<std::string> messages;
+    void Add(const std::string& what, const std::string& path) {
+        messages.push_back("cannot write " + what + " " + platform::Printable(path, 200));
+    }
 };
 
 /// What a run writes to that must outlive its engine: the hooks that run while the engine
@@ -64,6 +70,7 @@ struct FailedWrites {
 struct RunScope {
     std::unique_ptr<DataFolderLock> dataLock;
     std::unique_ptr<platform::OutputFile> traceFile;
+    std::unique_ptr<platform::audio::WavWriter> audioFile;
 };
 
 /// The renderer drawing headless runs offscreen (--headless --render): null with `error` when
@@ -168,6 +175,17 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             failed.messages.push_back(error);
     }
     platform::Trace::SetStream(driver.Trace(traceOut));
+    // The player's sound and haptics choices, before anything plays.
+    GameSettings::ApplySaved();
+    if (!o.audioOut.empty()) {
+        scope.audioFile = std::make_unique<platform::audio::WavWriter>();
+        if (scope.audioFile->Open(o.audioOut, platform::audio::kMixRate)) {
+            platform::audio::AudioSystem::Get().AddOutput(scope.audioFile.get());
+        } else {
+            failed.Add("the audio", o.audioOut);
+            scope.audioFile.reset();
+        }
+    }
     std::optional<InputScriptPlayer> script;
     std::string clickError;
     if (!o.input.empty()) {
@@ -282,6 +300,12 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     platform::Trace::SetStream(nullptr);
     if (analytics && !platform::ServiceRecorder::CloseLogFile(error))
         failed.messages.push_back(error);
+    if (scope.audioFile) {
+        platform::audio::AudioSystem::Get().RemoveOutput(scope.audioFile.get());
+        if (!scope.audioFile->Close())
+            failed.Add("the audio", o.audioOut);
+        scope.audioFile.reset();
+    }
     engine.Shutdown();
     if (scope.traceFile && !scope.traceFile->Close(error))
         failed.messages.push_back(error);

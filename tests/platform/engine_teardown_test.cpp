@@ -1,6 +1,6 @@
 // The engine's end: objects are disabled and destroyed while the state and every system still
-// stand, their hooks reach this engine through the facades, and then the systems go in the
-// reverse of their making.
+// stand, their hooks reach this engine through the facades, and then its systems and states go
+// in the reverse of their making.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,13 +19,13 @@ namespace {
 
 std::vector<std::string> events;
 
-struct FirstSystem : EngineSystem {
-    ~FirstSystem() override { events.push_back("~first"); }
+struct FirstSystem {
+    ~FirstSystem() { events.push_back("~first"); }
 };
-struct SecondSystem : EngineSystem {
-    // A later system may use an earlier one as it goes.
-    ~SecondSystem() override {
-        events.push_back(Engine::Current().GetSystem<FirstSystem>() ? "~second (first stands)"
+struct SecondSystem {
+    // A later state may use an earlier one as it goes.
+    ~SecondSystem() {
+        events.push_back(Engine::Current().FindState<FirstSystem>() ? "~second (first stands)"
                                                                     : "~second (first gone)");
     }
 };
@@ -38,7 +38,7 @@ class Teardown : public Component {
     void Hook(const char* name) {
         events.push_back(std::string(name) +
                          (&Engine::Current() == expected ? "" : " (elsewhere)") +
-                         (Engine::Current().GetSystem<FirstSystem>() ? "" : " (no system)"));
+                         (Engine::Current().FindState<FirstSystem>() ? "" : " (no system)"));
         Trace::Emit(name);
         Log::Info(name);
         (void)Time::time();
@@ -58,8 +58,8 @@ TEST(EngineTeardownTest, ObjectsGoFirstThenSystemsLastMadeFirst) {
     events.clear();
     std::ostringstream trace;
     auto engine = std::make_unique<Engine>();
-    engine->System<FirstSystem>();
-    engine->System<SecondSystem>();
+    engine->State<FirstSystem>();
+    engine->State<SecondSystem>();
     Trace::SetStream(&trace);
     auto* t = engine->CreateObject("a")->AddComponent<Teardown>();
     t->expected = engine.get();
@@ -77,7 +77,7 @@ TEST(EngineTeardownTest, ObjectsGoFirstThenSystemsLastMadeFirst) {
 TEST(EngineTeardownTest, ShutdownEndsTheSceneAndLeavesAnEmptyEngine) {
     events.clear();
     Engine engine;
-    engine.System<FirstSystem>();
+    engine.State<FirstSystem>();
     auto trace = std::make_unique<std::ostringstream>();
     Trace::SetStream(trace.get());
     engine.CreateObject("a")->AddComponent<Teardown>()->expected = &engine;

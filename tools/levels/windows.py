@@ -97,10 +97,11 @@ def fitting_canvas(fields):
 SETTINGS_WINDOW = "data/windows/Settings Window.asset.json"
 
 
-def settings_button(close_current):
-    """The gear that opens the settings window (over the pause window, which stays beneath)."""
-    return button("settings", "Settings Button", "content", "\u2699", (-400, 820),
-                  [open_window(SETTINGS_WINDOW, close_current)], size=(160, 160))
+def settings_button(close_current, pos=(-400, 820), text="\u2699", size=(160, 160)):
+    """The button that opens the settings window: a gear in the corner of the start window, a
+    row of the pause window (which stays beneath it)."""
+    return button("settings", "Settings Button", "content", text, pos,
+                  [open_window(SETTINGS_WINDOW, close_current)], size=size)
 
 
 def setting_row(oid, text, setting, y):
@@ -131,7 +132,7 @@ def write_settings_window():
     # Back leads where the window came from: the start or the pause window.
     content += button("close", "Close Settings", "content", "Back", (0, -600),
                       [{"type": "ReturnWindowButton"}, back_button()])
-    write(prefab, window_prefab("SettingsWindow", {"r": 0.1, "g": 0.15, "b": 0.3, "a": 0.75},
+    write(prefab, window_prefab("SettingsWindow", {"r": 0.1, "g": 0.15, "b": 0.3, "a": 0.92},
                                 content))
     return SETTINGS_WINDOW
 
@@ -166,7 +167,7 @@ def write_windows(have_dances):
                     [open_window(data["Game"]), back_button()])
     pause += button("restart", "Restart Button", "content", "Restart", (0, -220),
                     [{"type": "RestartLevelButton", "fields": {"afterLose": False}}])
-    pause += settings_button(False)
+    pause += settings_button(False, (0, -440), "Settings", (560, 160))
     write(prefabs["Pause"], window_prefab("PauseWindow", {"r": 0, "g": 0, "b": 0, "a": 0.55},
                                           pause, [{"type": "TimeScaleEnabler"}]))
 

@@ -13,12 +13,12 @@ namespace platform {
 
 namespace {
 /// The verdict on each sprite path checked so far: empty when it reads.
-struct SpriteChecks : EngineSystem {
+struct SpriteChecks {
     std::map<std::string, std::string> results;
 };
 
 bool CheckSprite(const std::string& path, std::string& error) {
-    auto& results = Engine::Current().System<SpriteChecks>().results;
+    auto& results = Engine::Current().State<SpriteChecks>().results;
     auto it = results.find(path);
     if (it == results.end()) {
         Texture2D image;

@@ -86,17 +86,18 @@ void Engine::Shutdown() {
     destroyQueue_.clear();
     objects_.clear();
     running_.clear();
-    // Then the systems, the last made first: a system may lean on one made before it.
+    // Then the systems and states, the last made first: one may lean on one made before it,
+    // and finds it still there.
     frame_ = {};
-    while (!systems_.empty()) {
-        std::unique_ptr<EngineSystem> system = std::move(systems_.back());
-        systems_.pop_back();
-        for (auto it = systemsByType_.begin(); it != systemsByType_.end(); ++it)
-            if (it->second == system.get()) {
-                systemsByType_.erase(it);
-                break;
-            }
-        system.reset();
+    while (!owned_.empty()) {
+        std::unique_ptr<detail::EngineOwned> owned = std::move(owned_.back());
+        owned_.pop_back();
+        std::erase_if(systemsByType_, [&](const auto& entry) {
+            return static_cast<detail::EngineOwned*>(entry.second) == owned.get();
+        });
+        std::erase_if(statesByType_,
+                      [&](const auto& entry) { return entry.second == owned->address(); });
+        owned.reset();
     }
     events_.DropAll(*this);
     current = outer;

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 ServiceRecorderState& S() {
-    return Engine::Current().System<ServiceRecorderState>();
+    return Engine::Current().State<ServiceRecorderState>();
 }
 }  // namespace
 

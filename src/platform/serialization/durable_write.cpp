@@ -12,7 +12,7 @@
 namespace platform {
 
 namespace {
-struct FileSystemState : EngineSystem {
+struct FileSystemState {
     FileSystemCalls* calls = nullptr;
 };
 
@@ -52,12 +52,12 @@ int FileSystemCalls::SyncDirectory(const std::string& directory) {
 }
 
 FileSystemCalls& FileSystem() {
-    FileSystemCalls* calls = Engine::Current().System<FileSystemState>().calls;
+    FileSystemCalls* calls = Engine::Current().State<FileSystemState>().calls;
     return calls ? *calls : RealCalls();
 }
 
 FileSystemCalls* SetFileSystem(FileSystemCalls* calls) {
-    FileSystemCalls*& current = Engine::Current().System<FileSystemState>().calls;
+    FileSystemCalls*& current = Engine::Current().State<FileSystemState>().calls;
     FileSystemCalls* previous = current;
     current = calls;
     return previous;

@@ -87,7 +87,8 @@ std::unique_ptr<platform::graphics::Surface> OpenOffscreen(int width, int height
     return surface;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const RunHooks& hooks);
 
 }  // namespace
 
@@ -104,7 +105,12 @@ int RunProgram(int argc, char** argv) {
 }
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int code = RunCommand(args, out, err);
+    return RunProgram(args, out, err, RunHooks{});
+}
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const RunHooks& hooks) {
+    int code = RunCommand(args, out, err, hooks);
     // What went to standard output must have arrived: a closed or full output is an error.
     out.flush();
     if (!out) {
@@ -116,7 +122,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 namespace {
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const RunHooks& hooks) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
     if (!args.empty() && args[0] == "save")
@@ -140,7 +147,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     RunScope scope;
     // The driver's trace tee and replay folder outlive the engine, whose teardown hooks may
     // still trace or save.
-    RunDriver driver;
+    RunDriver driver(hooks);
     // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
     // engine and goes with it: an earlier in-process run leaves nothing behind.
     platform::Engine engine;

@@ -26,7 +26,8 @@ class App {
     static std::filesystem::path AssetsPath();
     static void SetAssetsPath(std::filesystem::path dir);
 
-    /// Called after every completed write below the persistent data directory: where that
+    /// Called after every completed durable write or removal (serialization/durable_write.h),
+    /// which is how saves and prefs reach the persistent data directory: where that
     /// directory is a copy of a store kept elsewhere (the browser's IndexedDB), the hook
     /// brings the store up to date. One per process; null for none.
     static void SetPersistentDataWrittenHook(void (*hook)());

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the UI's sprites (assets/ui/*.png): the tutorial's hand hints, drawn as a fingertip
-that presses (a filled disc in a ring) and one that lets go (the ring alone, with a dot).
+that presses (a filled disc in a ring) and one that lets go (the ring alone, with a dot), and
+the nut that flies to the counter (an acorn: a round body under a wider flat cap).
 White on transparent, so an Image's colour tints them. Needs only the standard library."""
 import math
 import os
@@ -40,10 +41,26 @@ def sprite(filled):
     return out
 
 
+def nut():
+    c = (SIZE - 1) / 2
+    out = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            body = coverage(math.hypot((x - c) / 0.85, y - c - 10), -1, 46)
+            cap = coverage(math.hypot((x - c) / 1.2, (y - c + 20) * 2.0), -1, 44)
+            stem = 1.0 if abs(x - c) < 5 and 8 <= y < 30 else 0.0
+            shade = 150 if cap > 0 or stem > 0 else 255  # the cap darker than the body
+            row += [shade, shade, shade, int(round(255 * max(body, cap, stem)))]
+        out.append(row)
+    return out
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
     png(os.path.join(ROOT, "hand_press.png"), sprite(True))
     png(os.path.join(ROOT, "hand_release.png"), sprite(False))
+    png(os.path.join(ROOT, "nut.png"), nut())
 
 
 if __name__ == "__main__":

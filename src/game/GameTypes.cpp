@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "economy/EconomyTypes.h"
+#include "effects/EffectsTypes.h"
 #include "hookables/HookablesTypes.h"
 #include "level/LevelTypes.h"
 #include "player/PlayerTypes.h"
@@ -18,4 +19,5 @@ void RegisterGameTypes() {
     RegisterHookablesTypes();
     RegisterLevelTypes();
     RegisterEconomyTypes();
+    RegisterEffectsTypes();
 }

@@ -1,15 +1,26 @@
 """The scenes: a level scene around its start tiles, and the boot scene with the services and
 program installers."""
 from .common import DANCES_CONTAINER, HOOKABLE, PLAYER, RAGDOLL, write
-from .looks import finish_character_looks
+from .finish import FINISH_HAMSTER
 from .windows import full, label, rect
+
+
+SUCCESS, FAILURE = 1, 3  # haptic types
+
+
+def haptic_call(target, kind=None):
+    """An authored call of the ActivateHaptic on `target`: its own type, or `kind`."""
+    call = {"target": target, "component": "ActivateHaptic", "method": "Activate"}
+    if kind is not None:
+        call["argument"] = kind
+    return call
 
 
 RAGDOLL_PARTS = ["Pelvis", "Spine", "Head", "Arm_L", "Hand_L", "Arm_R", "Hand_R", "Leg_L",
                  "Shin_L", "Leg_R", "Shin_R"]
 
 
-def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False):
+def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dances=False):
     hamster_components = [
         {"type": "PlayerMovement", "fields": {
             "data": "data/Characteristic Data.asset.json", "gameOverListener": "gameover",
@@ -18,8 +29,13 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
             "leftHand": "hamster/Ragdoll/Hand_L Body", "rightHand": "hamster/Ragdoll/Hand_R Body",
             "grabEffect": "grabEffect"}},
         {"type": "TileTrigger", "fields": {"movement": "hamster"}},
-        # The capsule collects the nuts it runs through.
-        {"type": "CurrencyPicker"},
+        # The capsule collects the nuts it runs through, with a light tap each.
+        {"type": "ActivateHaptic", "fields": {"hapticType": 4}},
+        {"type": "CurrencyPicker", "fields": {"onPickup": [haptic_call("hamster")]}},
+        {"type": "PlayerEffects", "fields": {
+            "movement": "hamster", "dust": effects["Dust"], "hardDust": effects["HardDust"],
+            "whoosh": effects["Whoosh"], "hit": effects["Hit"], "minAirTime": 0.25,
+            "hardLandingSpeed": 5}},
     ]
     if tutorial:
         hamster_components.append({"type": "TutorialTrigger"})
@@ -38,8 +54,11 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
             {"type": "WindowsControllerInstaller",
              "fields": {"controller": "prefabs/windows/WindowsController.prefab.json"}}]},
         {"id": "gameover", "name": "Game Over Listener", "components": [
-            {"type": "GameOverListener", "fields": {"loseWindow": windows["Lose"],
-                                                    "winWindow": windows["Win"]}},
+            {"type": "ActivateHaptic"},
+            {"type": "GameOverListener", "fields": {
+                "loseWindow": windows["Lose"], "winWindow": windows["Win"],
+                "onWinEvent": [haptic_call("gameover", SUCCESS)],
+                "onLoseEvent": [haptic_call("gameover", FAILURE)]}},
             {"type": "ObstacleEventSender"}]},
         {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas", "fields": {
             "referenceResolution": {"x": 1080, "y": 1920}, "matchWidthOrHeight": 0}}]},
@@ -74,11 +93,17 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
                 "player": "hamster", "diffY": 3,
                 "cameras": [{"Type": 0, "Camera": "behindCam"}, {"Type": 1, "Camera": "sideCam"}]}}]},
         # Laid after the tiles, so it finds the finish tile's target.
-        {"id": "finishCharacter", "name": "Finish Character", "position": [3, 0, 6],
-         "components": [*finish_character_looks(),
-                        {"type": "Animator", "fields": {"builtinController": "Hamster"}},
-                        {"type": "HamsterController", "fields": {"movementDuration": 2}}]},
+        # It faces back along the track, toward the hamster coming and the finish camera.
+        {"id": "finishCharacter", "prefab": FINISH_HAMSTER, "name": "Finish Character",
+         "position": [3, 0, 6], "rotation": [0, 1, 0, 0]},
     ]
+    # The frame counter of development runs, over the play area.
+    objects.append({"id": "fps", "name": "FPS Counter", "parent": "canvas", "components": [
+        rect((0.5, 1), (0.5, 1), (0, -60), (300, 70)),
+        {"type": "Text", "fields": {"text": "", "fontSize": 44, "alignment": 4,
+                                    "color": {"r": 1, "g": 1, "b": 1, "a": 0.9},
+                                    "raycastTarget": False}},
+        {"type": "FPSCounter"}, {"type": "DevelopmentOnly"}]})
     if tutorial:
         objects += [
             {"id": "hintView", "name": "Tutorial View", "parent": "canvas", "components": [

@@ -2,6 +2,9 @@
 
 #include "platform/camera/camera_director.h"
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
+
+#include <cmath>
 
 namespace platform {
 
@@ -22,6 +25,17 @@ Camera* Camera::main() {
             first = c;
     }
     return first;
+}
+
+bool Camera::WorldToScreenPoint(Vec3 p, float width, float height, Vec2& pixels) const {
+    // The camera looks along its +z with +y up, as the renderer draws it.
+    Vec3 d = transform().rotation().Inverse() * (p - transform().position());
+    if (d.z <= 1e-4f || width <= 0 || height <= 0)
+        return false;
+    float t = 1.0f / std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float x = d.x * t / (width / height) / d.z, y = d.y * t / d.z;
+    pixels = {(x + 1) * 0.5f * width, (y + 1) * 0.5f * height};
+    return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/math/vec.h"
 
 namespace platform {
 
@@ -25,6 +26,11 @@ class Camera : public Component {
     /// The enabled camera on an active object tagged "MainCamera" (the first found), else the
     /// first enabled camera on an active object; null when there is none.
     static Camera* main();
+
+    /// Where world point `p` shows on a screen of `width` x `height` pixels (bottom-left
+    /// origin), through this camera's position, rotation and field of view; false when the
+    /// point is behind the camera.
+    bool WorldToScreenPoint(Vec3 p, float width, float height, Vec2& pixels) const;
 
     /// Makes sure the camera director runs: created here, at scene load, rather than later
     /// from inside a frame step when a first virtual camera comes on.

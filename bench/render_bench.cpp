@@ -13,14 +13,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/frame_view.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/render/frame_builder.h"
-#include "platform/render/scene_renderer.h"
+#include "platform/render/gl/gl_context.h"
+#include "platform/render/gl/scene_renderer.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
-#include "platform/window/gl_context.h"
 #include "support/bench_main.h"
 
 using namespace platform;
@@ -45,7 +46,7 @@ double Ms(std::chrono::steady_clock::duration d) {
 
 void BM_PlaygroundFrame1280x720(benchmark::State& state) {
     std::string error;
-    auto context = window::GlContext::OpenOffscreen(kWidth, kHeight, error);
+    auto context = render::GlContext::OpenOffscreen(kWidth, kHeight, error);
     if (!context) {
         state.SkipWithError(error.c_str());
         return;
@@ -78,7 +79,7 @@ void BM_PlaygroundFrame1280x720(benchmark::State& state) {
             auto t0 = std::chrono::steady_clock::now();
             engine.Frame(1.0f / 60.0f);
             auto t1 = std::chrono::steady_clock::now();
-            renderer.Draw(engine, kWidth, kHeight);
+            renderer.Draw(render::BuildFrame(engine, kWidth, kHeight, app::HamsterFocus(engine)));
             glFinish();
             auto t2 = std::chrono::steady_clock::now();
             render::RenderStats stats = renderer.stats();

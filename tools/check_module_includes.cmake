@@ -1,13 +1,18 @@
 # Fails when a source includes what its layer may not reach: a reusable module (save package,
 # window manager, object pool) anything but the engine and its own folder; the engine
-# (src/platform) anything of the game; the engine's core its asset layer. Run by CTest:
-# cmake -DSRC=<src dir> -P this file.
+# (src/platform) anything of the game; the engine's core its asset layer; the headless engine
+# anything of the window stack (platform/window, platform/render/gl), which only the graphics
+# module and what links it may see. Run by CTest: cmake -DSRC=<src dir> -P this file.
 set(bad "")
 
 # Appends to `bad` every quoted include of the files below `dir` that `allowed` (a regex) does
-# not match, or that `forbidden` (a regex, may be empty) matches.
+# not match, or that `forbidden` (a regex, may be empty) matches. A fourth argument, a regex,
+# leaves out the files whose path matches it.
 function(check dir allowed forbidden)
   file(GLOB_RECURSE files ${SRC}/${dir}/*.h ${SRC}/${dir}/*.cpp)
+  if(ARGC GREATER 3)
+    list(FILTER files EXCLUDE REGEX "${ARGV3}")
+  endif()
   foreach(f IN LISTS files)
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
     foreach(line IN LISTS includes)
@@ -25,9 +30,11 @@ foreach(mod IN ITEMS save/GameSaver ui/WindowManager pool/ObjectPool)
 endforeach()
 check(platform "^platform/" "")
 check(platform/core "^platform/" "^platform/assets/")
+set(window_stack "platform/(window|render/gl)/")
+check(platform "^platform/" "^${window_stack}" "/${window_stack}")
 
 if(bad)
   list(JOIN bad "\n  " text)
   message(FATAL_ERROR "includes across layers:\n  ${text}")
 endif()
-message(STATUS "modules include only the engine and themselves; the engine no game header; core no asset header")
+message(STATUS "modules include only the engine and themselves; the engine no game header; core no asset header; the headless engine no window stack header")

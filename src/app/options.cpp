@@ -23,6 +23,7 @@ options:
   --scene NAME          open this scene of the build list instead of the boot flow
   --input FILE          pointer script: lines "<seconds> down" / "<seconds> up", '#' comments
   --autoplay            the automatic player plays (presses start, next and restart too)
+  --human               with --autoplay: it plays as a person, with a reaction time per press
   --record FILE         record the run (seed, scene, start save, every press by frame)
   --replay FILE         play a recorded run again; checks its trace and final transform hash
   --trace FILE|-        write one JSON line per notable event (with virtual time "t")
@@ -133,6 +134,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--human") {
+            o.human = true;
         } else if (a == "--record") {
             if (!value(o.record))
                 return std::nullopt;

@@ -24,6 +24,7 @@ struct Options {
     std::string screenshot;  // PNG of the last frame's side view
     std::string device;      // screen profile of headless runs ("" for the default)
     bool autoplay = false;   // the automatic player presses instead of a person or a script
+    bool human = false;      // with autoplay: it plays with a person's reaction times
     std::string record;      // write the run's presses and outcome here, for --replay
     std::string replay;      // play a recorded run again
     int windowWidth = 0, windowHeight = 0;  // --window WxH (0: the default size)

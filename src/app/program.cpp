@@ -9,6 +9,7 @@
 
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/run_driver.h"
+#include "app/frame_view.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
@@ -246,10 +247,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                 break;
             engine.Frame(dt);
             if (offscreen)
-                offscreen->Draw(engine);
+                DrawScene(engine, *offscreen);
         }
         if (!o.screenshot.empty())
-            shot = offscreen ? offscreen->Read() : platform::RenderSideView(engine, {});
+            shot = offscreen
+                       ? offscreen->Read()
+                       : platform::RenderSideView(
+                             engine, {.focus = HamsterFocus(engine).value_or(platform::Vec3{})});
     }
     if (!clickError.empty())
         return Fail(err, clickError);

@@ -7,7 +7,8 @@
 #include <ostream>
 #include <thread>
 
-#include "app/pause_key.h"
+#include "app/back_key.h"
+#include "app/frame_view.h"
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
 #include "platform/graphics/graphics.h"
@@ -59,10 +60,11 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     int w = 0, h = 0;
     WindowSize(o, w, h);
     std::string warning;
-    auto window = graphics->openWindow("nutrun", w, h, platform::Screen::FindProfile(o.device),
-                                       error, warning);
+    auto window = graphics->openWindow("nutrun", w, h, error, warning);
     if (!window)
         return std::nullopt;
+    const std::optional<platform::DeviceProfile> profile = platform::Screen::FindProfile(o.device);
+    platform::graphics::ApplySize(window->width(), window->height(), profile);
     if (!warning.empty())
         err << "nutrun: " << warning << "\n";
 
@@ -76,10 +78,11 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     auto nextFrame = start;
     while (frameLimit < 0 || result.frames < frameLimit) {
         platform::graphics::WindowSignals s = window->Pump();
+        platform::graphics::ApplySignals(s, window->width(), window->height(), profile);
         if (s.quit)
             break;
         if (s.escape)
-            OpenPauseWindow(engine);
+            PressBack(engine);
         auto now = Clock::now();
         double dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
@@ -89,7 +92,7 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         ++result.frames;
         if (engine.quitRequested())
             break;
-        window->Draw(engine);
+        DrawScene(engine, *window);
         window->Present();
 
         // Pace to the target frame rate; vsync holds it at the display's rate already when
@@ -109,7 +112,7 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (!o.screenshot.empty()) {
-        window->Draw(engine);
+        DrawScene(engine, *window);
         result.screenshot = window->Read();
     }
     return result;

@@ -1,8 +1,6 @@
 #include "platform/platform.h"
 
 #include "platform/animation/animator.h"
-#include "platform/animation/clip_library.h"
-#include "platform/animation/controllers.h"
 #include "platform/assets/component_registration.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_director.h"

@@ -16,6 +16,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "player/HamsterAnimatorController.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -290,7 +291,7 @@ TEST_F(DancesTest, TheShippedDancesMatchTheHamstersDanceClips) {
     EXPECT_EQ(Shipped(0).Cost(), 0);
 
     // The hamster's dance state picks its variant by the setter's parameter.
-    const auto controller = platform::HamsterControllerData();
+    const auto controller = HamsterControllerData();
     bool found = false;
     for (const auto& state : controller.states)
         if (state.clip == Shipped(1).Clip()) {

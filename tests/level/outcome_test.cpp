@@ -174,9 +174,21 @@ TEST_F(OutcomeTest, TheFinishSavesPlaysItsEffectsInTurnAndMovesTheCharacter) {
     EXPECT_EQ(playing(), "110");
     Frames(15);
     EXPECT_EQ(playing(), "111");
+    // Half way down it is on its way where it stood; half way up, on its way under the target.
+    Vec3 down = character->transform().position();
+    EXPECT_NEAR(down.x, 1, 1e-4);
+    EXPECT_NEAR(down.z, 3, 1e-4);
+    EXPECT_LT(down.y, -100);
+    EXPECT_GT(down.y, HamsterController::DOWN_Y_TARGET + 100);
     Frames(30);  // 1 s: at the bottom, under the target
     EXPECT_NEAR(character->transform().position().y, HamsterController::DOWN_Y_TARGET, 1e-3);
-    Frames(61);
+    Frames(30);
+    Vec3 up = character->transform().position();
+    EXPECT_NEAR(up.x, 4, 1e-4);
+    EXPECT_NEAR(up.z, 50, 1e-4);
+    EXPECT_GT(up.y, HamsterController::DOWN_Y_TARGET + 100);
+    EXPECT_LT(up.y, 2 - 100);
+    Frames(31);
     Vec3 p = character->transform().position();
     EXPECT_NEAR(p.x, 4, 1e-4);
     EXPECT_NEAR(p.y, 2, 1e-3);
@@ -210,19 +222,26 @@ TEST_F(OutcomeTest, AFinishCharacterWithoutAFinishTargetIsNamedAndStays) {
 // The player's trigger: a camera marker, then the finish, then a reload volume, each checked on
 // the entered object; nothing after the finish.
 TEST_F(OutcomeTest, TheTileTriggerChecksCameraThenFinishThenReload) {
-    Saved(true, 3);
+    Saved(false, 3);
+    // The finish camera is also the controller's camera for the win: switching to the side
+    // turns it off, so it is on at the end only when the camera switch came before the finish.
     Load({{{"id", "camera"},
            {"name", "Camera Controller"},
            {"components",
-            {{{"type", "CameraController"}, {"fields", {{"player", "player"}}}},
+            {{{"type", "CameraController"},
+              {"fields",
+               {{"player", "player"}, {"cameras", {{{"Type", 2}, {"Camera", "finishCam"}}}}}}},
              {{"type", "CameraControllerInstaller"}, {"fields", {{"controller", "camera"}}}}}}},
+          {{"id", "finishCam"},
+           {"name", "Finish Camera"},
+           {"components", {{{"type", "VirtualCamera"}}}}},
           {{"name", "Game Over"}, {"components", {{{"type", "GameOverListener"}}}}},
           {{"id", "player"}, {"name", "Player"}, {"components", {{{"type", "TileTrigger"}}}}},
           {{"name", "Side And Finish"},
            {"components",
             {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
              {{"type", "CameraTypeHolder"}, {"fields", {{"cameraType", 1}}}},
-             {{"type", "WinnableTile"}}}}},
+             {{"type", "WinnableTile"}, {"fields", {{"cam", "finishCam"}}}}}}},
           {{"name", "Behind"},
            {"components",
             {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}},
@@ -238,11 +257,16 @@ TEST_F(OutcomeTest, TheTileTriggerChecksCameraThenFinishThenReload) {
     };
     enter("Behind");
     EXPECT_EQ(camera->LastType(), CameraFollowType::Behind);
+    EXPECT_FALSE(trigger->IsWin());
+    EXPECT_FALSE(GameSaver::Save()->TutorialCompleted);
+    EXPECT_FALSE(Object("Finish Camera")->activeSelf());
     auto* before = Object("Player");
     enter("Side And Finish");
     EXPECT_EQ(camera->LastType(), CameraFollowType::Side);
     EXPECT_TRUE(trigger->IsWin());
     EXPECT_TRUE(GameSaver::Save()->TutorialCompleted);
+    EXPECT_NE(SaveFileText().find(R"("TutorialCompleted":true)"), std::string::npos);
+    EXPECT_TRUE(Object("Finish Camera")->activeSelf());
     enter("Behind");
     enter("Reload");
     Frames(1);

@@ -77,16 +77,32 @@ TEST_F(UiLayoutTest, CanvasFitsItsReferenceResolutionToTheScreen) {
         int w, h;
         float match;
         float scale;
+        ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
+        Rect safe = {};
     };
     const Case cases[] = {
         {"same size", 1080, 1920, 0, 1},
         {"half width, by width", 540, 960, 0, 0.5f},
         {"wider screen, by height", 2160, 1920, 1, 1},
         {"wider screen, halfway in log space", 4320, 1920, 0.5f, 2},
+        // Expanding: the whole reference fits the safe area, by its tighter side.
+        {"expand, portrait by width", 540, 1200, 0, 0.5f, ScreenMatchMode::Expand},
+        {"expand, landscape by height", 1280, 720, 0, 0.375f, ScreenMatchMode::Expand},
+        {"expand, notched by the safe height",
+         1080,
+         2000,
+         0,
+         0.9f,
+         ScreenMatchMode::Expand,
+         {0, 100, 1080, 1728}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Screen::SetResolution(c.w, c.h));
+        if (c.safe.width > 0) {
+            ASSERT_TRUE(Screen::SetSafeArea(c.safe));
+        }
+        canvas->SetScreenMatchMode(c.mode);
         canvas->SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
         EXPECT_NEAR(canvas->CanvasSize().x, c.w / c.scale, 1e-2f);

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/frame_view.h"
 #include "platform/image/texture2d.h"
-#include "platform/render/scene_renderer.h"
+#include "platform/render/frame_builder.h"
+#include "platform/render/gl/gl_context.h"
+#include "platform/render/gl/scene_renderer.h"
 #include "platform/ui/screen.h"
-#include "platform/window/gl_context.h"
 #include "support/engine_fixture.h"
 
 namespace testing_support {
@@ -53,7 +55,7 @@ class RenderFixture : public EngineFixture {
         EngineFixture::SetUp();
         platform::Screen::SetResolution(kWidth, kHeight);
         std::string error;
-        context_ = platform::window::GlContext::OpenOffscreen(kWidth, kHeight, error);
+        context_ = platform::render::GlContext::OpenOffscreen(kWidth, kHeight, error);
         ASSERT_NE(context_, nullptr) << error;
         context_->MakeCurrent();
         renderer_ = std::make_unique<platform::render::SceneRenderer>();
@@ -66,14 +68,18 @@ class RenderFixture : public EngineFixture {
         context_.reset();
         EngineFixture::TearDown();
     }
+    /// The engine's frame as the program builds it.
+    platform::render::FrameDrawList Frame() {
+        return platform::render::BuildFrame(engine(), kWidth, kHeight, app::HamsterFocus(engine()));
+    }
     /// Draws the engine as it stands and reads the pixels back.
     platform::Texture2D Draw() {
         context_->MakeCurrent();
-        renderer_->Draw(engine(), kWidth, kHeight);
+        renderer_->Draw(Frame());
         return renderer_->ReadPixels(kWidth, kHeight);
     }
 
-    std::unique_ptr<platform::window::GlContext> context_;
+    std::unique_ptr<platform::render::GlContext> context_;
     std::unique_ptr<platform::render::SceneRenderer> renderer_;
 };
 

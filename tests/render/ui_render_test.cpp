@@ -4,8 +4,8 @@
 
 #include "platform/core/log.h"
 #include "platform/image/png_codec.h"
-#include "platform/render/font.h"
-#include "platform/render/shaders.h"
+#include "platform/render/gl/font.h"
+#include "platform/render/gl/shaders.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -180,7 +180,7 @@ TEST_F(UiRender, WithoutTheFontTextIsLeftOutAndTheRestDraws) {
     EXPECT_NE(warning.find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << warning;
     EXPECT_EQ(warning.find('\n'), std::string::npos);
     Label("Level 1", {40, 300}, {190, 50});
-    noFont.Draw(engine(), kWidth, kHeight);
+    noFont.Draw(Frame());
     auto [inside, outside] = Ink(noFont.ReadPixels(kWidth, kHeight), {40, 300, 190, 50});
     EXPECT_EQ(inside + outside, 0);
     EXPECT_GT(Mean(noFont.ReadPixels(kWidth, kHeight), 0, 0, kWidth, kHeight).b, 30)

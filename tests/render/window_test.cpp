@@ -2,14 +2,16 @@
 // PlayerInput through the event system, and a resize changes Screen and the canvas layout.
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 
+#include "platform/graphics/graphics.h"
+#include "platform/render/gl/gl_context.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
-#include "platform/window/gl_context.h"
 #include "platform/window/window_input.h"
 #include "player/PlayerInput.h"
 #include "support/engine_fixture.h"
@@ -25,7 +27,7 @@ class DesktopWindow : public testing_support::EngineFixture {
     static void SetUpTestSuite() {
         const char* display = std::getenv("DISPLAY");
         if (display && *display)
-            context = window::GlContext::OpenWindow("test", 300, 400, openError);
+            context = render::GlContext::OpenWindow("test", 300, 400, openError);
     }
     static void TearDownTestSuite() { context.reset(); }
 
@@ -37,7 +39,7 @@ class DesktopWindow : public testing_support::EngineFixture {
         ASSERT_NE(context, nullptr) << openError;
         SDL_SetWindowSize(context->sdlWindow(), 300, 400);
         input = std::make_unique<window::WindowInput>(context->sdlWindow());
-        input->ApplySize();
+        ApplySize();
         auto* c = engine().CreateObject("Canvas");
         canvas = c->AddComponent<Canvas>();
         canvas->SetReferenceResolution({300, 400});
@@ -50,6 +52,15 @@ class DesktopWindow : public testing_support::EngineFixture {
         corner->Set({1, 1}, {1, 1}, {1, 1}, {0, 0}, {60, 60});  // pinned to the top-right
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void ApplySize(const std::optional<DeviceProfile>& profile = {}) {
+        graphics::ApplySize(context->width(), context->height(), profile);
+    }
+    /// Pumps the window's events and applies them as the program's loop does.
+    window::WindowSignals Pump() {
+        window::WindowSignals s = input->Pump();
+        graphics::ApplySignals(s, context->width(), context->height(), {});
+        return s;
     }
     void TearDown() override {
         input.reset();
@@ -66,7 +77,7 @@ class DesktopWindow : public testing_support::EngineFixture {
         e.button.y = y;
         SDL_PushEvent(&e);
     }
-    static inline std::unique_ptr<window::GlContext> context;
+    static inline std::unique_ptr<render::GlContext> context;
     static inline std::string openError;
     std::unique_ptr<window::WindowInput> input;
     Canvas* canvas = nullptr;
@@ -87,7 +98,7 @@ TEST_F(DesktopWindow, MousePressOnTheQueueReachesPlayerInput) {
     PlayerInput::onPointerDown.Subscribe(&CountDown);
     PlayerInput::onPointerUp.Subscribe(&CountUp);
     Push(SDL_MOUSEBUTTONDOWN, 100, 50);
-    input->Pump();
+    Pump();
     Frames(1);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 0);
@@ -95,7 +106,7 @@ TEST_F(DesktopWindow, MousePressOnTheQueueReachesPlayerInput) {
     EXPECT_EQ(Input::pointerPosition(0).x, 100);
     EXPECT_EQ(Input::pointerPosition(0).y, 350);
     Push(SDL_MOUSEBUTTONUP, 100, 50);
-    input->Pump();
+    Pump();
     Frames(1);
     EXPECT_EQ(ups, 1);
     PlayerInput::onPointerDown.Unsubscribe(&CountDown);
@@ -115,7 +126,7 @@ TEST_F(DesktopWindow, ResizeChangesScreenAndTheLayout) {
     e.window.data1 = 500;
     e.window.data2 = 400;
     SDL_PushEvent(&e);
-    window::WindowSignals s = input->Pump();
+    window::WindowSignals s = Pump();
     Frames(1);
     EXPECT_TRUE(s.resized);
     EXPECT_EQ(Screen::width(), 500);
@@ -128,8 +139,7 @@ TEST_F(DesktopWindow, ResizeChangesScreenAndTheLayout) {
 TEST_F(DesktopWindow, DeviceProfileKeepsItsSafeAreaScaledToTheWindow) {
     auto notch = Screen::FindProfile("phone-notch");
     ASSERT_TRUE(notch);
-    window::WindowInput withProfile(context->sdlWindow(), notch);
-    withProfile.ApplySize();
+    ApplySize(notch);
     float fy = static_cast<float>(context->height()) / static_cast<float>(notch->height);
     Rect safe = Screen::safeArea();
     EXPECT_EQ(Screen::width(), context->width());
@@ -138,18 +148,35 @@ TEST_F(DesktopWindow, DeviceProfileKeepsItsSafeAreaScaledToTheWindow) {
     EXPECT_LT(safe.y + safe.height, static_cast<float>(Screen::height())) << "the notch stays out";
 }
 
+// A profile whose safe part is inset on both sides is scaled by each side's own ratio, the
+// window's width to the profile's width and its height to the profile's height.
+TEST_F(DesktopWindow, AProfileInsetOnBothAxesScalesEachByItsOwnSide) {
+    auto landscape = Screen::FindProfile("phone-landscape");
+    ASSERT_TRUE(landscape);
+    ApplySize(landscape);
+    const float fx = static_cast<float>(context->width()) / static_cast<float>(landscape->width);
+    const float fy = static_cast<float>(context->height()) / static_cast<float>(landscape->height);
+    ASSERT_GT(std::abs(fx - fy), 0.05f) << "the window's shape differs from the profile's";
+    const Rect& s = landscape->safeArea;
+    Rect safe = Screen::safeArea();
+    EXPECT_NEAR(safe.x, s.x * fx, 0.01f);
+    EXPECT_NEAR(safe.y, s.y * fy, 0.01f);
+    EXPECT_NEAR(safe.width, s.width * fx, 0.01f);
+    EXPECT_NEAR(safe.height, s.height * fy, 0.01f);
+}
+
 TEST_F(DesktopWindow, CloseAndEscapeAreSignalled) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_ESCAPE;
     SDL_PushEvent(&e);
-    window::WindowSignals s = input->Pump();
+    window::WindowSignals s = Pump();
     EXPECT_TRUE(s.escape);
     EXPECT_FALSE(s.quit);
     e = {};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
-    EXPECT_TRUE(input->Pump().quit);
+    EXPECT_TRUE(Pump().quit);
 }
 
 // Without any display the window is refused in one line, before SDL picks a driver that
@@ -169,7 +196,7 @@ TEST(NoDisplay, OpeningAWindowSaysSoInOneLine) {
         unsetenv(s.name);
     }
     std::string error;
-    auto context = window::GlContext::OpenWindow("test", 300, 400, error);
+    auto context = render::GlContext::OpenWindow("test", 300, 400, error);
     for (const Saved& s : saved)
         if (s.set)
             setenv(s.name, s.value.c_str(), 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
+#include "ui/WindowManager/BackButton.h"
 #include "ui/WindowManager/Window.h"
 #include "window_fixture.h"
 
@@ -119,3 +121,57 @@ TEST_F(WindowsControllerTest, BadDescriptorsAreLoggedNamingTheFieldAndSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button object under a window: a Button with `behaviours` (JSON component list entries).
+std::string ButtonObject(const std::string& name, const std::string& behaviours) {
+    return R"({"name": ")" + name + R"(", "parent": "root", "components": [{"type": "Button"}, )" +
+           behaviours + "]}";
+}
+
+Button* ButtonOf(WindowsController& c, const std::string& window, const std::string& name) {
+    Transform* t = c.FindWindow(window)->transform().Find(name);
+    return t ? t->sceneObject().GetComponent<Button>() : nullptr;
+}
+
+}  // namespace
+
+// A settings-like window opened from two places goes back where it came from, by its button
+// and by "back"; a window without a back button ignores back, and a window left visible under
+// another takes no clicks that open windows.
+TEST_F(WindowsControllerTest, BackAndReturnLeadWhereTheWindowCameFrom) {
+    auto b = Data("B Window", "B", "Plain");
+    auto s = Data("S Window", "S", "Settings");
+    Prefab("Opener", R"([{"type": "Window"}])",
+           ButtonObject("Open B", R"({"type": "OpenWindowButton", "fields": {"window": ")" + b +
+                                      R"(", "closeCurrentWindow": false}})"));
+    Prefab("Settings", R"([{"type": "Window"}])",
+           ButtonObject("Return", R"({"type": "ReturnWindowButton"}, {"type": "BackButton"})"));
+    auto a = Data("A Window", "A", "Opener");
+    auto* c = Controller(a, "[\"" + b + "\", \"" + s + "\"]", true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(PressBack(*c)) << "A has no back button";
+    EXPECT_EQ(c->PreviousWindow(), nullptr);
+
+    c->SetWindow(Load(s), true);  // from A, closing it
+    EXPECT_EQ(Windows(*c), "A B S+*");
+    EXPECT_TRUE(PressBack(*c));
+    EXPECT_EQ(Windows(*c), "A+* B S");
+
+    c->SetWindow(Load(b), false);  // from B, left visible under it
+    c->SetWindow(Load(s), false);
+    EXPECT_EQ(Windows(*c), "A+ B+ S+*");
+    ButtonOf(*c, "A", "Open B")->OnPointerClick({});  // A is not current: nothing opens
+    EXPECT_EQ(Windows(*c), "A+ B+ S+*");
+    ButtonOf(*c, "S", "Return")->OnPointerClick({});
+    EXPECT_EQ(Windows(*c), "A+ B+* S");
+    EXPECT_FALSE(PressBack(*c)) << "B has no back button";
+
+    // Back presses only an active, interactable back button.
+    c->SetWindow(Load(s), false);
+    ButtonOf(*c, "S", "Return")->SetInteractable(false);
+    EXPECT_FALSE(PressBack(*c));
+    EXPECT_EQ(Windows(*c), "A+ B+ S+*");
+    EXPECT_TRUE(Errors().empty());
+}

@@ -2,7 +2,7 @@
 program installers."""
 from .common import DANCES_CONTAINER, HOOKABLE, PLAYER, RAGDOLL, write
 from .finish import FINISH_HAMSTER
-from .windows import full, label, rect
+from .windows import fitting_canvas, full, label, rect
 
 
 SUCCESS, FAILURE = 1, 3  # haptic types
@@ -18,6 +18,13 @@ def haptic_call(target, kind=None):
 
 RAGDOLL_PARTS = ["Pelvis", "Spine", "Head", "Arm_L", "Hand_L", "Arm_R", "Hand_R", "Leg_L",
                  "Shin_L", "Leg_R", "Shin_R"]
+
+
+def tutorial_trigger(tutorial, part):
+    """The tutorial's steps are met by the pelvis: it swings on with the rope while the hands
+    hold (the capsule stays where the grab began), so a marker in the swing's path is met only
+    by a hamster that holds on."""
+    return [{"type": "TutorialTrigger"}] if tutorial and part == "Pelvis" else []
 
 
 def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dances=False):
@@ -37,8 +44,6 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
             "whoosh": effects["Whoosh"], "hit": effects["Hit"], "minAirTime": 0.25,
             "hardLandingSpeed": 5}},
     ]
-    if tutorial:
-        hamster_components.append({"type": "TutorialTrigger"})
     if have_dances:
         hamster_components.append({"type": "DanceSetter",
                                    "fields": {"container": DANCES_CONTAINER, "anim": "hamster"}})
@@ -60,8 +65,8 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
                 "onWinEvent": [haptic_call("gameover", SUCCESS)],
                 "onLoseEvent": [haptic_call("gameover", FAILURE)]}},
             {"type": "ObstacleEventSender"}]},
-        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas", "fields": {
-            "referenceResolution": {"x": 1080, "y": 1920}, "matchWidthOrHeight": 0}}]},
+        {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas",
+                                                           "fields": fitting_canvas({})}]},
         {"id": "input", "name": "Play Area", "parent": "canvas", "components": [
             full(), {"type": "Image", "fields": {"color": {"r": 1, "g": 1, "b": 1, "a": 0},
                                                  "raycastTarget": True}},
@@ -73,7 +78,8 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
         {"id": "hamster", "prefab": "prefabs/Hamster.prefab.json", "position": [0, 0.08, 2],
          "components": hamster_components},
         *[{"object": f"hamster/Ragdoll/{part} Body",
-           "components": [{"type": "ObstaclesCollision", "fields": {"movement": "hamster"}}]}
+           "components": [{"type": "ObstaclesCollision", "fields": {"movement": "hamster"}}]
+           + tutorial_trigger(tutorial, part)}
           for part in RAGDOLL_PARTS],
         {"id": "grabEffect", "name": "Grab Effect", "parent": "hamster", "position": [0, 1.0, 0],
          "components": [{"type": "ParticleEffect", "fields": {"burstCount": 12, "lifetime": 0.4,

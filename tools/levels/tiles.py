@@ -46,10 +46,11 @@ class TileBuilder:
                                         {"type": "CameraTypeHolder",
                                          "fields": {"cameraType": kind}}]})
 
-    def tutorial_marker(self, z, step):
+    def tutorial_marker(self, z, step, y=(-6.0, 10.0), depth=0.5):
+        """A step marker: a trigger wall across the lane at `z`, from height y[0] to y[1]."""
         return self.add({"id": f"step_{step}", "name": f"Tutorial Step {step}",
-                         "position": [0, 2, z],
-                         "components": [box([8, 16, 0.5], True),
+                         "position": [0, (y[0] + y[1]) / 2, z],
+                         "components": [box([8, y[1] - y[0], depth], True),
                                         {"type": "TutorialObject", "fields": {"step": step}}]})
 
     def rope(self, z, name="Rope", pivot_y=6.5, length=5.2, amplitude=-55, seconds=1.0):
@@ -99,16 +100,26 @@ def tile_run(length=10, name="Run Tile"):
     return t
 
 
-def tile_rope(name="Rope Tile", steps=None):
+def tile_rope(name="Rope Tile"):
     # Run-up 8, gap 8 with the rope over its start (as on the playground), landing 8.
     t = TileBuilder(name, 24)
     t.ground(0, 8, "Ground In")
     t.ground(16, 24, "Ground Out")
     t.rope(6.5)
     t.reload_volume(8, 16)
-    if steps:
-        t.tutorial_marker(1, steps[0])   # hold: before the rope
-        t.tutorial_marker(5.2, steps[1])  # release: as the hands reach the rope
+    return t
+
+
+def tile_tutorial_rope(name, steps):
+    """A rope tile with the tutorial's two markers, met by the hamster's pelvis at 16 units a
+    second. Hold: 11.5 units before the tile, so the hint shows about 1.1 s before the last
+    moment a press still takes the rope. Release: a thin wall above the run-up's end, from 1.0
+    up; a running pelvis passes under it (at 0.5 to 0.6), a pelvis swinging on the rope meets it
+    about 0.45 s after the grab, so letting go 0.2 to 0.5 s after the hint throws the hamster
+    onto the landing (any time from 0.4 s to 1.1 s after the grab does)."""
+    t = tile_rope(name)
+    t.tutorial_marker(-11.5, steps[0])
+    t.tutorial_marker(7.15, steps[1], y=(1.0, 8.0), depth=0.3)
     return t
 
 
@@ -245,8 +256,8 @@ def write_tiles(have_nuts, effects):
         "Rope": tile_rope(), "Lift": tile_lift(), "Spline": tile_spline(),
         "Obstacle": tile_obstacle(), "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(),
         "Finish": tile_finish(effects),
-        "TutorialRope1": tile_rope("Tutorial Rope Tile 1", (1, 2)),
-        "TutorialRope2": tile_rope("Tutorial Rope Tile 2", (3, 4)),
+        "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2)),
+        "TutorialRope2": tile_tutorial_rope("Tutorial Rope Tile 2", (3, 4)),
     }
     paths = {}
     for key, t in tiles.items():

@@ -73,8 +73,20 @@ def nuts_counter():
     return {"id": "nuts", "prefab": NUTS_COUNTER, "parent": "content"}
 
 
+def back_button():
+    """Marks the button that "back" (Escape, a phone's back) presses on its window."""
+    return {"type": "BackButton"}
+
+
 def open_window(data, close=True):
     return {"type": "OpenWindowButton", "fields": {"window": data, "closeCurrentWindow": close}}
+
+
+def fitting_canvas(fields):
+    """A canvas whose 1080 x 1920 reference fits in the safe area of any screen shape: portrait
+    screens match its width, wider ones its height."""
+    return {**fields, "referenceResolution": {"x": 1080, "y": 1920}, "matchWidthOrHeight": 0,
+            "screenMatchMode": 1}
 
 
 def write_windows(have_dances):
@@ -96,14 +108,14 @@ def write_windows(have_dances):
                                           start))
 
     game = button("pause", "Pause Button", "content", "II", (-430, 820),
-                  [open_window(data["Pause"], False)], size=(160, 160))
+                  [open_window(data["Pause"], False), back_button()], size=(160, 160))
     if have_dances:
         game.append(nuts_counter())
     write(prefabs["Game"], window_prefab("GameWindow", {"r": 0, "g": 0, "b": 0, "a": 0}, game))
 
     pause = [label("title", "Title", "content", "Pause", (0, 400))]
     pause += button("resume", "Resume Button", "content", "Resume", (0, 0),
-                    [open_window(data["Game"])])
+                    [open_window(data["Game"]), back_button()])
     pause += button("restart", "Restart Button", "content", "Restart", (0, -220),
                     [{"type": "RestartLevelButton", "fields": {"afterLose": False}}])
     write(prefabs["Pause"], window_prefab("PauseWindow", {"r": 0, "g": 0, "b": 0, "a": 0.55},
@@ -130,7 +142,5 @@ def write_windows(have_dances):
                 "firstWindowData": data["Start"], "windowsData": listed}}]}]})
     write("prefabs/windows/MainCanvas.prefab.json", {"objects": [
         {"name": "Main Canvas", "components": [
-            {"type": "Canvas", "fields": {"sortingOrder": 10,
-                                          "referenceResolution": {"x": 1080, "y": 1920},
-                                          "matchWidthOrHeight": 0}}]}]})
+            {"type": "Canvas", "fields": fitting_canvas({"sortingOrder": 10})}]}]})
     return data

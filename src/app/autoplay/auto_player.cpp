@@ -31,13 +31,49 @@ constexpr float kHazardLookAhead = 25.0f;
 constexpr double kLongestHold = 6.0;
 /// No headway for this long while playing and the level is restarted (seconds).
 constexpr double kStuckTime = 5.0;
+/// A hookable the run brings within a hand's reach in this long is in reach to a person's eye
+/// (seconds).
+constexpr float kSeeAhead = 0.5f;
 /// Time the finger needs between two presses (seconds).
 constexpr double kRepressTime = 0.05;
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {
+AutoPlayer::AutoPlayer(uint64_t seed, Style style)
+    : rng_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull), style_(style) {
     NewScene();
+}
+
+float AutoPlayer::Reaction() {
+    // Clamped: no one reacts at once, and a very slow draw is not a person paying attention.
+    float t = std::normal_distribution<float>(kReactionMean, kReactionSd)(rng_);
+    return std::clamp(t, 0.1f, 0.6f);
+}
+
+bool AutoPlayer::FollowOrders(const SceneView& view, std::vector<PointerAction>& out) {
+    const HamsterView& h = view.hamster;
+    if (orders_.releaseAt >= 0 && h.holding) {
+        if (frame_ < orders_.releaseAt)
+            return true;  // hold on
+        letGoOf_ = h.heldId;
+        letGoAt_ = clock_;
+        wasHolding_ = false;
+        target_ = 0;
+        Press(out, false, downAt_);
+        orders_.releaseAt = -1;
+        return true;
+    }
+    if (orders_.pressAt < 0)
+        return false;
+    if (h.holding || frame_ >= orders_.pressAt + orders_.holdFor) {
+        orders_.pressAt = -1;  // it grabbed, or gave up: play on
+        return false;
+    }
+    if (frame_ < orders_.pressAt)
+        Press(out, false, downAt_);
+    else if (!down_)
+        Press(out, true, *view.playArea);
+    return true;
 }
 
 void AutoPlayer::NewScene() {
@@ -47,6 +83,8 @@ void AutoPlayer::NewScene() {
     wasHolding_ = false;
     releaseDelay_ = -1;
     buttonSeenAt_ = -1;
+    pressDue_ = -1;
+    releaseDue_ = -1;
     stuck_ = false;
     progressAt_ = clock_;
     progressZ_ = -1e9f;
@@ -200,7 +238,10 @@ const Hookable* AutoPlayer::PressTarget(const SceneView& view) const {
         if (k.id == letGoOf_ && clock_ - letGoAt_ < 1.5)
             continue;
         float ahead = k.box.min.z - h.hand.z;
-        if (k.box.max.z < h.hand.z - 0.3f || ahead > speed * lead_ + h.reach)
+        // A person sees it come in reach (the run carries the hand to it within kSeeAhead) and
+        // reacts then; the sure player times its press to reach it.
+        float lead = style_ == Style::Human ? kSeeAhead : lead_;
+        if (k.box.max.z < h.hand.z - 0.3f || ahead > speed * lead + h.reach)
             continue;
         if (k.box.min.y > h.hand.y + h.reach + 1.5f || k.box.max.y < h.hand.y - h.reach - 1.0f)
             continue;
@@ -232,6 +273,7 @@ bool AutoPlayer::ShouldLetGo(const SceneView& view) {
 std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
     std::vector<PointerAction> out;
     clock_ += dt;
+    ++frame_;
     const SceneView& view = watcher_.Look(engine, dt);
     if (view.sceneHandle != sceneHandle_) {
         sceneHandle_ = view.sceneHandle;
@@ -285,6 +327,8 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
         Press(out, false, downAt_);
         return out;
     }
+    if (FollowOrders(view, out))
+        return out;
 
     if (h.holding) {
         if (!wasHolding_) {
@@ -292,6 +336,21 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
             holdSince_ = clock_;
             crossTo_ = HazardEndAfter(view, h.position.z, 1e9f).value_or(h.position.z);
             releaseDelay_ = -1;
+            releaseDue_ = -1;
+        }
+        if (style_ == Style::Human) {
+            // It sees the moment, and the finger lifts a reaction time later.
+            if (releaseDue_ < 0 && ShouldLetGo(view))
+                releaseDue_ = clock_ + Reaction();
+            if (releaseDue_ >= 0 && clock_ >= releaseDue_) {
+                letGoOf_ = h.heldId;
+                letGoAt_ = clock_;
+                wasHolding_ = false;
+                target_ = 0;
+                releaseDue_ = -1;
+                Press(out, false, downAt_);
+            }
+            return out;
         }
         if (releaseDelay_ < 0 && ShouldLetGo(view))
             releaseDelay_ = static_cast<int>(Uniform(0, 2.99f));
@@ -318,6 +377,18 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
             Press(out, false, downAt_);
         else if (want)
             target_ = want->id;
+        return out;
+    }
+    if (style_ == Style::Human) {
+        // It sees the hookable come in reach, and presses a reaction time later.
+        if (want && pressDue_ < 0) {
+            pressDue_ = clock_ + Reaction();
+            target_ = want->id;
+        }
+        if (pressDue_ >= 0 && clock_ >= pressDue_ && clock_ - upSince_ >= kRepressTime) {
+            pressDue_ = -1;
+            Press(out, true, *view.playArea);
+        }
         return out;
     }
     if (want && clock_ - upSince_ >= kRepressTime) {

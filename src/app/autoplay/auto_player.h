@@ -3,7 +3,9 @@
 // something to grab before a gap or an obstacle, then lets go when the throw it judges from
 // what it sees (where the hamster is, how it moves, where the ground and the obstacles are)
 // lands safely beyond. It never steps the game ahead to try an outcome. Its seed varies its
-// timing a little, as people vary.
+// timing a little, as people vary. The human-like style acts only on what a person sees: it
+// presses a reaction time after a hookable comes in reach and lets go a reaction time after it
+// sees the moment. A sweep can order a press or a release at a given frame.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +23,23 @@ struct PointerAction {
     platform::Vec2 position;
 };
 
+/// A person's reaction time: normal, mean 0.28 s, standard deviation 0.06 s.
+constexpr float kReactionMean = 0.28f;
+constexpr float kReactionSd = 0.06f;
+
+/// What a sweep orders the player to do, by frame (0-based, as the run counts them).
+struct PlayerOrders {
+    int64_t pressAt = -1;    // press here, and make no press for the hamster before it
+    int64_t holdFor = 180;   // frames that press is held when it grabs nothing
+    int64_t releaseAt = -1;  // let go here, and not before it
+};
+
 class AutoPlayer {
   public:
-    explicit AutoPlayer(uint64_t seed);
+    enum class Style { Sure, Human };
+    explicit AutoPlayer(uint64_t seed, Style style = Style::Sure);
+
+    void Order(const PlayerOrders& orders) { orders_ = orders; }
 
     /// Looks at the scene after the last frame (of `dt` unscaled seconds) and returns the
     /// presses to make before the next one.
@@ -52,8 +68,16 @@ class AutoPlayer {
     void Press(std::vector<PointerAction>& out, bool down, platform::Vec2 at);
     void NewScene();
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+    float Reaction();
+    /// The orders of a sweep, when one is on for this frame: true when they settled the frame.
+    bool FollowOrders(const SceneView& view, std::vector<PointerAction>& out);
 
     std::mt19937_64 rng_;
+    Style style_;
+    PlayerOrders orders_;
+    int64_t frame_ = -1;
+    double pressDue_ = -1;    // human-like: when the finger goes down for what came in reach
+    double releaseDue_ = -1;  // human-like: when the finger lifts for the moment it saw
     SceneWatcher watcher_;
     double clock_ = 0;  // unscaled seconds seen
     int sceneHandle_ = 0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,8 +19,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autoplay/check_table.h"
 #include "app/autoplay/level_runs.h"
 #include "app/autoplay/soak.h"
+#include "app/autoplay/window_sweep.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/printable.h"
@@ -30,7 +33,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: nutrun check-levels [--seeds N] [--jobs N] [--levels KEYS] [--json FILE]\n"
-    "                           [--seconds S] [--records DIR] [--assets DIR] [--soak N]";
+    "                           [--seconds S] [--records DIR] [--assets DIR] [--soak N]\n"
+    "                           [--human] [--windows]";
 
 int Fail(std::ostream& err, const std::string& message) {
     err << "nutrun check-levels: " << message << "\n";
@@ -46,6 +50,8 @@ struct CheckOptions {
     std::string assets;
     double seconds = 90;
     long soak = 0;
+    bool human = false;    // the human-like player plays the seeds' runs
+    bool windows = false;  // sweep the press and release windows of every hookable
 };
 
 bool Number(const std::string& text, long lo, long hi, long& out) {
@@ -55,15 +61,6 @@ bool Number(const std::string& text, long lo, long hi, long& out) {
         return false;
     out = n;
     return true;
-}
-
-nlohmann::json ToJson(const RunResult& r) {
-    nlohmann::json j = {{"seed", r.seed}, {"end", EndName(r.end)}, {"won", r.won()},
-                        {"time", r.time}, {"grabs", r.grabs},      {"deaths", r.deaths},
-                        {"nuts", r.nuts}, {"lastGrab", r.lastGrab}};
-    if (!r.error.empty())
-        j["error"] = r.error;
-    return j;
 }
 
 RunResult FromJson(const nlohmann::json& j) {
@@ -90,6 +87,12 @@ struct Job {
     unsigned long long seed;
 };
 
+/// A hookable of a level to sweep: the level and its place among the baseline's grabs.
+struct SweepJob {
+    size_t level;
+    size_t grab;
+};
+
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
@@ -97,37 +100,30 @@ struct Worker {
     std::string bytes;
 };
 
-/// Plays every job, at most `jobs` processes at a time; each run is a process of its own, so
-/// runs share no state and a crash costs one run.
-std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std::vector<Job>& all,
-                               const CheckOptions& o, int jobs, const std::string& workDir,
-                               std::ostream& err) {
-    std::vector<RunResult> results(all.size());
+/// Does every piece of work, at most `jobs` processes at a time; each is a process of its own,
+/// so pieces share no state and a crash costs one. `work(i)` runs in the child and gives its
+/// result as JSON; a child that gives none has its reason in an "error" field.
+std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::json(size_t)>& work,
+                                   int jobs, const std::string& what, std::ostream& err) {
+    std::vector<nlohmann::json> results(count);
     std::vector<Worker> running;
     size_t next = 0, done = 0;
     bool bar = ::isatty(STDERR_FILENO) && &err == &std::cerr;
     auto progress = [&] {
         if (!bar)
             return;
-        int width = 30, filled = static_cast<int>(width * done / std::max<size_t>(all.size(), 1));
+        int width = 30, filled = static_cast<int>(width * done / std::max<size_t>(count, 1));
         err << "\r[" << std::string(filled, '#') << std::string(width - filled, '.') << "] " << done
-            << "/" << all.size() << " runs" << std::flush;
+            << "/" << count << " " << what << std::flush;
     };
     progress();
-    while (done < all.size()) {
-        while (next < all.size() && static_cast<int>(running.size()) < jobs) {
+    while (done < count) {
+        while (next < count && static_cast<int>(running.size()) < jobs) {
             // Later levels take longer: they start first, so no long run is left alone at the end.
-            size_t index = all.size() - 1 - next;
-            const Job& job = all[index];
-            const LevelEntry& level = levels[job.level];
-            std::string dir = workDir + "/" + std::to_string(index);
-            std::string record;
-            if (!o.records.empty())
-                record =
-                    o.records + "/" + level.scene + "-seed" + std::to_string(job.seed) + ".run";
+            size_t index = count - 1 - next;
             int fds[2];
             if (::pipe(fds) != 0) {
-                results[index].error = "cannot make a pipe";
+                results[index] = {{"error", "cannot make a pipe"}};
                 ++next, ++done;
                 continue;
             }
@@ -139,8 +135,7 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
                 // The run's log lines would garble the table; its result carries what failed.
                 if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
                     ::dup2(null, STDERR_FILENO);
-                RunResult r = PlayLevel(level, job.seed, o.seconds, dir, record);
-                std::string line = ToJson(r).dump() + "\n";
+                std::string line = work(index).dump() + "\n";
                 for (size_t at = 0; at < line.size();) {
                     ssize_t n = ::write(fds[1], line.data() + at, line.size() - at);
                     if (n <= 0)
@@ -152,7 +147,7 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
             ::close(fds[1]);
             if (pid < 0) {
                 ::close(fds[0]);
-                results[index].error = "cannot start a process";
+                results[index] = {{"error", "cannot start a process"}};
                 ++next, ++done;
                 continue;
             }
@@ -181,19 +176,11 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
             int status = 0;
             ::waitpid(w.pid, &status, 0);
             nlohmann::json j = nlohmann::json::parse(w.bytes, nullptr, false);
-            RunResult r;
-            if (j.is_object()) {
-                r = FromJson(j);
-            } else {
-                r.end = RunResult::End::Error;
-                r.error = WIFSIGNALED(status)
-                              ? "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
-                              : "the run gave no result";
-            }
-            r.key = levels[all[w.job].level].key;
-            r.scene = levels[all[w.job].level].scene;
-            r.seed = all[w.job].seed;
-            results[w.job] = r;
+            if (!j.is_object())
+                j = {{"error", WIFSIGNALED(status) ? "the run crashed (signal " +
+                                                         std::to_string(WTERMSIG(status)) + ")"
+                                                   : "the run gave no result"}};
+            results[w.job] = j;
             ++done;
             progress();
             polls.erase(polls.begin() + static_cast<long>(i));
@@ -201,46 +188,78 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
         }
     }
     if (bar)
-        err << "\r" << std::string(50, ' ') << "\r" << std::flush;
+        err << "\r" << std::string(60, ' ') << "\r" << std::flush;
     return results;
 }
 
-struct LevelSummary {
-    int won = 0, runs = 0, grabs = 0, deaths = 0, nuts = 0;
-    double time = 0;  // mean over won runs
-    std::vector<std::string> lostAt;
-};
-
-LevelSummary Summarise(const std::vector<RunResult>& runs) {
-    LevelSummary s;
-    std::map<std::string, int> lost;
-    for (const RunResult& r : runs) {
-        ++s.runs;
-        s.grabs += r.grabs;
-        s.deaths += r.deaths;
-        s.nuts += r.nuts;
-        if (r.won()) {
-            ++s.won;
-            s.time += r.time;
-        } else {
-            ++lost[r.lastGrab.empty() ? "(nothing)" : r.lastGrab];
-        }
+/// Plays every job; see RunAll.
+std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std::vector<Job>& all,
+                               const CheckOptions& o, int jobs, const std::string& workDir,
+                               std::ostream& err) {
+    auto lines = RunAll(
+        all.size(),
+        [&](size_t index) {
+            const Job& job = all[index];
+            const LevelEntry& level = levels[job.level];
+            std::string record;
+            if (!o.records.empty())
+                record =
+                    o.records + "/" + level.scene + "-seed" + std::to_string(job.seed) + ".run";
+            return RunToJson(PlayLevel(level, job.seed, o.seconds,
+                                       workDir + "/" + std::to_string(index), record, o.human));
+        },
+        jobs, "runs", err);
+    std::vector<RunResult> results(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        RunResult r = FromJson(lines[i]);
+        if (lines[i].contains("error") && !lines[i].contains("end"))
+            r.end = RunResult::End::Error;
+        r.key = levels[all[i].level].key;
+        r.scene = levels[all[i].level].scene;
+        r.seed = all[i].seed;
+        results[i] = r;
     }
-    if (s.won)
-        s.time /= s.won;
-    for (const auto& [name, n] : lost)
-        s.lostAt.push_back(n > 1 ? name + " x" + std::to_string(n) : name);
-    return s;
+    return results;
 }
 
-std::string Fixed(double v, int digits) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", digits, v);
-    return text;
-}
-
-std::string Pad(const std::string& s, size_t width) {
-    return s.size() >= width ? s + " " : s + std::string(width - s.size(), ' ');
+std::vector<LevelWindows> SweepAll(const std::vector<LevelEntry>& levels, const CheckOptions& o,
+                                   int jobs, const std::string& workDir, std::ostream& err) {
+    std::vector<LevelWindows> out(levels.size());
+    auto baselines = RunAll(
+        levels.size(),
+        [&](size_t l) {
+            return ToJson(
+                RecordBaseline(levels[l], o.seconds, workDir + "/baseline" + std::to_string(l)));
+        },
+        jobs, "levels played for the sweep", err);
+    std::vector<SweepJob> sweeps;
+    for (size_t l = 0; l < levels.size(); ++l) {
+        out[l].baseline = BaselineFromJson(baselines[l]);
+        if (baselines[l].contains("error") && out[l].baseline.error.empty())
+            out[l].baseline.error = baselines[l]["error"];
+        for (size_t k = 0; k < out[l].baseline.grabs.size(); ++k)
+            sweeps.push_back({l, k});
+    }
+    auto swept = RunAll(
+        sweeps.size(),
+        [&](size_t i) {
+            const SweepJob& job = sweeps[i];
+            return ToJson(SweepHookable(levels[job.level], out[job.level].baseline, job.grab,
+                                        o.seconds, workDir + "/sweep" + std::to_string(i)));
+        },
+        jobs, "hookables swept", err);
+    for (size_t i = 0; i < sweeps.size(); ++i) {
+        LevelWindows& w = out[sweeps[i].level];
+        HookableWindows h = WindowsFromJson(swept[i]);
+        if (swept[i].contains("error") && h.error.empty())
+            h.error = swept[i]["error"];
+        w.narrowestPress = w.hookables.empty() ? h.press : std::min(w.narrowestPress, h.press);
+        w.narrowestRelease =
+            w.hookables.empty() ? h.release : std::min(w.narrowestRelease, h.release);
+        w.deadEnds += static_cast<int>(h.deadEnds.size());
+        w.hookables.push_back(h);
+    }
+    return out;
 }
 
 }  // namespace
@@ -260,6 +279,10 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
         if (a == "--help" || a == "-h") {
             out << kUsage << "\n";
             return 0;
+        } else if (a == "--human") {
+            o.human = true;
+        } else if (a == "--windows") {
+            o.windows = true;
         } else if (a == "--seeds" || a == "--jobs" || a == "--soak") {
             long hi = a == "--soak" ? 1000000 : a == "--jobs" ? 1024 : 10000;
             if (!value(v) || !Number(v, 1, hi, n))
@@ -332,75 +355,24 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     auto start = std::chrono::steady_clock::now();
     std::vector<RunResult> results = PlayAll(levels, all, o, jobs, workDir, err);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<LevelWindows> windows;
+    CheckRun run{o.seeds, jobs, wall};
+    run.human = o.human;
+    if (o.windows) {
+        auto sweepStart = std::chrono::steady_clock::now();
+        windows = SweepAll(levels, o, jobs, workDir, err);
+        run.windows = &windows;
+        run.sweepWallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - sweepStart).count();
+    }
     std::filesystem::remove_all(workDir, ec);
 
-    // The table: one row per level, one column per seed.
-    size_t keyWidth = 9, sceneWidth = 12;
-    for (const LevelEntry& l : levels) {
-        keyWidth = std::max(keyWidth, l.key.size() + 2);
-        sceneWidth = std::max(sceneWidth, l.scene.size() + 2);
-    }
-    out << Pad("level", keyWidth) << Pad("scene", sceneWidth);
-    for (int s = 1; s <= o.seeds; ++s)
-        out << Pad("seed " + std::to_string(s), 12);
-    out << Pad("won", 6) << Pad("time s", 8) << Pad("grabs", 7) << Pad("deaths", 7)
-        << Pad("nuts", 6) << "last grabbed before a loss\n";
-    nlohmann::json report = {{"seeds", o.seeds}, {"levels", nlohmann::json::array()}};
-    std::vector<std::string> wonByNone, wonByFew, errors;
-    int runsWon = 0;
-    for (size_t l = 0; l < levels.size(); ++l) {
-        std::vector<RunResult> runs(results.begin() + static_cast<long>(l * o.seeds),
-                                    results.begin() + static_cast<long>((l + 1) * o.seeds));
-        LevelSummary s = Summarise(runs);
-        runsWon += s.won;
-        out << Pad(levels[l].key, keyWidth) << Pad(levels[l].scene, sceneWidth);
-        nlohmann::json runsJson = nlohmann::json::array();
-        for (const RunResult& r : runs) {
-            out << Pad(Cell(r), 12);
-            runsJson.push_back(ToJson(r));
-            if (!r.error.empty())
-                errors.push_back(levels[l].key + " seed " + std::to_string(r.seed) + ": " +
-                                 r.error);
-        }
-        std::string lostAt;
-        for (const std::string& n : s.lostAt)
-            lostAt += (lostAt.empty() ? "" : ", ") + n;
-        out << Pad(std::to_string(s.won) + "/" + std::to_string(s.runs), 6)
-            << Pad(s.won ? Fixed(s.time, 1) : "-", 8)
-            << Pad(Fixed(static_cast<double>(s.grabs) / s.runs, 1), 7)
-            << Pad(std::to_string(s.deaths), 7) << Pad(std::to_string(s.nuts), 6)
-            << (lostAt.empty() ? "-" : lostAt) << "\n";
-        if (s.won == 0)
-            wonByNone.push_back(levels[l].key + " (" + levels[l].scene + ")");
-        else if (s.won * 5 < s.runs * 3)
-            wonByFew.push_back(levels[l].key);
-        report["levels"].push_back({{"key", levels[l].key},
-                                    {"scene", levels[l].scene},
-                                    {"won", s.won},
-                                    {"runs", s.runs},
-                                    {"meanTime", s.time},
-                                    {"grabs", s.grabs},
-                                    {"deaths", s.deaths},
-                                    {"nuts", s.nuts},
-                                    {"lostAt", s.lostAt},
-                                    {"results", runsJson}});
-    }
-    for (const std::string& e : errors)
-        err << "nutrun check-levels: " << e << "\n";
-    out << "check-levels: " << levels.size() << " levels x " << o.seeds << " seeds on " << jobs
-        << " jobs: " << runsWon << "/" << results.size() << " runs won in " << Fixed(wall, 1)
-        << " s";
-    if (!wonByFew.empty()) {
-        out << "; won by fewer than 3 in 5 seeds:";
-        for (const std::string& k : wonByFew)
-            out << " " << k;
-    }
-    out << "\n";
-    for (const std::string& l : wonByNone)
-        out << "check-levels: level " << l << " was won by no seed\n";
-    report["summary"] = {{"runs", results.size()}, {"won", runsWon},
-                         {"wallSeconds", wall},    {"jobs", jobs},
-                         {"wonByNone", wonByNone}, {"wonByFew", wonByFew}};
+    nlohmann::json report;
+    std::vector<std::string> wonByNone = WriteCheckTable(levels, results, run, out, err, report);
+    // A level below its band, or a dead end, fails the check as a level won by no seed does.
+    bool failed = !wonByNone.empty() ||
+                  !report["summary"].value("belowBand", nlohmann::json::array()).empty() ||
+                  !report["summary"].value("deadEnds", nlohmann::json::array()).empty();
     if (!o.json.empty()) {
         std::ofstream file(o.json, std::ios::trunc);
         file << report.dump(1) << "\n";
@@ -409,7 +381,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
             return 1;
         }
     }
-    return wonByNone.empty() ? 0 : 1;
+    return failed ? 1 : 0;
 }
 
 }  // namespace app

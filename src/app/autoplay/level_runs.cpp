@@ -126,13 +126,15 @@ RunResult ResultFromTrace(const std::string& trace) {
 }
 
 RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double seconds,
-                    const std::string& workDir, const std::string& recordPath) {
+                    const std::string& workDir, const std::string& recordPath, bool human) {
     std::vector<std::string> args = {"--headless", "--autoplay",
                                      "--scene",    level.scene,
                                      "--seed",     std::to_string(seed),
                                      "--data-dir", workDir + "/data",
                                      "--seconds",  std::to_string(seconds),
                                      "--trace",    "-"};
+    if (human)
+        args.push_back("--human");
     if (!recordPath.empty()) {
         args.push_back("--record");
         args.push_back(recordPath);

@@ -40,9 +40,9 @@ RunResult ResultFromTrace(const std::string& trace);
 
 /// Plays `level` with the automatic player from `seed` in this process, in a fresh data folder
 /// under `workDir`, for at most `seconds` virtual seconds; writes the record to `recordPath`
-/// when not empty.
+/// when not empty. `human`: the player plays with a person's reaction times.
 RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double seconds,
-                    const std::string& workDir, const std::string& recordPath);
+                    const std::string& workDir, const std::string& recordPath, bool human = false);
 
 /// Text of a result as a cell of the table ("won 12.3 s", "fell", ...).
 std::string Cell(const RunResult& r);

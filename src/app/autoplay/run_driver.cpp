@@ -153,8 +153,14 @@ bool RunDriver::Prepare(Options& o, std::string& error) {
         error = "--autoplay plays by itself; it cannot be used with --input";
         return false;
     }
+    if (o.human && !o.autoplay) {
+        error = "--human is a way for --autoplay to play; give --autoplay too";
+        return false;
+    }
     if (o.autoplay)
-        player_.emplace(o.seed);
+        player_.emplace(o.seed, o.human ? AutoPlayer::Style::Human : AutoPlayer::Style::Sure);
+    if (Watcher())
+        Watcher()->SetPlayer(player_ ? &*player_ : nullptr);
     options_ = o;
     return true;
 }

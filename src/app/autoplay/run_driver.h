@@ -29,6 +29,8 @@ class RunWatcher {
     virtual void OnTraceLine(const std::string& event, const std::string& line) = 0;
     virtual void BeforeFrame(platform::Engine& engine, int64_t frame) = 0;
     virtual bool Done() const = 0;
+    /// The automatic player of the run, when it has one (a sweep gives it orders).
+    virtual void SetPlayer(AutoPlayer* /*player*/) {}
 };
 
 class RunDriver {

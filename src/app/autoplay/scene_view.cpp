@@ -103,6 +103,51 @@ void SceneWatcher::LookAtGround(Engine& engine, uint32_t groundMask) {
     }
 }
 
+void SceneWatcher::Search(Engine& engine) {
+    ++searches_;
+    movement_ = engine.FindObjectOfType<PlayerMovement>();
+    finish_ = engine.FindObjectOfType<WinnableTile>();
+    // What moved before keeps its last place, so its speed reads right across a search.
+    std::vector<Watched> obstacles;
+    std::vector<WatchedHookable> hookables;
+    std::vector<WatchedButton> buttons;
+    for (SceneObject* o : engine.AllObjects()) {
+        bool active = o->activeInHierarchy();
+        for (Component* c : o->GetComponents<Component>()) {
+            if (!active) {
+                // Buttons are kept while hidden: a window shows them later.
+            } else if (auto* col = dynamic_cast<Collider*>(c)) {
+                if (!col->isTrigger() && o->CompareTag(TagsHolder::OBSTACLE)) {
+                    Watched w{col, {}, false};
+                    for (const Watched& old : obstacles_)
+                        if (old.collider == col)
+                            w = old;
+                    obstacles.push_back(w);
+                }
+            } else if (auto* hk = dynamic_cast<BaseHoockableObject*>(c)) {
+                if (hk->Priority() == BaseHoockableObject::NEVER_GRABBED)
+                    continue;
+                WatchedHookable w{hk, {}, {}, false};
+                for (const WatchedHookable& old : hookables_)
+                    if (old.hookable == hk)
+                        w = old;
+                w.colliders.clear();
+                for (Collider* hc : o->GetComponentsInChildren<Collider>())
+                    // Only its own solid colliders, not those of another hookable below it.
+                    if (!hc->isTrigger() && hc->GetComponentInParent<BaseHoockableObject>() == hk)
+                        w.colliders.push_back(hc);
+                hookables.push_back(std::move(w));
+                continue;
+            }
+            if (auto kind = ButtonKind(c->TypeName(), o->name()))
+                buttons.push_back({c, *kind});
+        }
+    }
+    obstacles_ = std::move(obstacles);
+    hookables_ = std::move(hookables);
+    buttons_ = std::move(buttons);
+}
+
 const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
     SceneView& v = view_;
     v.sceneHandle = engine.activeScene().handle;
@@ -114,7 +159,11 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
     v.playArea.reset();
     v.gravity = std::fabs(PhysicsWorld::Get().gravity().y);
 
-    PlayerMovement* m = engine.FindObjectOfType<PlayerMovement>();
+    bool changed = v.sceneHandle != scene_ || engine.ObjectsVersion() != version_;
+    if (changed)
+        Search(engine);
+
+    PlayerMovement* m = movement_.get();
     uint32_t groundMask = kAllLayers;
     if (m && m->data && m->pelvis) {
         const PlayerCharacteristics& d = *m->data;
@@ -145,37 +194,41 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
     }
 
     // The ground stands still; it is looked at again when the scene or its objects change.
-    size_t objects = engine.AllObjects().size();
-    if (v.sceneHandle != groundScene_ || objects != groundObjects_) {
+    if (changed)
         LookAtGround(engine, groundMask);
-        groundScene_ = v.sceneHandle;
-        groundObjects_ = objects;
-    }
+    scene_ = v.sceneHandle;
+    version_ = engine.ObjectsVersion();
     v.ground = ground_;
 
-    std::unordered_map<int64_t, Vec3> centres;
-    auto motion = [&](int64_t id, Vec3 centre) {
-        centres[id] = centre;
-        auto it = lastCentres_.find(id);
-        return it == lastCentres_.end() || dt <= 0 ? Vec3{} : (centre - it->second) / dt;
+    auto motion = [&](Vec3& last, bool& seen, Vec3 centre) {
+        Vec3 velocity = !seen || dt <= 0 ? Vec3{} : (centre - last) / dt;
+        last = centre;
+        seen = true;
+        return velocity;
     };
-    for (Collider* c : engine.FindObjectsOfType<Collider>()) {
-        const SceneObject& o = c->sceneObject();
-        if (c->isTrigger() || !o.CompareTag(TagsHolder::OBSTACLE))
+    for (Watched& w : obstacles_) {
+        Collider* c = w.collider.get();
+        if (!c)
             continue;
         Box b = BoundsOf(*c);
-        if (!InLane(b))
+        // Speeds are told only between two frames in which the thing is seen in the lane.
+        if (!InLane(b)) {
+            w.seen = false;
             continue;
-        v.obstacles.push_back({b, motion(c->GetInstanceID(), b.Centre())});
+        }
+        v.obstacles.push_back({b, motion(w.lastCentre, w.seen, b.Centre())});
     }
-    for (BaseHoockableObject* hk : engine.FindObjectsOfType<BaseHoockableObject>()) {
-        if (hk->Priority() == BaseHoockableObject::NEVER_GRABBED || !hk->enabled())
+    for (WatchedHookable& w : hookables_) {
+        BaseHoockableObject* hk = w.hookable.get();
+        if (!hk || !hk->enabled()) {
+            w.seen = false;
             continue;
+        }
         bool any = false;
         Box box;
-        for (Collider* c : hk->sceneObject().GetComponentsInChildren<Collider>()) {
-            // Only its own solid colliders, not those of another hookable below it.
-            if (c->isTrigger() || c->GetComponentInParent<BaseHoockableObject>() != hk)
+        for (const Ref<Collider>& ref : w.colliders) {
+            Collider* c = ref.get();
+            if (!c)
                 continue;
             Box b = BoundsOf(*c);
             box = any ? Box{{std::min(box.min.x, b.min.x), std::min(box.min.y, b.min.y),
@@ -185,32 +238,29 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
                       : b;
             any = true;
         }
-        if (!any || !InLane(box))
+        if (!any || !InLane(box)) {
+            w.seen = false;
             continue;
+        }
         v.hookables.push_back({hk->GetInstanceID(), hk->NameForAnalitycs(), box,
-                               motion(hk->GetInstanceID(), box.Centre())});
+                               motion(w.lastCentre, w.seen, box.Centre())});
     }
-    lastCentres_ = std::move(centres);
-    if (WinnableTile* finish = engine.FindObjectOfType<WinnableTile>())
+    if (WinnableTile* finish = finish_.get())
         v.finishZ = finish->transform().position().z;
 
     // Buttons a person could press: on screen, interactable and not covered by anything.
     if (EventSystem* events = EventSystem::Current()) {
-        for (SceneObject* o : engine.AllObjects()) {
-            if (!o->activeInHierarchy())
+        for (const WatchedButton& b : buttons_) {
+            Component* c = b.component.get();
+            if (!c || !c->enabled() || !c->sceneObject().activeInHierarchy())
                 continue;
-            for (Component* c : o->GetComponents<Component>()) {
-                auto kind = ButtonKind(c->TypeName(), o->name());
-                if (!kind || !c->enabled())
-                    continue;
-                auto* rect = o->GetComponent<RectTransform>();
-                if (!rect)
-                    continue;
-                Vec2 centre = rect->ScreenRect().center();
-                Graphic* top = events->Raycast(centre);
-                if (top && Under(top->sceneObject(), *o))
-                    v.buttons.push_back({*kind, centre});
-            }
+            auto* rect = c->sceneObject().GetComponent<RectTransform>();
+            if (!rect)
+                continue;
+            Vec2 centre = rect->ScreenRect().center();
+            Graphic* top = events->Raycast(centre);
+            if (top && Under(top->sceneObject(), c->sceneObject()))
+                v.buttons.push_back({b.kind, centre});
         }
         // The play area: the screen's centre, or failing that a point of a coarse grid.
         float w = static_cast<float>(Screen::width()), hgt = static_cast<float>(Screen::height());

@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/math/vec.h"
+
+class BaseHoockableObject;
+class PlayerMovement;
+class WinnableTile;
+namespace platform {
+class Collider;
+}
 
 namespace app {
 
@@ -78,18 +84,43 @@ struct SceneView {
     const GroundSpan* GroundAfter(float z) const;
 };
 
-/// Builds views frame after frame; keeps the previous positions to tell how things move.
+/// Builds views frame after frame; keeps the previous positions to tell how things move. What
+/// it looks for (the hamster, obstacles, hookables, buttons) is found again only when the
+/// scene's objects change; where those things are is read every frame.
 class SceneWatcher {
   public:
     /// The scene as it stands after the last frame; `dt` is that frame's length.
     const SceneView& Look(platform::Engine& engine, float dt);
+    /// How many times it searched the scene (the rest of the frames reused what it found).
+    int searches() const { return searches_; }
 
   private:
+    struct Watched {
+        platform::Ref<platform::Collider> collider;
+        platform::Vec3 lastCentre;
+        bool seen = false;
+    };
+    struct WatchedHookable {
+        platform::Ref<BaseHoockableObject> hookable;
+        std::vector<platform::Ref<platform::Collider>> colliders;  // its own solid ones
+        platform::Vec3 lastCentre;
+        bool seen = false;
+    };
+    struct WatchedButton {
+        platform::Ref<platform::Component> component;
+        ScreenButton::Kind kind;
+    };
+    void Search(platform::Engine& engine);
     void LookAtGround(platform::Engine& engine, uint32_t groundMask);
     SceneView view_;
-    std::unordered_map<int64_t, platform::Vec3> lastCentres_;
-    int groundScene_ = 0;
-    size_t groundObjects_ = 0;
+    int scene_ = 0;
+    uint64_t version_ = ~0ull;
+    int searches_ = 0;
+    platform::Ref<PlayerMovement> movement_;
+    platform::Ref<WinnableTile> finish_;
+    std::vector<Watched> obstacles_;
+    std::vector<WatchedHookable> hookables_;
+    std::vector<WatchedButton> buttons_;
     std::vector<GroundSpan> ground_;
 };
 

@@ -1,7 +1,6 @@
 // Procedural animation clips by name: each computes a pose as a function of clip time and a
-// variant number. Controllers refer to clips by these names; the built-in ones are listed in
-// clip_library.cpp (idle, run, reach, hang, dance, win, lose, window_open, window_closed), and
-// game code may register more.
+// variant number. Controllers refer to clips by these names; the engine's own are a UI
+// window's (window_open, window_closed), and game code registers the rest.
 #pragma once
 
 #include <memory>

@@ -88,6 +88,7 @@ SceneObject* Engine::CreateHeldObject(std::string name, Transform* parent, int s
     SceneObject* raw = o.get();
     raw->held_ = true;
     raw->sceneHandle_ = sceneHandle;
+    ++objectsVersion_;
     objects_.push_back(std::move(o));
     if (parent)
         raw->transform().SetParent(parent, false);
@@ -101,6 +102,7 @@ SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::MakeLive(const std::vector<SceneObject*>& roots) {
+    ++objectsVersion_;
     for (SceneObject* r : roots)
         ForSubtree(*r, [](SceneObject& o) { o.held_ = false; });
     for (SceneObject* r : roots)
@@ -119,6 +121,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent)
 void Engine::Activate(SceneObject& object) {
     if (!object.activeSelf_ || !object.IsAlive())
         return;
+    ++objectsVersion_;
     // Index loop: hooks may add components to the object being activated.
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -134,6 +137,7 @@ void Engine::Activate(SceneObject& object) {
 }
 
 void Engine::Deactivate(SceneObject& object) {
+    ++objectsVersion_;
     for (auto& c : object.components_)
         DisableComponent(*c);
     StopRoutinesOf(object);
@@ -144,6 +148,7 @@ void Engine::Deactivate(SceneObject& object) {
 }
 
 void Engine::ComponentBecameLive(Component& c) {
+    ++objectsVersion_;
     if (!c.created_) {
         c.created_ = true;
         c.OnCreate();
@@ -218,6 +223,7 @@ void Engine::DestroyComponentNow(Component& c) {
         c.OnDestroy();
     c.MarkDestroyed();
     haveGarbage_ = true;
+    ++objectsVersion_;
 }
 
 void Engine::DestroyObjectNow(SceneObject& root) {
@@ -262,6 +268,7 @@ void Engine::DestroyObjectNow(SceneObject& root) {
         root.transform().Invalidate();
     }
     haveGarbage_ = true;
+    ++objectsVersion_;
 }
 
 std::vector<SceneObject*> Engine::AllObjects() const {

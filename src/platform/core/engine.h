@@ -109,6 +109,9 @@ class Engine {
 
     /// Every live object, in creation order.
     std::vector<SceneObject*> AllObjects() const;
+    /// Grows whenever an object or component is made, made live, activated, deactivated or
+    /// destroyed: a caller that keeps what it found may keep it while this stays the same.
+    uint64_t ObjectsVersion() const { return objectsVersion_; }
     SceneObject* Find(const std::string& name) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -252,6 +255,7 @@ class Engine {
     std::vector<Ref<Component>> pendingFirstFrame_;
     std::vector<Object*> destroyQueue_;
     bool haveGarbage_ = false;
+    uint64_t objectsVersion_ = 0;
     std::vector<RoutineEntry> routines_;
     Routine::Handle runningRoutine_;
 

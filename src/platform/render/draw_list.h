@@ -1,7 +1,8 @@
 // What the renderer draws in one frame, as plain data: meshes with their transform and
 // material, the light and the environment, the camera, additive billboards and the UI's
-// screen-space quads. The scene is read into this list (frame_builder.h); the GL renderer
-// (gl_renderer.h) only ever sees the list, so the simulation never meets the GPU.
+// screen-space quads and text labels. The program reads the scene into this list
+// (frame_builder.h) and hands it to the graphics backend (graphics/graphics.h), which only ever
+// sees the list: the simulation never meets the GPU, and the backend never meets the engine.
 #pragma once
 
 #include <string>
@@ -10,6 +11,10 @@
 #include "platform/math/color.h"
 #include "platform/math/vec.h"
 #include "platform/render/matrix.h"
+
+namespace platform {
+enum class TextAlignment;
+}
 
 namespace platform::render {
 
@@ -70,13 +75,18 @@ struct Billboard {
 };
 
 /// A rectangle on screen in pixels (bottom-left origin), filled with a colour or a texture's
-/// part (`uv`: u0, v0, u1, v1 with v down the image).
+/// part (`uv`: u0, v0, u1, v1 with v down the image), or a text label.
 struct UiQuad {
     float x = 0, y = 0, width = 0, height = 0;
     Color color;
     /// Empty: plain colour; kFontAtlas: the glyph atlas; else a sprite below assets/.
     std::string texture;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    /// A label when textPixels > 0: `text` at that pixel size in `color`, laid out in the rect
+    /// by the backend, whose font turns it into glyph quads in its place.
+    std::string text;
+    int textPixels = 0;
+    TextAlignment alignment{};
 };
 inline const std::string kFontAtlas = "<font>";
 

@@ -34,18 +34,8 @@ MeshKind MeshOf(RenderShape s) {
     return MeshKind::Box;
 }
 
-/// With no camera in the scene: a view from behind and above whatever is tagged "Ragdoll".
-CameraView DefaultView(Engine& engine) {
-    Vec3 focus{0, 1, 0};
-    int n = 0;
-    Vec3 sum{};
-    for (SceneObject* o : engine.AllObjects())
-        if (o->activeInHierarchy() && o->CompareTag("Ragdoll")) {
-            sum += o->transform().position();
-            ++n;
-        }
-    if (n > 0)
-        focus = sum / static_cast<float>(n);
+/// With no camera in the scene: a view from behind and above the focus.
+CameraView DefaultView(Vec3 focus) {
     CameraView v;
     v.position = focus + Vec3{3.5f, 3.0f, -6.5f};
     v.rotation = Quat::LookRotation(focus + Vec3{0, 0.3f, 2.0f} - v.position);
@@ -71,7 +61,7 @@ void AddShape(const ShapeRenderer& r, const Mat4& objectWorld, FrameDrawList& fr
 
 }  // namespace
 
-void BuildScene(Engine& engine, FrameDrawList& frame) {
+void BuildScene(Engine& engine, FrameDrawList& frame, std::optional<Vec3> focus) {
     if (Camera* cam = Camera::main()) {
         const Transform& t = cam->transform();
         frame.camera.position = t.position();
@@ -80,7 +70,7 @@ void BuildScene(Engine& engine, FrameDrawList& frame) {
         frame.camera.nearPlane = std::max(0.01f, cam->nearClipPlane);
         frame.camera.farPlane = std::max(frame.camera.nearPlane + 0.1f, cam->farClipPlane);
     } else {
-        frame.camera = DefaultView(engine);
+        frame.camera = DefaultView(focus.value_or(Vec3{0, 1, 0}));
     }
     if (auto* env = engine.FindObjectOfType<RenderEnvironment>())
         frame.environment = env->settings;
@@ -126,7 +116,7 @@ Color TintFor(Color c, int state) {
     return c;
 }
 
-void BuildUi(Engine& engine, Font& font, FrameDrawList& frame) {
+void BuildUi(Engine& engine, FrameDrawList& frame) {
     EventSystem* es = engine.GetSystem<EventSystem>();
     if (!es)
         return;
@@ -142,10 +132,13 @@ void BuildUi(Engine& engine, Font& font, FrameDrawList& frame) {
             continue;
         if (auto* text = dynamic_cast<Text*>(g)) {
             float scale = item.canvas ? item.canvas->ScaleFactor() : 1.0f;
-            int px = std::max(1, static_cast<int>(std::lround(text->fontSize() * scale)));
-            auto quads = LayoutText(font, text->text(), px, r.x, r.y, r.width, r.height,
-                                    text->alignment(), color);
-            frame.ui.insert(frame.ui.end(), quads.begin(), quads.end());
+            if (text->text().empty())
+                continue;
+            UiQuad label{r.x, r.y, r.width, r.height, color};
+            label.text = text->text();
+            label.textPixels = std::max(1, static_cast<int>(std::lround(text->fontSize() * scale)));
+            label.alignment = text->alignment();
+            frame.ui.push_back(std::move(label));
             continue;
         }
         UiQuad q{r.x, r.y, r.width, r.height, color};
@@ -189,12 +182,12 @@ void BuildUi(Engine& engine, Font& font, FrameDrawList& frame) {
     }
 }
 
-FrameDrawList BuildFrame(Engine& engine, Font& font, int width, int height) {
+FrameDrawList BuildFrame(Engine& engine, int width, int height, std::optional<Vec3> focus) {
     FrameDrawList frame;
     frame.width = width;
     frame.height = height;
-    BuildScene(engine, frame);
-    BuildUi(engine, font, frame);
+    BuildScene(engine, frame, focus);
+    BuildUi(engine, frame);
     return frame;
 }
 

@@ -202,17 +202,6 @@ float MaxAbs(Vec3 v) {
 Texture2D RenderSideView(Engine& engine, const SideViewOptions& options) {
     std::vector<Collider*> colliders = engine.FindObjectsOfType<Collider>();
     Vec3 focus = options.focus;
-    if (options.followRagdoll) {
-        Vec3 sum{};
-        int n = 0;
-        for (SceneObject* o : engine.AllObjects())
-            if (o->activeInHierarchy() && o->CompareTag("Ragdoll")) {
-                sum += o->transform().position();
-                ++n;
-            }
-        if (n > 0)
-            focus = sum / static_cast<float>(n);
-    }
     Canvas2 canvas(options);
     std::vector<Shape2> shapes;
     for (Collider* c : colliders) {

@@ -14,10 +14,8 @@ struct SideViewOptions {
     int height = 540;
     /// Zoom: pixels per world unit.
     float pixelsPerUnit = 48;
-    /// World point at the image centre (its x is ignored). When `followRagdoll` is set and
-    /// objects tagged "Ragdoll" exist, their average position is used instead.
+    /// World point at the image centre (its x is ignored): what the caller follows.
     Vec3 focus{};
-    bool followRagdoll = true;
 };
 
 /// Draws the engine's active colliders into a new texture.

@@ -15,8 +15,15 @@ float Canvas::ScaleFactor() const {
         return scaleFactor_ > 0 ? scaleFactor_ : 1.0f;
     // A zero or negative reference side is bad data; fall back to one unit per pixel for it.
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (screenMatchMode_ == ScreenMatchMode::Expand) {
+        Rect safe = Screen::safeArea();
+        w = safe.width;
+        h = safe.height;
+    }
     float sx = referenceResolution_.x > 0 ? w / referenceResolution_.x : 1.0f;
     float sy = referenceResolution_.y > 0 ? h / referenceResolution_.y : 1.0f;
+    if (screenMatchMode_ == ScreenMatchMode::Expand)
+        return std::min(sx, sy);
     // Blend in log space so that matching halfway between a 2x and a 0.5x fit gives 1x.
     float m = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
     return std::exp2(std::log2(sx) * (1 - m) + std::log2(sy) * m);
@@ -47,6 +54,11 @@ void Canvas::SetMatchWidthOrHeight(float m) {
     matchWidthOrHeight_ = m;
     EventSystem::MarkLayoutChanged();
 }
+void Canvas::SetScreenMatchMode(ScreenMatchMode mode) {
+    screenMatchMode_ = mode;
+    EventSystem::MarkLayoutChanged();
+}
+
 void Canvas::SetScaleFactor(float f) {
     scaleFactor_ = f;
     EventSystem::MarkLayoutChanged();

@@ -17,6 +17,15 @@ enum class CanvasScaleMode {
     ScaleWithScreenSize = 1,
 };
 
+/// How a ScaleWithScreenSize canvas fits its reference resolution to the screen.
+enum class ScreenMatchMode {
+    /// By width, by height or in between, as `matchWidthOrHeight` says.
+    MatchWidthOrHeight = 0,
+    /// The whole reference resolution fits inside the screen's safe area, whatever its shape:
+    /// portrait screens match width, wider ones height. The canvas grows on the other side.
+    Expand = 1,
+};
+
 class Canvas : public Component {
   public:
     bool OncePerObject() const override { return true; }
@@ -34,6 +43,8 @@ class Canvas : public Component {
     Vec2 referenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(Vec2 r);
     float matchWidthOrHeight() const { return matchWidthOrHeight_; }
+    ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
+    void SetScreenMatchMode(ScreenMatchMode mode);
     void SetMatchWidthOrHeight(float m);
     void SetScaleFactor(float f);
 
@@ -48,6 +59,7 @@ class Canvas : public Component {
         v("scaleMode", scaleMode_);
         v("referenceResolution", referenceResolution_);
         v("matchWidthOrHeight", matchWidthOrHeight_);
+        v("screenMatchMode", screenMatchMode_);
         v("scaleFactor", scaleFactor_);
     }
 
@@ -56,6 +68,7 @@ class Canvas : public Component {
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution_{1080, 1920};
     float matchWidthOrHeight_ = 0;
+    ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
     float scaleFactor_ = 1;
 };
 

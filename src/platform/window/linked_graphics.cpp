@@ -1,12 +1,14 @@
 #include "platform/window/linked_graphics.h"
 
-#include "platform/render/scene_renderer.h"
-#include "platform/window/gl_context.h"
+#include "platform/render/gl/gl_context.h"
+#include "platform/render/gl/scene_renderer.h"
 #include "platform/window/window_input.h"
 
 namespace platform::window {
 
 namespace {
+
+using render::GlContext;
 
 /// A context with the renderer on it; the renderer goes first, while its context still is.
 class GlSurface : public graphics::Surface {
@@ -17,10 +19,12 @@ class GlSurface : public graphics::Surface {
         context_->MakeCurrent();
         return renderer_.Init(error, warning);
     }
-    void Draw(Engine& engine) override {
+    void Draw(const render::FrameDrawList& frame) override {
         context_->MakeCurrent();
-        renderer_.Draw(engine, context_->width(), context_->height());
+        renderer_.Draw(frame);
     }
+    int width() const override { return context_->width(); }
+    int height() const override { return context_->height(); }
     Texture2D Read() const override {
         return renderer_.ReadPixels(context_->width(), context_->height());
     }
@@ -28,11 +32,8 @@ class GlSurface : public graphics::Surface {
     graphics::WindowSignals Pump() override { return input_ ? input_->Pump() : WindowSignals{}; }
     bool vsync() const override { return context_->vsync(); }
 
-    /// Window input: pointer events into the engine, the drawable size into Screen.
-    void AttachInput(const std::optional<DeviceProfile>& profile) {
-        input_.emplace(context_->sdlWindow(), profile);
-        input_->ApplySize();
-    }
+    /// Window input: pointer, size and close events as signals.
+    void AttachInput() { input_.emplace(context_->sdlWindow()); }
 
   private:
     std::unique_ptr<GlContext> context_;
@@ -53,11 +54,10 @@ std::unique_ptr<GlSurface> OnContext(std::unique_ptr<GlContext> context, std::st
 }
 
 std::unique_ptr<graphics::Surface> OpenWindow(const std::string& title, int width, int height,
-                                              const std::optional<DeviceProfile>& profile,
                                               std::string& error, std::string& warning) {
     auto surface = OnContext(GlContext::OpenWindow(title, width, height, error), error, warning);
     if (surface)
-        surface->AttachInput(profile);
+        surface->AttachInput();
     return surface;
 }
 

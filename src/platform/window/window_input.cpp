@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/trace.h"
-#include "platform/ui/input.h"
-
 namespace platform::window {
 
 namespace {
@@ -15,8 +12,7 @@ namespace {
 constexpr int kFirstFingerPointer = 1;
 }  // namespace
 
-WindowInput::WindowInput(SDL_Window* window, std::optional<DeviceProfile> profile)
-    : window_(window), profile_(std::move(profile)) {}
+WindowInput::WindowInput(SDL_Window* window) : window_(window) {}
 
 Vec2 WindowInput::ToPixels(float x, float y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -26,20 +22,6 @@ Vec2 WindowInput::ToPixels(float x, float y) const {
     float sy = static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
     // Screen pixels have their origin at the bottom-left.
     return {x * sx, static_cast<float>(dh) - y * sy};
-}
-
-void WindowInput::ApplySize() {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w < 1 || h < 1)
-        return;
-    Screen::SetResolution(w, h);
-    if (profile_ && profile_->width > 0 && profile_->height > 0) {
-        const Rect& s = profile_->safeArea;
-        float fx = static_cast<float>(w) / static_cast<float>(profile_->width);
-        float fy = static_cast<float>(h) / static_cast<float>(profile_->height);
-        Screen::SetSafeArea({s.x * fx, s.y * fy, s.width * fx, s.height * fy});
-    }
 }
 
 WindowSignals WindowInput::Pump() {
@@ -59,13 +41,13 @@ void WindowInput::Handle(const SDL_Event& e, WindowSignals& signals) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 signals.quit = true;
             else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                     e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                ApplySize();
+                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                 signals.resized = true;
-            }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+            // A phone's back gesture arrives as AC_BACK: the same "back" as Escape.
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+                !e.key.repeat)
                 signals.escape = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -73,16 +55,16 @@ void WindowInput::Handle(const SDL_Event& e, WindowSignals& signals) {
             // Touches also arrive as mouse events; the finger events below carry them.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 break;
-            Trace::Emit(e.type == SDL_MOUSEBUTTONDOWN ? "pointer_down" : "pointer_up");
-            Input::SetPointer(
-                0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                e.type == SDL_MOUSEBUTTONDOWN);
+            signals.pointers.push_back(
+                {0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                 e.type == SDL_MOUSEBUTTONDOWN, false});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
                 break;
-            Input::SetPointer(
-                0, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
+            signals.pointers.push_back(
+                {0, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true,
+                 true});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -92,10 +74,7 @@ void WindowInput::Handle(const SDL_Event& e, WindowSignals& signals) {
             Vec2 p{e.tfinger.x * static_cast<float>(w),
                    (1.0f - e.tfinger.y) * static_cast<float>(h)};
             int id = kFirstFingerPointer + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
-            bool down = e.type != SDL_FINGERUP;
-            if (e.type != SDL_FINGERMOTION)
-                Trace::Emit(down ? "pointer_down" : "pointer_up");
-            Input::SetPointer(id, p, down);
+            signals.pointers.push_back({id, p, e.type != SDL_FINGERUP, e.type == SDL_FINGERMOTION});
             break;
         }
         default:

@@ -27,6 +27,10 @@ void OpenWindowButton::OnButtonClick() {
                              "': не задан WindowsController; окно не открыто");
         return;
     }
+    // A button outside any window (given its controller by hand) opens at any time.
+    const Window* own = GetComponentInParent<Window>();
+    if (own && !c->AcceptsRequestsFrom(own))
+        return;
     if (closeCurrentWindow && btn)
         btn->SetInteractable(false);
     c->SetWindow(window, closeCurrentWindow);

@@ -17,7 +17,8 @@ class OpenWindowButton : public AbstractButton {
     /// The base subscription, then the button becomes interactable again.
     void OnEnable() override;
     /// With closeCurrentWindow the button stops taking clicks until it is next enabled, which
-    /// covers the time the current window takes to close.
+    /// covers the time the current window takes to close. A button on a window that is not the
+    /// current one, or while a window closes, does nothing.
     void OnButtonClick() override;
 
     template <class V>

@@ -48,6 +48,10 @@ const WindowDataRef* WindowsController::FindWindowData(const std::string& id) co
     return nullptr;
 }
 
+bool WindowsController::AcceptsRequestsFrom(const Window* window) const {
+    return window && window == lastWindow.get() && window->IsFocus && !closing;
+}
+
 void WindowsController::OnCreate() {
     if (!canvas.IsValid()) {
         platform::Log::Error("WindowsController '" + name() +
@@ -150,6 +154,7 @@ void WindowsController::SetWindow(const WindowDataRef& data, bool closeLastWindo
         needClose = closeLastWindow;
         if (closeLastWindow && lastWindow) {
             platform::Ref<WindowsController> self(this);
+            closing = true;
             lastWindow->CloseWindow([self] {
                 if (self)
                     self->SetWindow();
@@ -171,6 +176,7 @@ void WindowsController::SetWindow(const WindowDataRef& data, bool closeLastWindo
 }
 
 void WindowsController::SetWindow() {
+    closing = false;
     if (Window* last = lastWindow.get()) {
         last->sceneObject().SetActive(!needClose);
         last->IsFocus = false;
@@ -179,6 +185,8 @@ void WindowsController::SetWindow() {
     if (!next)
         return;
     next->IsFocus = true;
+    if (lastWindow.get() != next)
+        previousWindow = lastWindow;
     lastWindow = next;
     platform::Trace::Emit("window", {{"id", next->sceneObject().name()}});
     next->sceneObject().SetActive(true);

@@ -26,6 +26,15 @@ class WindowsController : public platform::Component {
     platform::SceneObject* CanvasInstance() const { return canvas.object.get(); }
     /// The current window, or null.
     Window* CurrentWindow() const { return lastWindow.get(); }
+    /// The window that was current before the last switch to another window, or null: where a
+    /// window opened over another goes back to.
+    Window* PreviousWindow() const { return previousWindow.get(); }
+    /// True from a switch that closes the current window until that close has finished.
+    bool IsSwitching() const { return closing; }
+    /// Whether a control of `window` may open another window now: it is the current, focused
+    /// window and no switch is under way. A window left visible under another, or one playing
+    /// its close, takes no such clicks, so two switches never race.
+    bool AcceptsRequestsFrom(const Window* window) const;
     /// The created window with this id, or null.
     Window* FindWindow(const std::string& id) const;
     /// The listed descriptor (or the first window's) with this id, or null: how the desktop
@@ -63,6 +72,8 @@ class WindowsController : public platform::Component {
     platform::Ref<Window> lastWindow;
     platform::Ref<Window> nextWindow;
     bool needClose = false;
+    platform::Ref<Window> previousWindow;
+    bool closing = false;
     bool warnedNoContainer = false;
 };
 

@@ -9,7 +9,7 @@
 
 struct SDL_Window;
 
-namespace platform::window {
+namespace platform::render {
 
 class GlContext {
   public:
@@ -46,4 +46,4 @@ class GlContext {
     const char* kind_ = "window";
 };
 
-}  // namespace platform::window
+}  // namespace platform::render

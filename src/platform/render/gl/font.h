@@ -1,7 +1,7 @@
 // Text for the UI: a FreeType face (DejaVu Sans from the distribution's fonts), glyphs
 // rasterised on demand into one single-channel atlas, and the layout of a label's string
 // (UTF-8, line breaks, word wrap, nine alignments) into glyph quads. CPU only; the GL renderer
-// uploads the atlas when it changes.
+// uploads the atlas when it changes. Part of the GL backend: the program never measures text.
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,14 @@
-// The renderer as the program uses it: reads the engine's scene and UI into a frame's draw list
-// and draws it with the GL renderer, with the UI font loaded once. Needs a current GL context
-// (window/gl_context.h).
+// The GL backend's renderer as a surface uses it: draws a frame's draw list with the GL
+// renderer, laying its labels out with the UI font, which is loaded once. Needs a current GL
+// context (gl_context.h).
 #pragma once
 
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/image/texture2d.h"
-#include "platform/render/font.h"
-#include "platform/render/gl_renderer.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/font.h"
+#include "platform/render/gl/gl_renderer.h"
 
 namespace platform::render {
 
@@ -18,8 +18,8 @@ class SceneRenderer {
     /// fatal: `warning` says so and text is left out.
     bool Init(std::string& error, std::string& warning,
               const std::string& fontPath = kDefaultFontPath);
-    /// Draws the current state of `engine` at width × height pixels into the bound framebuffer.
-    void Draw(Engine& engine, int width, int height);
+    /// Draws `frame` at its size into the bound framebuffer.
+    void Draw(const FrameDrawList& frame);
     Texture2D ReadPixels(int width, int height) const { return gl_.ReadPixels(width, height); }
     const RenderStats& stats() const { return gl_.stats(); }
     Font& font() { return font_; }

@@ -1,4 +1,4 @@
-#include "platform/window/gl_context.h"
+#include "platform/render/gl/gl_context.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/egl.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::window {
+namespace platform::render {
 
 struct GlContext::Impl {
     SDL_Window* window = nullptr;
@@ -245,4 +245,4 @@ SDL_Window* GlContext::sdlWindow() const {
     return impl_->fbo ? nullptr : impl_->window;
 }
 
-}  // namespace platform::window
+}  // namespace platform::render

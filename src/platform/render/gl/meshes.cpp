@@ -1,4 +1,4 @@
-#include "platform/render/meshes.h"
+#include "platform/render/gl/meshes.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/render/font.h"
+#include "platform/render/gl/font.h"
 
 #include <ft2build.h>  // FreeType's own include scheme needs this first
 #include FT_FREETYPE_H

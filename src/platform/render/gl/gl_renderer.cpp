@@ -1,4 +1,4 @@
-#include "platform/render/gl_renderer.h"
+#include "platform/render/gl/gl_renderer.h"
 
 #include <epoxy/gl.h>
 
@@ -12,9 +12,9 @@
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/image/png_codec.h"
-#include "platform/render/font.h"
-#include "platform/render/meshes.h"
-#include "platform/render/shaders.h"
+#include "platform/render/gl/font.h"
+#include "platform/render/gl/meshes.h"
+#include "platform/render/gl/shaders.h"
 
 namespace platform::render {
 
@@ -88,6 +88,34 @@ bool CompileProgram(const char* name, const char* vertex, const char* fragment, 
     program = p;
     return true;
 }
+
+namespace {
+
+/// The views of one frame: the camera's and the light's.
+struct Views {
+    Mat4 viewProj;
+    Mat4 lightViewProj;
+    Vec3 lightDir;
+};
+
+struct Batch {
+    MeshKind mesh;
+    std::string sprite;
+    bool transparent;
+    size_t first, count;
+};
+
+void SetMat4(GLint loc, const Mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data());
+}
+void SetVec3(GLint loc, Vec3 v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetRgb(GLint loc, Color c) {
+    glUniform3f(loc, c.r, c.g, c.b);
+}
+
+}  // namespace
 
 struct GlRenderer::Impl {
     RenderStats* stats = nullptr;
@@ -341,6 +369,295 @@ struct GlRenderer::Impl {
         }
         return fontTexture;
     }
+
+    // Whether blending is on in this frame's passes so far.
+    bool blending = false;
+
+    Views ViewsOf(const FrameDrawList& frame) const {
+        const Environment& env = frame.environment;
+        const CameraView& cam = frame.camera;
+        float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
+        Mat4 view = Mat4::View(cam.position, cam.rotation);
+        Mat4 proj = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearPlane, cam.farPlane);
+        Views v;
+        v.viewProj = proj * view;
+
+        // The shadow map covers a square around a point ahead of the camera.
+        v.lightDir = env.lightDirection.Normalized();
+        Vec3 forward = cam.rotation * Vec3::Forward();
+        Vec3 focus = cam.position + forward * (env.shadowExtent * 0.7f);
+        Vec3 up = std::abs(v.lightDir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+        Quat lightRot = Quat::LookRotation(v.lightDir, up);
+        float ext = env.shadowExtent;
+        // Whole texels of light space, so the shadow's edges do not crawl as the camera moves.
+        float texel = 2 * ext / static_cast<float>(shadowSize);
+        Vec3 f = lightRot.Conjugate() * focus;
+        f = {std::round(f.x / texel) * texel, std::round(f.y / texel) * texel, f.z};
+        focus = lightRot * f;
+        v.lightViewProj = Mat4::Ortho(-ext, ext, -ext, ext, 1.0f, 160.0f) *
+                          Mat4::View(focus - v.lightDir * 80.0f, lightRot);
+        return v;
+    }
+
+    /// Fills the instance buffer, grouped into batches: opaque first, then see-through ones.
+    /// `casts` says, per instance, whether it casts a shadow.
+    std::vector<Batch> UploadInstances(const FrameDrawList& frame, std::vector<char>& casts) {
+        const CameraView& cam = frame.camera;
+        std::vector<size_t> order(frame.items.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        // Within a batch, near to far, so that the depth test spares hidden pixels their shading
+        // (see-through ones far to near, so they blend over what is behind them).
+        std::vector<float> depth(frame.items.size());
+        for (size_t i = 0; i < depth.size(); ++i) {
+            const auto& m = frame.items[i].transform.m;
+            float d = (Vec3{m[12], m[13], m[14]} - cam.position).LengthSquared();
+            depth[i] = frame.items[i].material.color.a < 0.999f ? -d : d;
+        }
+        auto key = [&](size_t i) {
+            const DrawItem& d = frame.items[i];
+            return std::make_tuple(d.material.color.a < 0.999f, static_cast<int>(d.mesh),
+                                   std::cref(d.material.sprite), depth[i]);
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return key(a) < key(b); });
+        std::vector<MeshInstance> instances(order.size());
+        std::vector<Batch> batches;
+        casts.assign(order.size(), 0);
+        for (size_t k = 0; k < order.size(); ++k) {
+            const DrawItem& d = frame.items[order[k]];
+            MeshInstance& in = instances[k];
+            std::copy(d.transform.m.begin(), d.transform.m.end(), in.model);
+            const Color& c = d.material.color;
+            in.color[0] = c.r;
+            in.color[1] = c.g;
+            in.color[2] = c.b;
+            in.color[3] = c.a;
+            in.params[0] = d.material.emission;
+            in.params[1] = d.mesh == MeshKind::Capsule ? d.stretch : 0.0f;
+            in.params[2] = d.material.sprite.empty() ? 0.0f : 1.0f;
+            in.params[3] = 0;
+            casts[k] = d.material.castShadows && d.material.emission < 0.5f;
+            bool transparent = c.a < 0.999f;
+            if (batches.empty() || batches.back().mesh != d.mesh ||
+                batches.back().sprite != d.material.sprite ||
+                batches.back().transparent != transparent)
+                batches.push_back({d.mesh, d.material.sprite, transparent, k, 0});
+            batches.back().count++;
+        }
+        stats->instances = static_cast<int>(instances.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+        return batches;
+    }
+
+    /// Casters' depth from the light. Only opaque casters; runs of non-casters inside a batch
+    /// are skipped by splitting the batch.
+    void ShadowPass(const Views& views, const std::vector<Batch>& batches,
+                    const std::vector<char>& casts) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        stats->stateChanges++;
+        glViewport(0, 0, shadowSize, shadowSize);
+        State(GL_DEPTH_TEST, true);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        // Meshes wind counter-clockwise in a right-handed frame; the views mirror z into
+        // OpenGL's eye space, so their front faces arrive clockwise.
+        State(GL_CULL_FACE, true);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        UseProgram(shadowProgram);
+        SetMat4(U(shadowProgram, "uLightViewProj"), views.lightViewProj);
+        for (const Batch& b : batches) {
+            if (b.transparent)
+                continue;
+            size_t i = b.first, end = b.first + b.count;
+            while (i < end) {
+                while (i < end && !casts[i])
+                    ++i;
+                size_t run = i;
+                while (run < end && casts[run])
+                    ++run;
+                if (run > i) {
+                    BindVao(meshes[static_cast<int>(b.mesh)].vao);
+                    PointInstances(i);
+                    stats->stateChanges++;
+                    glDrawElementsInstanced(
+                        GL_TRIANGLES, meshes[static_cast<int>(b.mesh)].indexCount, GL_UNSIGNED_INT,
+                        nullptr, static_cast<GLsizei>(run - i));
+                    stats->drawCalls++;
+                }
+                i = run;
+            }
+        }
+    }
+
+    /// The sky gradient where the meshes left the far plane.
+    void DrawSky(const Environment& env, const CameraView& cam, const Views& views) {
+        State(GL_CULL_FACE, false);
+        glDepthMask(GL_FALSE);
+        UseProgram(skyProgram);
+        SetMat4(U(skyProgram, "uInvViewProj"), views.viewProj.Inverse());
+        SetVec3(U(skyProgram, "uEye"), cam.position);
+        SetRgb(U(skyProgram, "uHorizon"), env.skyHorizon);
+        SetRgb(U(skyProgram, "uTop"), env.skyTop);
+        Color ground{env.skyHorizon.r * 0.8f, env.skyHorizon.g * 0.82f, env.skyHorizon.b * 0.8f, 1};
+        SetRgb(U(skyProgram, "uGround"), ground);
+        BindVao(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        stats->drawCalls++;
+    }
+
+    /// Into the frame's own framebuffer: the meshes lit and shadowed, then the sky in what they
+    /// leave (drawn after the opaque ones at the far plane, so only uncovered pixels are shaded),
+    /// then the see-through ones blended over both.
+    void MeshPass(const FrameDrawList& frame, const Views& views, const std::vector<Batch>& batches,
+                  GLuint target) {
+        const Environment& env = frame.environment;
+        const CameraView& cam = frame.camera;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        stats->stateChanges++;
+        glViewport(0, 0, frame.width, frame.height);
+        glDepthMask(GL_TRUE);
+        glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        glDepthFunc(GL_LEQUAL);
+        UseProgram(meshProgram);
+        GLuint mp = meshProgram;
+        SetMat4(U(mp, "uViewProj"), views.viewProj);
+        SetMat4(U(mp, "uLightViewProj"), views.lightViewProj);
+        SetVec3(U(mp, "uLightDir"), views.lightDir);
+        Color lc{env.lightColor.r * env.lightIntensity, env.lightColor.g * env.lightIntensity,
+                 env.lightColor.b * env.lightIntensity, 1};
+        SetRgb(U(mp, "uLightColor"), lc);
+        SetRgb(U(mp, "uAmbientSky"), env.ambientSky);
+        SetRgb(U(mp, "uAmbientGround"), env.ambientGround);
+        SetRgb(U(mp, "uFogColor"), env.skyHorizon);
+        glUniform2f(U(mp, "uFog"), env.fogStart, env.fogEnd);
+        SetVec3(U(mp, "uEye"), cam.position);
+        glUniform1f(U(mp, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize));
+        glUniform1i(U(mp, "uTexture"), 0);
+        glUniform1i(U(mp, "uShadow"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        stats->stateChanges++;
+        bool skyDrawn = false;
+        for (const Batch& b : batches) {
+            if (b.transparent && !skyDrawn) {
+                DrawSky(env, cam, views);
+                skyDrawn = true;
+                UseProgram(meshProgram);
+            }
+            if (b.transparent && !blending) {
+                State(GL_BLEND, true);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                blending = true;
+            }
+            BindTexture0(b.sprite.empty() ? whiteTexture : Sprite(b.sprite));
+            BindVao(meshes[static_cast<int>(b.mesh)].vao);
+            PointInstances(b.first);
+            stats->stateChanges++;
+            glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<int>(b.mesh)].indexCount,
+                                    GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            stats->drawCalls++;
+        }
+        if (!skyDrawn) {
+            DrawSky(env, cam, views);
+            UseProgram(meshProgram);
+        }
+        State(GL_CULL_FACE, false);
+    }
+
+    /// Particles: additive, depth-tested, not written.
+    void BillboardPass(const FrameDrawList& frame, const Views& views) {
+        if (frame.billboards.empty())
+            return;
+        if (!blending) {
+            State(GL_BLEND, true);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        glBlendFunc(GL_ONE, GL_ONE);
+        stats->stateChanges++;
+        UseProgram(billboardProgram);
+        SetMat4(U(billboardProgram, "uViewProj"), views.viewProj);
+        SetVec3(U(billboardProgram, "uRight"), frame.camera.rotation * Vec3::Right());
+        SetVec3(U(billboardProgram, "uUp"), frame.camera.rotation * Vec3::Up());
+        std::vector<float> data;
+        data.reserve(frame.billboards.size() * 8);
+        for (const Billboard& b : frame.billboards)
+            data.insert(data.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r,
+                                     b.color.g, b.color.b, b.color.a});
+        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STREAM_DRAW);
+        BindVao(billboardVao);
+        glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(frame.billboards.size()));
+        stats->drawCalls++;
+    }
+
+    /// The UI on top, in order; labels laid out into glyph quads with `font` (left out
+    /// without one); one draw per run of quads on the same texture.
+    void UiPass(const FrameDrawList& frame, Font* font) {
+        std::vector<UiQuad> quads;
+        quads.reserve(frame.ui.size());
+        for (const UiQuad& q : frame.ui) {
+            if (q.textPixels <= 0) {
+                quads.push_back(q);
+            } else if (font) {
+                auto glyphs = LayoutText(*font, q.text, q.textPixels, q.x, q.y, q.width, q.height,
+                                         q.alignment, q.color);
+                quads.insert(quads.end(), glyphs.begin(), glyphs.end());
+            }
+        }
+        if (quads.empty())
+            return;
+        State(GL_DEPTH_TEST, false);
+        if (!blending)
+            State(GL_BLEND, true);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stats->stateChanges++;
+        blending = true;
+        UseProgram(uiProgram);
+        glUniform2f(U(uiProgram, "uScreen"), static_cast<float>(frame.width),
+                    static_cast<float>(frame.height));
+        glUniform1i(U(uiProgram, "uTexture"), 0);
+        GLint modeLoc = U(uiProgram, "uMode");
+        std::vector<float> data;
+        data.reserve(quads.size() * 12);
+        for (const UiQuad& q : quads)
+            data.insert(data.end(), {q.x, q.y, q.width, q.height, q.u0, q.v0, q.u1, q.v1, q.color.r,
+                                     q.color.g, q.color.b, q.color.a});
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                     data.data(), GL_STREAM_DRAW);
+        BindVao(uiVao);
+        int mode = -1;
+        for (size_t i = 0; i < quads.size();) {
+            size_t j = i + 1;
+            while (j < quads.size() && quads[j].texture == quads[i].texture)
+                ++j;
+            const std::string& tex = quads[i].texture;
+            int m = tex.empty() ? 0 : tex == kFontAtlas ? 2 : 1;
+            if (m != mode) {
+                glUniform1i(modeLoc, m);
+                mode = m;
+                stats->stateChanges++;
+            }
+            BindTexture0(m == 0 ? whiteTexture : m == 2 ? FontTexture(font) : Sprite(tex));
+            for (int a = 1; a <= 3; ++a)
+                glVertexAttribPointer(
+                    static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, 48,
+                    reinterpret_cast<void*>(i * 48 + static_cast<size_t>(a - 1) * 16));
+            glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(j - i));
+            stats->drawCalls++;
+            i = j;
+        }
+    }
 };
 
 GlRenderer::GlRenderer() = default;
@@ -365,283 +682,23 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
-namespace {
-
-struct Batch {
-    MeshKind mesh;
-    std::string sprite;
-    bool transparent;
-    size_t first, count;
-};
-
-void SetMat4(GLint loc, const Mat4& m) {
-    glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data());
-}
-void SetVec3(GLint loc, Vec3 v) {
-    glUniform3f(loc, v.x, v.y, v.z);
-}
-void SetRgb(GLint loc, Color c) {
-    glUniform3f(loc, c.r, c.g, c.b);
-}
-
-}  // namespace
-
-void GlRenderer::Render(const FrameDrawList& frame, const Font* font) {
+void GlRenderer::Render(const FrameDrawList& frame, Font* font) {
     stats_ = {};
     if (!impl_ || frame.width <= 0 || frame.height <= 0)
         return;
     Impl& g = *impl_;
     g.boundProgram = g.boundVao = g.boundTexture0 = ~0u;
-    const Environment& env = frame.environment;
-    const CameraView& cam = frame.camera;
-    float aspect = static_cast<float>(frame.width) / static_cast<float>(frame.height);
-    Mat4 view = Mat4::View(cam.position, cam.rotation);
-    Mat4 proj = Mat4::Perspective(cam.fieldOfView, aspect, cam.nearPlane, cam.farPlane);
-    Mat4 viewProj = proj * view;
-
-    // The shadow map covers a square around a point ahead of the camera.
-    Vec3 lightDir = env.lightDirection.Normalized();
-    Vec3 forward = cam.rotation * Vec3::Forward();
-    Vec3 focus = cam.position + forward * (env.shadowExtent * 0.7f);
-    Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
-    Quat lightRot = Quat::LookRotation(lightDir, up);
-    float ext = env.shadowExtent;
-    // Whole texels of light space, so the shadow's edges do not crawl as the camera moves.
-    float texel = 2 * ext / static_cast<float>(g.shadowSize);
-    Vec3 f = lightRot.Conjugate() * focus;
-    f = {std::round(f.x / texel) * texel, std::round(f.y / texel) * texel, f.z};
-    focus = lightRot * f;
-    Mat4 lightViewProj = Mat4::Ortho(-ext, ext, -ext, ext, 1.0f, 160.0f) *
-                         Mat4::View(focus - lightDir * 80.0f, lightRot);
-
-    // Instances grouped into batches: opaque first, then see-through ones.
-    std::vector<size_t> order(frame.items.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    // Within a batch, near to far, so that the depth test spares hidden pixels their shading
-    // (see-through ones far to near, so they blend over what is behind them).
-    std::vector<float> depth(frame.items.size());
-    for (size_t i = 0; i < depth.size(); ++i) {
-        const auto& m = frame.items[i].transform.m;
-        float d = (Vec3{m[12], m[13], m[14]} - cam.position).LengthSquared();
-        depth[i] = frame.items[i].material.color.a < 0.999f ? -d : d;
-    }
-    auto key = [&](size_t i) {
-        const DrawItem& d = frame.items[i];
-        return std::make_tuple(d.material.color.a < 0.999f, static_cast<int>(d.mesh),
-                               std::cref(d.material.sprite), depth[i]);
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return key(a) < key(b); });
-    std::vector<MeshInstance> instances(order.size());
-    std::vector<Batch> batches;
-    std::vector<char> casts(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        const DrawItem& d = frame.items[order[k]];
-        MeshInstance& in = instances[k];
-        std::copy(d.transform.m.begin(), d.transform.m.end(), in.model);
-        const Color& c = d.material.color;
-        in.color[0] = c.r;
-        in.color[1] = c.g;
-        in.color[2] = c.b;
-        in.color[3] = c.a;
-        in.params[0] = d.material.emission;
-        in.params[1] = d.mesh == MeshKind::Capsule ? d.stretch : 0.0f;
-        in.params[2] = d.material.sprite.empty() ? 0.0f : 1.0f;
-        in.params[3] = 0;
-        casts[k] = d.material.castShadows && d.material.emission < 0.5f;
-        bool transparent = c.a < 0.999f;
-        if (batches.empty() || batches.back().mesh != d.mesh ||
-            batches.back().sprite != d.material.sprite || batches.back().transparent != transparent)
-            batches.push_back({d.mesh, d.material.sprite, transparent, k, 0});
-        batches.back().count++;
-    }
-    stats_.instances = static_cast<int>(instances.size());
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                 instances.data(), GL_STREAM_DRAW);
-
+    g.blending = false;
+    Views views = g.ViewsOf(frame);
+    std::vector<char> casts;
+    std::vector<Batch> batches = g.UploadInstances(frame, casts);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-
-    // 1. Shadow map: casters' depth from the light. Only opaque casters; runs of
-    //    non-casters inside a batch are skipped by splitting the batch.
-    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    stats_.stateChanges++;
-    glViewport(0, 0, g.shadowSize, g.shadowSize);
-    g.State(GL_DEPTH_TEST, true);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Meshes wind counter-clockwise in a right-handed frame; the views mirror z into OpenGL's
-    // eye space, so their front faces arrive clockwise.
-    g.State(GL_CULL_FACE, true);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    g.UseProgram(g.shadowProgram);
-    SetMat4(g.U(g.shadowProgram, "uLightViewProj"), lightViewProj);
-    for (const Batch& b : batches) {
-        if (b.transparent)
-            continue;
-        size_t i = b.first, end = b.first + b.count;
-        while (i < end) {
-            while (i < end && !casts[i])
-                ++i;
-            size_t run = i;
-            while (run < end && casts[run])
-                ++run;
-            if (run > i) {
-                g.BindVao(g.meshes[static_cast<int>(b.mesh)].vao);
-                g.PointInstances(i);
-                stats_.stateChanges++;
-                glDrawElementsInstanced(GL_TRIANGLES, g.meshes[static_cast<int>(b.mesh)].indexCount,
-                                        GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run - i));
-                stats_.drawCalls++;
-            }
-            i = run;
-        }
-    }
-
-    // 2. The frame's own framebuffer; the sky fills what the meshes leave (drawn after them
-    //    at the far plane, so only uncovered pixels are shaded).
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    stats_.stateChanges++;
-    glViewport(0, 0, frame.width, frame.height);
-    glDepthMask(GL_TRUE);
-    glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // 3. Meshes, lit and shadowed.
-    glDepthFunc(GL_LEQUAL);
-    g.UseProgram(g.meshProgram);
-    GLuint mp = g.meshProgram;
-    SetMat4(g.U(mp, "uViewProj"), viewProj);
-    SetMat4(g.U(mp, "uLightViewProj"), lightViewProj);
-    SetVec3(g.U(mp, "uLightDir"), lightDir);
-    Color lc{env.lightColor.r * env.lightIntensity, env.lightColor.g * env.lightIntensity,
-             env.lightColor.b * env.lightIntensity, 1};
-    SetRgb(g.U(mp, "uLightColor"), lc);
-    SetRgb(g.U(mp, "uAmbientSky"), env.ambientSky);
-    SetRgb(g.U(mp, "uAmbientGround"), env.ambientGround);
-    SetRgb(g.U(mp, "uFogColor"), env.skyHorizon);
-    glUniform2f(g.U(mp, "uFog"), env.fogStart, env.fogEnd);
-    SetVec3(g.U(mp, "uEye"), cam.position);
-    glUniform1f(g.U(mp, "uShadowTexel"), 1.0f / static_cast<float>(g.shadowSize));
-    glUniform1i(g.U(mp, "uTexture"), 0);
-    glUniform1i(g.U(mp, "uShadow"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
-    stats_.stateChanges++;
-    bool blending = false;
-    bool skyDrawn = false;
-    auto drawSky = [&] {
-        g.State(GL_CULL_FACE, false);
-        glDepthMask(GL_FALSE);
-        g.UseProgram(g.skyProgram);
-        SetMat4(g.U(g.skyProgram, "uInvViewProj"), viewProj.Inverse());
-        SetVec3(g.U(g.skyProgram, "uEye"), cam.position);
-        SetRgb(g.U(g.skyProgram, "uHorizon"), env.skyHorizon);
-        SetRgb(g.U(g.skyProgram, "uTop"), env.skyTop);
-        Color ground{env.skyHorizon.r * 0.8f, env.skyHorizon.g * 0.82f, env.skyHorizon.b * 0.8f, 1};
-        SetRgb(g.U(g.skyProgram, "uGround"), ground);
-        g.BindVao(g.skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        stats_.drawCalls++;
-        skyDrawn = true;
-        g.UseProgram(g.meshProgram);
-    };
-    for (const Batch& b : batches) {
-        if (b.transparent && !skyDrawn)
-            drawSky();
-        if (b.transparent && !blending) {
-            g.State(GL_BLEND, true);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            blending = true;
-        }
-        g.BindTexture0(b.sprite.empty() ? g.whiteTexture : g.Sprite(b.sprite));
-        g.BindVao(g.meshes[static_cast<int>(b.mesh)].vao);
-        g.PointInstances(b.first);
-        stats_.stateChanges++;
-        glDrawElementsInstanced(GL_TRIANGLES, g.meshes[static_cast<int>(b.mesh)].indexCount,
-                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-        stats_.drawCalls++;
-    }
-
-    if (!skyDrawn)
-        drawSky();
-    g.State(GL_CULL_FACE, false);
-
-    // 4. Particles: additive, depth-tested, not written.
-    if (!frame.billboards.empty()) {
-        if (!blending) {
-            g.State(GL_BLEND, true);
-            glDepthMask(GL_FALSE);
-            blending = true;
-        }
-        glBlendFunc(GL_ONE, GL_ONE);
-        stats_.stateChanges++;
-        g.UseProgram(g.billboardProgram);
-        SetMat4(g.U(g.billboardProgram, "uViewProj"), viewProj);
-        SetVec3(g.U(g.billboardProgram, "uRight"), cam.rotation * Vec3::Right());
-        SetVec3(g.U(g.billboardProgram, "uUp"), cam.rotation * Vec3::Up());
-        std::vector<float> data;
-        data.reserve(frame.billboards.size() * 8);
-        for (const Billboard& b : frame.billboards)
-            data.insert(data.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r,
-                                     b.color.g, b.color.b, b.color.a});
-        glBindBuffer(GL_ARRAY_BUFFER, g.billboardVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                     data.data(), GL_STREAM_DRAW);
-        g.BindVao(g.billboardVao);
-        glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(frame.billboards.size()));
-        stats_.drawCalls++;
-    }
-
-    // 5. UI on top, in order; one draw per run of quads on the same texture.
-    if (!frame.ui.empty()) {
-        g.State(GL_DEPTH_TEST, false);
-        if (!blending)
-            g.State(GL_BLEND, true);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        stats_.stateChanges++;
-        blending = true;
-        g.UseProgram(g.uiProgram);
-        glUniform2f(g.U(g.uiProgram, "uScreen"), static_cast<float>(frame.width),
-                    static_cast<float>(frame.height));
-        glUniform1i(g.U(g.uiProgram, "uTexture"), 0);
-        GLint modeLoc = g.U(g.uiProgram, "uMode");
-        std::vector<float> data;
-        data.reserve(frame.ui.size() * 12);
-        for (const UiQuad& q : frame.ui)
-            data.insert(data.end(), {q.x, q.y, q.width, q.height, q.u0, q.v0, q.u1, q.v1, q.color.r,
-                                     q.color.g, q.color.b, q.color.a});
-        glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                     data.data(), GL_STREAM_DRAW);
-        g.BindVao(g.uiVao);
-        int mode = -1;
-        for (size_t i = 0; i < frame.ui.size();) {
-            size_t j = i + 1;
-            while (j < frame.ui.size() && frame.ui[j].texture == frame.ui[i].texture)
-                ++j;
-            const std::string& tex = frame.ui[i].texture;
-            int m = tex.empty() ? 0 : tex == kFontAtlas ? 2 : 1;
-            if (m != mode) {
-                glUniform1i(modeLoc, m);
-                mode = m;
-                stats_.stateChanges++;
-            }
-            g.BindTexture0(m == 0 ? g.whiteTexture : m == 2 ? g.FontTexture(font) : g.Sprite(tex));
-            for (int a = 1; a <= 3; ++a)
-                glVertexAttribPointer(
-                    static_cast<GLuint>(a), 4, GL_FLOAT, GL_FALSE, 48,
-                    reinterpret_cast<void*>(i * 48 + static_cast<size_t>(a - 1) * 16));
-            glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(j - i));
-            stats_.drawCalls++;
-            i = j;
-        }
-    }
-    if (blending)
+    g.ShadowPass(views, batches, casts);
+    g.MeshPass(frame, views, batches, static_cast<GLuint>(target));
+    g.BillboardPass(frame, views);
+    g.UiPass(frame, font);
+    if (g.blending)
         g.State(GL_BLEND, false);
     glDepthMask(GL_TRUE);
     g.BindVao(0);

@@ -1,8 +1,8 @@
 // The OpenGL 3.3 core renderer (through libepoxy): draws a FrameDrawList into the bound
 // framebuffer. Meshes are made once and drawn instanced, one draw per mesh and texture; one
 // directional light with a PCF-filtered shadow map, hemispheric ambient, distance fog and a
-// sky gradient; additive billboards; the UI on top in screen space. Needs a current GL 3.3
-// context (window/gl_context.h) for its whole life.
+// sky gradient; additive billboards; the UI on top in screen space, its labels laid out with
+// the given font. Needs a current GL 3.3 context (gl_context.h) for its whole life.
 #pragma once
 
 #include <memory>
@@ -33,9 +33,10 @@ class GlRenderer {
     /// Checks the context (3.3 or later), compiles the programs and makes the meshes. False
     /// with one line in `error` (which program failed to compile, with the driver's first line).
     bool Init(std::string& error);
-    /// Draws the frame at frame.width × frame.height into the bound framebuffer. `font`
-    /// supplies the glyph atlas of the frame's text (may be null when there is none).
-    void Render(const FrameDrawList& frame, const Font* font);
+    /// Draws the frame at frame.width × frame.height into the bound framebuffer, a pass at a
+    /// time: shadow map, meshes and sky, particles, UI. `font` lays out the frame's labels and
+    /// supplies their glyph atlas; null leaves the labels out.
+    void Render(const FrameDrawList& frame, Font* font);
     /// The bound framebuffer's pixels, rows top to bottom.
     Texture2D ReadPixels(int width, int height) const;
     const RenderStats& stats() const { return stats_; }

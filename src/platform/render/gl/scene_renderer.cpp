@@ -1,6 +1,4 @@
-#include "platform/render/scene_renderer.h"
-
-#include "platform/render/frame_builder.h"
+#include "platform/render/gl/scene_renderer.h"
 
 namespace platform::render {
 
@@ -13,8 +11,7 @@ bool SceneRenderer::Init(std::string& error, std::string& warning, const std::st
     return true;
 }
 
-void SceneRenderer::Draw(Engine& engine, int width, int height) {
-    FrameDrawList frame = BuildFrame(engine, font_, width, height);
+void SceneRenderer::Draw(const FrameDrawList& frame) {
     gl_.Render(frame, font_.loaded() ? &font_ : nullptr);
 }
 

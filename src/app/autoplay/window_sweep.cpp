@@ -1,0 +1,447 @@
+#include "app/autoplay/window_sweep.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "app/autoplay/run_driver.h"
+#include "app/program.h"
+#include "hookables/BaseHoockableObject.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "player/PlayerMovement.h"
+
+namespace app {
+
+namespace {
+
+/// Frames between two tries of the coarse pass; a change between two tries is then bisected
+/// to the frame.
+constexpr int64_t kPressStep = 3;
+constexpr int64_t kReleaseStep = 6;
+/// Presses are tried until this long after the sure player's grab (frames).
+constexpr int64_t kPressAfterGrab = 60;
+/// Releases are tried for this long after the grab (frames).
+constexpr int64_t kReleaseSpan = 240;
+/// A try of a press that has grabbed nothing for this long has missed (frames).
+constexpr int64_t kPressGiveUp = 180;
+/// A hamster on the ground this long after letting go has landed (frames).
+constexpr int64_t kLanded = 30;
+/// Releases that land and lose this close to a winning one are checked for a dead end (frames).
+constexpr int64_t kDeadEndNear = 18;
+/// Presses tried from a landing to find a way on (frames apart).
+constexpr int64_t kEscapeStep = 3;
+
+/// Thrown in a freshly forked try: it leaves the sweep's loop and goes on playing the run.
+struct BecameTry {};
+
+/// Watches a run of the sure player and branches it: at each branch's frame it forks tries,
+/// one process at a time, each playing on with its own orders until it knows its result.
+class Sweeper : public RunWatcher {
+  public:
+    struct Branch {
+        int64_t frame;
+        std::function<void(Sweeper&)> run;
+    };
+    std::vector<Branch> branches;
+    /// In a try: looks at every frame, reports once it knows.
+    std::function<void(Sweeper&)> watch;
+    /// In a try: its result when the run ends before it knew.
+    std::function<nlohmann::json(Sweeper&)> atEnd;
+
+    platform::Engine* engine = nullptr;
+    AutoPlayer* player = nullptr;
+    int64_t frame = 0;
+    bool won = false, lost = false;
+
+    bool InTry() const { return resultFd_ >= 0; }
+
+    void OnTraceLine(const std::string& event, const std::string&) override {
+        if (won || lost)
+            return;
+        if (event == "finish" || event == "win")
+            won = true;
+        else if (event == "death" || event == "lose" || event == "reload")
+            lost = true;
+    }
+    void BeforeFrame(platform::Engine& e, int64_t f) override {
+        engine = &e;
+        frame = f;
+        try {
+            while (next_ < branches.size() && branches[next_].frame <= f)
+                branches[next_++].run(*this);
+        } catch (const BecameTry&) {
+        }
+        if (watch)
+            watch(*this);
+        if (!InTry() && next_ >= branches.size())
+            done_ = true;
+    }
+    bool Done() const override { return done_; }
+    void SetPlayer(AutoPlayer* p) override { player = p; }
+
+    PlayerMovement* Movement() {
+        if (!movement_ && engine)
+            movement_ = engine->FindObjectOfType<PlayerMovement>();
+        return movement_.get();
+    }
+    /// The place among the scene's hookables of the one held, -1 when none is.
+    int HeldIndex() {
+        PlayerMovement* m = Movement();
+        if (!m || !m->IsGrabbing())
+            return -1;
+        BaseHoockableObject* held = m->LastHoockableObject();
+        auto all = engine->FindObjectsOfType<BaseHoockableObject>(true);
+        auto it = std::find(all.begin(), all.end(), held);
+        return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+    }
+
+    /// Forks a try. The try runs `setup`, leaves through BecameTry and plays on; here the
+    /// result it reports comes back.
+    nlohmann::json Try(const std::function<void(Sweeper&)>& setup) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return {{"error", "cannot make a pipe"}};
+        std::cout.flush();
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            resultFd_ = fds[1];
+            branches.clear();
+            next_ = 0;
+            watch = nullptr;
+            atEnd = nullptr;
+            setup(*this);
+            throw BecameTry{};
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return {{"error", "cannot start a process"}};
+        }
+        std::string bytes;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
+        if (!j.is_object())
+            return {{"error", WIFSIGNALED(status) ? "a try crashed (signal " +
+                                                        std::to_string(WTERMSIG(status)) + ")"
+                                                  : "a try gave no result"}};
+        return j;
+    }
+
+    /// In a try: hands the result back and ends the process.
+    [[noreturn]] void Report(const nlohmann::json& result) {
+        std::string line = result.dump() + "\n";
+        for (size_t at = 0; at < line.size();) {
+            ssize_t n = ::write(resultFd_, line.data() + at, line.size() - at);
+            if (n <= 0)
+                break;
+            at += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+
+  private:
+    size_t next_ = 0;
+    bool done_ = false;
+    int resultFd_ = -1;
+    platform::Ref<PlayerMovement> movement_;
+};
+
+/// Plays `level` with the sure player from `seed`, watched by `sweeper`; a try that outlives
+/// the run reports what its `atEnd` says.
+RunResult PlayWatched(Sweeper& sweeper, const LevelEntry& level, unsigned long long seed,
+                      double seconds, const std::string& workDir) {
+    RunDriver::SetWatcher(&sweeper);
+    RunResult r = PlayLevel(level, seed, seconds, workDir, "", false);
+    RunDriver::SetWatcher(nullptr);
+    if (sweeper.InTry())
+        sweeper.Report(sweeper.atEnd ? sweeper.atEnd(sweeper)
+                                     : nlohmann::json{{"error", "the run ended"}});
+    return r;
+}
+
+/// One timing tried and what came of it.
+struct Tried {
+    int64_t frame;
+    bool good;
+    nlohmann::json result;
+};
+
+/// Tries every `step` frames of [from, to], then bisects each change to the frame. `tryAt`
+/// returns the result and whether it is good; `cap` says from a result that every later frame
+/// fares the same (the hamster was lost before that frame), which ends the pass.
+std::vector<Tried> Sweep(int64_t from, int64_t to, int64_t step,
+                         const std::function<nlohmann::json(int64_t)>& tryAt,
+                         const std::function<bool(const nlohmann::json&)>& good,
+                         const std::function<int64_t(const nlohmann::json&)>& cap) {
+    std::vector<Tried> tried;
+    auto at = [&](int64_t f) {
+        nlohmann::json r = tryAt(f);
+        tried.push_back({f, good(r), r});
+        return tried.back();
+    };
+    int64_t end = to;
+    for (int64_t f = from; f <= end; f += step) {
+        Tried t = at(f);
+        if (int64_t c = cap(t.result); c >= 0 && c <= f) {
+            end = f;  // lost before this frame: later ones are lost the same way
+            break;
+        }
+    }
+    std::sort(tried.begin(), tried.end(),
+              [](const Tried& a, const Tried& b) { return a.frame < b.frame; });
+    std::vector<Tried> coarse = tried;
+    for (size_t i = 0; i + 1 < coarse.size(); ++i) {
+        if (coarse[i].good == coarse[i + 1].good)
+            continue;
+        int64_t lo = coarse[i].frame, hi = coarse[i + 1].frame;
+        bool loGood = coarse[i].good;
+        while (hi - lo > 1) {
+            int64_t mid = (lo + hi) / 2;
+            if (at(mid).good == loGood)
+                lo = mid;
+            else
+                hi = mid;
+        }
+    }
+    std::sort(tried.begin(), tried.end(),
+              [](const Tried& a, const Tried& b) { return a.frame < b.frame; });
+    return tried;
+}
+
+/// Frames of [first tried, last tried] judged good: each tried frame stands for those up to
+/// the next one.
+int64_t GoodFrames(const std::vector<Tried>& tried) {
+    int64_t n = 0;
+    for (size_t i = 0; i < tried.size(); ++i)
+        if (tried[i].good)
+            n += i + 1 < tried.size() ? tried[i + 1].frame - tried[i].frame : 1;
+    return n;
+}
+
+}  // namespace
+
+Baseline RecordBaseline(const LevelEntry& level, double seconds, const std::string& workDir) {
+    Baseline b;
+    for (unsigned long long seed = 1; seed <= 3 && !b.won; ++seed) {
+        b = {};
+        b.seed = seed;
+        Sweeper watcher;
+        int held = -1;
+        int64_t free = -1;  // the finger is free for the next hookable from here
+        watcher.watch = [&](Sweeper& s) {
+            PlayerMovement* m = s.Movement();
+            if (free < 0 && m && m->IsRunning())
+                free = s.frame;
+            int now = s.HeldIndex();
+            if (now >= 0 && held < 0)
+                b.grabs.push_back(
+                    {free, s.frame, s.frame, now, m->LastHoockableObject()->NameForAnalitycs()});
+            if (now < 0 && held >= 0) {
+                b.grabs.back().release = s.frame;
+                free = s.frame + 3;
+            }
+            held = now;
+        };
+        // Never done: it watches the whole run.
+        watcher.branches.push_back({INT64_MAX, [](Sweeper&) {}});
+        RunResult r = PlayWatched(watcher, level, seed, seconds,
+                                  workDir + "/baseline" + std::to_string(seed));
+        b.won = r.won();
+        b.error = r.error;
+    }
+    return b;
+}
+
+HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline, size_t k,
+                              double seconds, const std::string& workDir) {
+    HookableWindows out;
+    if (k >= baseline.grabs.size()) {
+        out.error = "no such grab";
+        return out;
+    }
+    const BaselineGrab g = baseline.grabs[k];
+    const double frameSeconds = 1.0 / platform::Time::virtualFrameRate();
+    out.name = g.name;
+    out.grabAt = static_cast<double>(g.grab) * frameSeconds;
+    Sweeper sweeper;
+
+    auto outcome = [](Sweeper& s) {
+        return nlohmann::json{{"won", s.won}, {"lostAt", s.lost ? s.frame : -1}};
+    };
+    // Presses: from the first frame the finger is free until a while after the sure grab.
+    sweeper.branches.push_back(
+        {g.pressFrom, [&](Sweeper& s) {
+             auto tryPress = [&](int64_t at) {
+                 return s.Try([at, index = g.index](Sweeper& t) {
+                     t.player->Order({at, kPressGiveUp, -1});
+                     t.watch = [at, index](Sweeper& u) {
+                         int held = u.HeldIndex();
+                         if (held >= 0)
+                             u.Report({{"grab", held == index}});
+                         if (u.lost)
+                             u.Report({{"grab", false}, {"lostAt", u.frame}});
+                         if (u.frame > at + kPressGiveUp)
+                             u.Report({{"grab", false}});
+                     };
+                     t.atEnd = [](Sweeper&) { return nlohmann::json{{"grab", false}}; };
+                 });
+             };
+             auto tried = Sweep(
+                 g.pressFrom, g.grab + kPressAfterGrab, kPressStep, tryPress,
+                 [](const nlohmann::json& r) { return r.value("grab", false); },
+                 [](const nlohmann::json& r) { return r.value("lostAt", int64_t{-1}); });
+             out.press = static_cast<double>(GoodFrames(tried)) * frameSeconds;
+             for (const Tried& t : tried)
+                 if (t.result.contains("error"))
+                     out.error = t.result["error"];
+         }});
+    // Releases: from just after the grab, for as long as holding on lasts.
+    sweeper.branches.push_back(
+        {g.grab, [&](Sweeper& s) {
+             auto tryRelease = [&](int64_t at) {
+                 return s.Try([at, &outcome](Sweeper& t) {
+                     t.player->Order({-1, 0, at});
+                     auto landedAt = std::make_shared<int64_t>(-1);
+                     auto groundSince = std::make_shared<int64_t>(-1);
+                     auto result = [at, landedAt, &outcome](Sweeper& u) {
+                         nlohmann::json r = outcome(u);
+                         r["landedAt"] = *landedAt;
+                         r["heldTo"] = u.lost && u.frame <= at ? u.frame : -1;
+                         return r;
+                     };
+                     t.watch = [at, landedAt, groundSince, result](Sweeper& u) {
+                         if (u.won || u.lost)
+                             u.Report(result(u));
+                         PlayerMovement* m = u.Movement();
+                         if (u.frame > at && m && m->IsGround() && !m->IsGrabbing() &&
+                             m->enabled()) {
+                             if (*groundSince < 0)
+                                 *groundSince = u.frame;
+                             if (*landedAt < 0 && u.frame - *groundSince >= kLanded)
+                                 *landedAt = *groundSince;
+                         } else {
+                             *groundSince = -1;
+                         }
+                     };
+                     t.atEnd = result;
+                 });
+             };
+             auto tried = Sweep(
+                 g.grab + 1, g.grab + kReleaseSpan, kReleaseStep, tryRelease,
+                 [](const nlohmann::json& r) { return r.value("won", false); },
+                 [](const nlohmann::json& r) { return r.value("heldTo", int64_t{-1}); });
+             out.release = static_cast<double>(GoodFrames(tried)) * frameSeconds;
+             // A release that lands on its feet near a winning one looks as good as that one: it
+             // must leave a way on. One that leaves none is a dead end.
+             for (const Tried& t : tried) {
+                 if (t.result.contains("error"))
+                     out.error = t.result["error"];
+                 int64_t landed = t.result.value("landedAt", int64_t{-1});
+                 int64_t lostAt = t.result.value("lostAt", int64_t{-1});
+                 if (t.good || landed < 0 || lostAt < 0)
+                     continue;
+                 bool near = std::any_of(tried.begin(), tried.end(), [&](const Tried& w) {
+                     return w.good && std::abs(w.frame - t.frame) <= kDeadEndNear;
+                 });
+                 if (!near)
+                     continue;
+                 nlohmann::json escape = s.Try([at = t.frame, lostAt](Sweeper& u) {
+                     u.player->Order({-1, 0, at});
+                     u.branches.push_back({at + 3, [at, lostAt](Sweeper& v) {
+                                               for (int64_t p = at + 3; p < lostAt;
+                                                    p += kEscapeStep) {
+                                                   nlohmann::json r = v.Try([p](Sweeper& w) {
+                                                       w.player->Order({p, kPressGiveUp, -1});
+                                                       w.watch = [](Sweeper& x) {
+                                                           if (x.won || x.lost)
+                                                               x.Report({{"won", x.won}});
+                                                       };
+                                                       w.atEnd = [](Sweeper& x) {
+                                                           return nlohmann::json{{"won", x.won}};
+                                                       };
+                                                   });
+                                                   if (r.value("won", false))
+                                                       v.Report({{"escape", true}, {"press", p}});
+                                               }
+                                               v.Report({{"escape", false}});
+                                           }});
+                     u.atEnd = [](Sweeper&) { return nlohmann::json{{"escape", false}}; };
+                 });
+                 if (!escape.value("escape", true))
+                     out.deadEnds.push_back(static_cast<double>(t.frame - g.grab) * frameSeconds);
+             }
+         }});
+    PlayWatched(sweeper, level, baseline.seed, seconds, workDir);
+    return out;
+}
+
+nlohmann::json ToJson(const Baseline& b) {
+    nlohmann::json grabs = nlohmann::json::array();
+    for (const BaselineGrab& g : b.grabs)
+        grabs.push_back({{"pressFrom", g.pressFrom},
+                         {"grab", g.grab},
+                         {"release", g.release},
+                         {"index", g.index},
+                         {"name", g.name}});
+    nlohmann::json j = {{"seed", b.seed}, {"won", b.won}, {"grabs", grabs}};
+    if (!b.error.empty())
+        j["error"] = b.error;
+    return j;
+}
+
+Baseline BaselineFromJson(const nlohmann::json& j) {
+    Baseline b;
+    b.seed = j.value("seed", 0ull);
+    b.won = j.value("won", false);
+    b.error = j.value("error", "");
+    if (j.contains("grabs") && j["grabs"].is_array())
+        for (const auto& g : j["grabs"])
+            b.grabs.push_back({g.value("pressFrom", int64_t{0}), g.value("grab", int64_t{0}),
+                               g.value("release", int64_t{0}), g.value("index", 0),
+                               g.value("name", "")});
+    return b;
+}
+
+nlohmann::json ToJson(const HookableWindows& w) {
+    nlohmann::json j = {{"name", w.name},
+                        {"grabAt", w.grabAt},
+                        {"pressWindow", w.press},
+                        {"releaseWindow", w.release},
+                        {"deadEnds", w.deadEnds}};
+    if (!w.error.empty())
+        j["error"] = w.error;
+    return j;
+}
+
+HookableWindows WindowsFromJson(const nlohmann::json& j) {
+    HookableWindows w;
+    w.name = j.value("name", "");
+    w.grabAt = j.value("grabAt", 0.0);
+    w.press = j.value("pressWindow", 0.0);
+    w.release = j.value("releaseWindow", 0.0);
+    if (j.contains("deadEnds") && j["deadEnds"].is_array())
+        for (const auto& d : j["deadEnds"])
+            w.deadEnds.push_back(d.get<double>());
+    w.error = j.value("error", "");
+    return w;
+}
+
+}  // namespace app

@@ -34,9 +34,9 @@ const std::map<std::string, std::string>& KeptForAuthors() {
         {"ReloadSceneButton", "reloads the open scene: for authored menus"},
         {"RenderEnvironment", "a scene's own light and sky; the shipped scenes keep the defaults"},
         {"Slider", "the slider control, for settings windows"},
+        {"ReturnWindowButton",
+         "goes back to the window shown before its own: for windows opened from several"},
         {"Toggle", "the toggle control, for settings windows"},
-        {"CameraFollower", "keeps an object at its offset from the camera"},
-        {"AlwaysLookAtCamera", "turns an object to the camera's rotation"},
     };
     return kept;
 }

@@ -1,7 +1,8 @@
 """The scenes: a level scene around its start tiles, and the boot scene with the services and
 program installers."""
-from .common import DANCES_CONTAINER, HOOKABLE, PLAYER, RAGDOLL, write
+from .common import DANCES_CONTAINER, GROUND, HOOKABLE, PLAYER, RAGDOLL, write
 from .finish import FINISH_HAMSTER
+from .looks import SPHERE, look
 from .windows import fitting_canvas, full, label, rect
 
 
@@ -84,16 +85,21 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
         {"id": "grabEffect", "name": "Grab Effect", "parent": "hamster", "position": [0, 1.0, 0],
          "components": [{"type": "ParticleEffect", "fields": {"burstCount": 12, "lifetime": 0.4,
                                                               "startSpeed": 3, "spread": 60}}]},
+        # Nothing comes between the camera and the hamster's head: a rope swinging back or a
+        # wall passed low brings the camera in front of it.
         {"id": "mainCamera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -5],
-         "components": [{"type": "Camera"}]},
+         "components": [{"type": "Camera", "fields": {
+             "clearanceTarget": "hamster/Ragdoll/Head Body",
+             "clearanceMask": (1 << GROUND) | (1 << HOOKABLE), "clearanceMinDistance": 1.2}}]},
         {"id": "behindCam", "name": "Behind Camera", "position": [0, 4, -5],
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 10, "follow": "hamster", "lookAt": "hamster",
-             "followOffset": [0, 4, -7]}}]},
+             # Low behind, looking well ahead: the track to come fills the picture.
+             "followOffset": [0, 2.9, -5.6], "lookAtOffset": [0, 1.3, 6]}}]},
         {"id": "sideCam", "name": "Side Camera", "active": False, "position": [8, 3, 0],
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 10, "follow": "hamster", "lookAt": "hamster",
-             "followOffset": [9, 2, -2]}}]},
+             "followOffset": [9, 2, -2], "lookAtOffset": [0, 0.8, 2.5]}}]},
         {"id": "camera", "name": "Camera Controller", "components": [
             {"type": "CameraController", "fields": {
                 "player": "hamster", "diffY": 3,
@@ -103,6 +109,14 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
         {"id": "finishCharacter", "prefab": FINISH_HAMSTER, "name": "Finish Character",
          "position": [3, 0, 6], "rotation": [0, 1, 0, 0]},
     ]
+    # A bank of clouds far ahead in the sky that travels with the camera and always shows it
+    # the same side.
+    objects.append({"id": "clouds", "name": "Clouds", "position": [0, 20, 70], "components": [
+        {"type": "CameraFollower"}, {"type": "AlwaysLookAtCamera"},
+        *[look(SPHERE, size, (1, 1, 1), center=at, emission=0.55, shadows=False)
+          for at, size in [((-30, 0, 0), (16, 5, 1)), ((-22, 2, 0), (10, 6, 1)),
+                           ((4, -2, 0), (20, 5, 1)), ((12, 1, 0), (11, 7, 1)),
+                           ((34, 3, 0), (15, 5, 1))]]]})
     # The frame counter of development runs, over the play area.
     objects.append({"id": "fps", "name": "FPS Counter", "parent": "canvas", "components": [
         rect((0.5, 1), (0.5, 1), (0, -60), (300, 70)),

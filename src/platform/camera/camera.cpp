@@ -3,7 +3,9 @@
 #include "platform/camera/camera_director.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
+#include "platform/physics/physics_world.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -25,6 +27,25 @@ Camera* Camera::main() {
             first = c;
     }
     return first;
+}
+
+Vec3 Camera::ClearPosition(Vec3 position) const {
+    const Transform* target = clearanceTarget.get();
+    if (!target || !clearanceMask)
+        return position;
+    // From the target out toward the camera: the first collider met is the one nearest the
+    // target, and the camera comes in just in front of it.
+    Vec3 from = target->position();
+    Vec3 away = position - from;
+    float distance = away.Length();
+    if (distance <= clearanceMinDistance)
+        return position;
+    Vec3 dir = away * (1.0f / distance);
+    RaycastHit hit;
+    if (!PhysicsWorld::Get().Raycast(from, dir, distance, hit, clearanceMask))
+        return position;
+    constexpr float kMargin = 0.2f;  // beyond the near clip plane of the shipped cameras
+    return from + dir * std::max(clearanceMinDistance, hit.distance - kMargin);
 }
 
 bool Camera::WorldToScreenPoint(Vec3 p, float width, float height, Vec2& pixels) const {

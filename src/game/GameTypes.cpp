@@ -7,6 +7,7 @@
 #include "player/PlayerTypes.h"
 #include "pool/ObjectPool/ObjectPoolTypes.h"
 #include "services/ServicesTypes.h"
+#include "settings/SettingsTypes.h"
 #include "tweens/TweensTypes.h"
 #include "ui/WindowManager/WindowManagerTypes.h"
 
@@ -19,5 +20,6 @@ void RegisterGameTypes() {
     RegisterHookablesTypes();
     RegisterLevelTypes();
     RegisterEconomyTypes();
+    RegisterSettingsTypes();
     RegisterEffectsTypes();
 }

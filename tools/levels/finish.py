@@ -1,11 +1,11 @@
 """The finish character: the hamster of assets/prefabs/Hamster.prefab.json as a puppet without
 physics (its skeleton, with each ragdoll body's looks on the bone that body follows) that the
 animator poses: it cheers and dances the chosen dance at the finish. Derived from the hamster's
-prefab, so it looks as the player's hamster does; re-run the generator when that changes."""
+prefab as the generator has just written it, so it looks as the player's hamster does."""
 import json
 import os
 
-from .common import DANCES_CONTAINER, ROOT, write
+from .common import DANCES_CONTAINER, output, write
 
 HAMSTER = "prefabs/Hamster.prefab.json"
 FINISH_HAMSTER = "prefabs/FinishHamster.prefab.json"
@@ -26,7 +26,7 @@ def world_positions(objects):
 
 
 def write_finish_hamster():
-    with open(os.path.join(ROOT, HAMSTER)) as f:
+    with open(os.path.join(output["root"], HAMSTER)) as f:
         objects = json.load(f)["objects"]
     at = world_positions(objects)
     master = next(c for o in objects for c in o.get("components", [])

@@ -3,6 +3,7 @@ program installers."""
 from .common import DANCES_CONTAINER, GROUND, HOOKABLE, PLAYER, RAGDOLL, write
 from .finish import FINISH_HAMSTER
 from .looks import SPHERE, look
+from .sounds import MUSIC, source
 from .windows import fitting_canvas, full, label, rect
 
 
@@ -104,6 +105,7 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
             {"type": "CameraController", "fields": {
                 "player": "hamster", "diffY": 3,
                 "cameras": [{"Type": 0, "Camera": "behindCam"}, {"Type": 1, "Camera": "sideCam"}]}}]},
+        level_music(),
         # Laid after the tiles, so it finds the finish tile's target.
         # It faces back along the track, toward the hamster coming and the finish camera.
         {"id": "finishCharacter", "prefab": FINISH_HAMSTER, "name": "Finish Character",
@@ -141,6 +143,12 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
                                                        "objects": ["hintView"]}}]},
         ]
     return {"objects": objects}
+
+
+def level_music():
+    """The play track, from the level's start (the win window switches to the finish track)."""
+    return {"id": "music", "name": "Level Music",
+            "components": [source(MUSIC["music_play"], music=True, playOnEnable=True, volume=0.6)]}
 
 
 def write_boot_scene():

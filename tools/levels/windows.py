@@ -1,6 +1,7 @@
 """The level screens: window prefabs (assets/prefabs/windows/), their data assets
 (assets/data/windows/), the windows controller and the main canvas."""
 from .common import DANCES_WINDOW, NUTS_COUNTER, write
+from .sounds import MUSIC, SOUND, click_call, source
 
 
 def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0)):
@@ -66,7 +67,30 @@ def window_prefab(name, tint, content, root_extra=None):
         {"id": "content", "name": "Content", "parent": "pop",
          "components": [full(), {"type": "SafeArea"}, scale]},
     ]
-    return {"objects": objects + content}
+    return with_sounds({"objects": objects + content})
+
+
+def with_sounds(prefab):
+    """A window's sounds: every button clicks, and a window that pops up sounds its opening
+    and closing (the game window, the play area's overlay, stays silent)."""
+    for obj in prefab["objects"]:
+        comps = obj.get("components", [])
+        types = [c["type"] for c in comps]
+        if "Button" in types:
+            button_comp = comps[types.index("Button")]
+            button_comp.setdefault("fields", {}).setdefault("onClick", []).append(
+                click_call(obj["id"]))
+            comps.append(source(SOUND["button_click"]))
+        if "Window" in types and obj["name"] != "GameWindow":
+            comps += [source(SOUND["window_open"], playOnEnable=True),
+                      source(SOUND["window_close"], playOnDisable=True)]
+    return prefab
+
+
+def window_music(parent, sound, **fields):
+    """Sound that starts as its window opens: a tune, or a music track that takes over."""
+    return {"id": "music", "name": "Window Sound", "parent": parent,
+            "components": [source(sound, playOnEnable=True, **fields)]}
 
 
 def nuts_counter():
@@ -89,6 +113,50 @@ def fitting_canvas(fields):
             "screenMatchMode": 1}
 
 
+# ---- the settings window -----------------------------------------------------------------
+
+SETTINGS_WINDOW = "data/windows/Settings Window.asset.json"
+
+
+def settings_button(close_current):
+    """The gear that opens the settings window (over the pause window, which stays beneath)."""
+    return button("settings", "Settings Button", "content", "\u2699", (-400, 820),
+                  [open_window(SETTINGS_WINDOW, close_current)], size=(160, 160))
+
+
+def setting_row(oid, text, setting, y):
+    """A label and the toggle of one on/off setting (0 sound, 1 music, 2 haptics)."""
+    return [label(f"{oid}_label", f"{text} Label", "content", text, (-140, y), (520, 140), 64),
+            {"id": oid, "name": f"{text} Toggle", "parent": "content", "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (300, y), (140, 140)),
+                {"type": "Image", "fields": {"color": {"r": 0.92, "g": 0.92, "b": 0.92, "a": 1},
+                                             "raycastTarget": True}},
+                {"type": "Toggle"}, {"type": "SettingToggle", "fields": {"setting": setting}}]}]
+
+
+def write_settings_window():
+    prefab = "prefabs/windows/SettingsWindow.prefab.json"
+    write(SETTINGS_WINDOW, {"id": "Settings", "windowPrefab": prefab})
+    content = [label("title", "Title", "content", "Settings", (0, 560))]
+    content += setting_row("sound", "Sound", 0, 320)
+    content += setting_row("music", "Music", 1, 140)
+    content += setting_row("haptics", "Haptics", 2, -40)
+    content.append(label("volume_label", "Volume Label", "content", "Volume", (0, -220),
+                         (520, 120), 64))
+    content.append({"id": "volume", "name": "Volume Slider", "parent": "content", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, -340), (680, 56)),
+        {"type": "Image", "fields": {"color": {"r": 0.35, "g": 0.35, "b": 0.4, "a": 1},
+                                     "raycastTarget": True}},
+        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1}},
+        {"type": "VolumeSlider"}]})
+    # Back leads where the window came from: the start or the pause window.
+    content += button("close", "Close Settings", "content", "Back", (0, -600),
+                      [{"type": "ReturnWindowButton"}, back_button()])
+    write(prefab, window_prefab("SettingsWindow", {"r": 0.1, "g": 0.15, "b": 0.3, "a": 0.75},
+                                content))
+    return SETTINGS_WINDOW
+
+
 def write_windows(have_dances):
     data = {wid: f"data/windows/{title} Window.asset.json"
             for wid, title in [("Start", "Start"), ("Win", "Win"), ("Lose", "Lose"),
@@ -104,6 +172,7 @@ def write_windows(have_dances):
         start.append(nuts_counter())
         start += button("dances", "Dances Button", "content", "Dances", (0, -520),
                         [open_window(DANCES_WINDOW)])
+    start += settings_button(True)
     write(prefabs["Start"], window_prefab("StartWindow", {"r": 0.35, "g": 0.2, "b": 0.2, "a": 0.35},
                                           start))
 
@@ -118,21 +187,24 @@ def write_windows(have_dances):
                     [open_window(data["Game"]), back_button()])
     pause += button("restart", "Restart Button", "content", "Restart", (0, -220),
                     [{"type": "RestartLevelButton", "fields": {"afterLose": False}}])
+    pause += settings_button(False)
     write(prefabs["Pause"], window_prefab("PauseWindow", {"r": 0, "g": 0, "b": 0, "a": 0.55},
                                           pause, [{"type": "TimeScaleEnabler"}]))
 
     win = [label("level", "Level Label", "content", "Level", (0, 520), extra=[{"type": "LevelView"}]),
            label("title", "Title", "content", "Completed!", (0, 360))]
     win += button("next", "Next Button", "content", "Next", (0, -300), [{"type": "NextLevelButton"}])
+    win.append(window_music("content", MUSIC["music_finish"], music=True, volume=0.6))
     write(prefabs["Win"], window_prefab("WinWindow", {"r": 0.15, "g": 0.55, "b": 0.2, "a": 0.35}, win))
 
     lose = [label("title", "Title", "content", "Failed", (0, 360))]
     lose += button("retry", "Retry Button", "content", "Retry", (0, -300),
                    [{"type": "RestartLevelButton", "fields": {"afterLose": True}}])
+    lose.append(window_music("content", SOUND["lose_tune"]))
     write(prefabs["Lose"], window_prefab("LoseWindow", {"r": 0.55, "g": 0.15, "b": 0.2, "a": 0.35},
                                          lose))
 
-    listed = [data["Win"], data["Lose"], data["Game"], data["Pause"]]
+    listed = [data["Win"], data["Lose"], data["Game"], data["Pause"], write_settings_window()]
     if have_dances:
         listed.append(DANCES_WINDOW)
     write("prefabs/windows/WindowsController.prefab.json", {"objects": [

@@ -33,10 +33,6 @@ const std::map<std::string, std::string>& KeptForAuthors() {
         {"LoadNextSceneOnStart", "opens the next scene of the build: for authored boot scenes"},
         {"ReloadSceneButton", "reloads the open scene: for authored menus"},
         {"RenderEnvironment", "a scene's own light and sky; the shipped scenes keep the defaults"},
-        {"Slider", "the slider control, for settings windows"},
-        {"ReturnWindowButton",
-         "goes back to the window shown before its own: for windows opened from several"},
-        {"Toggle", "the toggle control, for settings windows"},
     };
     return kept;
 }

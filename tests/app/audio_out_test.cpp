@@ -115,12 +115,18 @@ TEST_F(AudioOutTest, SoundsStartWithTheirEvents) {
     const double grab = h.At("grab"), win = h.At("win"), release = h.At("release");
     ASSERT_GT(grab, 1.9);
     ASSERT_GT(win, 10);
-    // Quiet from after the start window's sounds until the grab pops, within one frame.
-    EXPECT_NEAR(Onset(h.samples, 1.5), grab, kFrame);
-    EXPECT_NEAR(Onset(h.samples, grab + 0.5), release, kFrame);
-    // The jingle follows the win: nothing in the half second before it, then the tune.
+    // A sound starts at its event's moment, never before it, and is heard within a frame.
+    auto startsAt = [&h](double from, double event) {
+        double onset = Onset(h.samples, from);
+        EXPECT_GE(onset, event - 0.001) << "at " << event;
+        EXPECT_LE(onset, event + kFrame) << "at " << event;
+    };
+    // Quiet from after the start window's sounds until the grab pops.
+    startsAt(1.5, grab);
+    startsAt(grab + 0.5, release);
+    // The jingle follows the win: nothing in the quarter second before it, then the tune.
     EXPECT_LT(Rms(h.samples, win - 0.25, win - kFrame), kSilence);
-    EXPECT_NEAR(Onset(h.samples, win - 0.25), win, kFrame);
+    startsAt(win - 0.25, win);
     EXPECT_GT(Rms(h.samples, win, win + 0.8), 2000);
 }
 

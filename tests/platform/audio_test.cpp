@@ -13,6 +13,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sound_clip.h"
+#include "platform/audio/sound_on_event.h"
 #include "platform/audio/sound_source.h"
 #include "platform/serialization/bounded_read.h"
 #include "support/assets_fixture.h"
@@ -160,6 +161,11 @@ TEST(MixerTest, TheMusicLoopsWithoutAClick) {
         for (size_t i = s.size() - 100; i < s.size() + 100; ++i)
             seam = std::max(seam, std::abs(out[i] - out[i - 1]));
         EXPECT_LE(seam, static_cast<int>(typical * 32767) + 2);
+        // And past the seam the track plays on from its start.
+        std::vector<int16_t> head(out.begin(), out.begin() + 4800);
+        std::vector<int16_t> again(out.begin() + static_cast<long>(s.size()), out.end());
+        EXPECT_NEAR(Rms(again), Rms(head), Rms(head) * 0.05);
+        EXPECT_GT(Rms(head), 1000);
     }
 }
 
@@ -325,6 +331,32 @@ TEST_F(SoundSceneTest, SourcesPlayAtTheirFrameAndNotWhenSwitchedOffAtOnce) {
     ASSERT_EQ(capture.samples.size(), 16800u);
     EXPECT_EQ(Rms(capture.samples, 8000, 16000), 0);
     EXPECT_GT(Rms(capture.samples, 16000, 16200), 300);
+}
+
+TEST_F(SoundSceneTest, EventsPlayTheSoundsWhoseRangeTheyFall) {
+    platform::audio::SoundOnEvent soft, hard, any;
+    soft.event = hard.event = "land";
+    any.event = "grab";
+    soft.field = hard.field = "speed";
+    soft.below = hard.above = 10.5f;
+    struct Case {
+        const char* event;
+        nlohmann::json fields;
+        bool soft, hard, any;
+    } cases[] = {
+        {"land", {{"speed", 3.0}}, true, false, false},
+        {"land", {{"speed", 10.5}}, false, true, false},
+        {"land", {{"speed", 14.0}}, false, true, false},
+        {"land", {{"speed", "fast"}}, false, false, false},
+        {"land", nlohmann::json::object(), false, false, false},
+        {"grab", {{"name", "Rope"}}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event + c.fields.dump());
+        EXPECT_EQ(soft.Matches(c.event, c.fields), c.soft);
+        EXPECT_EQ(hard.Matches(c.event, c.fields), c.hard);
+        EXPECT_EQ(any.Matches(c.event, c.fields), c.any);
+    }
 }
 
 TEST_F(SoundSceneTest, AStreakRaisesThePitch) {

@@ -6,7 +6,7 @@ from .common import write
 from .looks import CONFETTI
 from .windows import rect
 
-NUT_COLOR = {"r": 0.80, "g": 0.52, "b": 0.26, "a": 1}
+WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}  # the nut sprite shows in its own colours
 POOL_PREFAB = "prefabs/pool/ObjectPoolController.prefab.json"
 
 
@@ -78,7 +78,7 @@ def nut_flight():
             {"type": "MoveAnchoredTween", "fields": {"duration": 0.55, "easeType": 8}}]},
         {"id": "nut", "name": "Nut", "parent": "mover", "components": [
             rect((0, 0), (1, 1)),
-            {"type": "Image", "fields": {"color": NUT_COLOR, "sprite": "ui/nut.png",
+            {"type": "Image", "fields": {"color": WHITE, "sprite": "ui/nut.png",
                                          "raycastTarget": False}},
             {"type": "ScaleTween", "fields": {"duration": 0.55, "easeType": 5,
                                               "startScale": [1.4, 1.4, 1],

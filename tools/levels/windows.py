@@ -1,6 +1,6 @@
 """The level screens: window prefabs (assets/prefabs/windows/), their data assets
 (assets/data/windows/), the windows controller and the main canvas."""
-from .common import DANCES_WINDOW, NUTS_COUNTER, write
+from .common import DANCES_WINDOW, NUT_FLIGHT, NUTS_COUNTER, write
 from .sounds import MUSIC, SOUND, click_call, source
 
 
@@ -97,6 +97,79 @@ def nuts_counter():
     return {"id": "nuts", "prefab": NUTS_COUNTER, "parent": "content"}
 
 
+def corner_rect(anchor, pos, size):
+    """A rect anchored and pivoted at the same point of its parent (a corner or an edge's
+    middle), `pos` away from it."""
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": {"x": anchor[0], "y": anchor[1]}, "anchorMax": {"x": anchor[0], "y": anchor[1]},
+        "pivot": {"x": anchor[0], "y": anchor[1]},
+        "anchoredPosition": {"x": pos[0], "y": pos[1]}, "sizeDelta": {"x": size[0], "y": size[1]}}}
+
+
+def backing(alpha=0.45):
+    """A dark translucent plate behind a HUD element, so it reads on any sky."""
+    return {"type": "Image", "fields": {"color": {"r": 0.05, "g": 0.04, "b": 0.08, "a": alpha},
+                                        "raycastTarget": False}}
+
+
+def write_nuts_counter():
+    """The nuts counter: a nut icon and the balance on a dark plate, at the top right."""
+    write(NUTS_COUNTER, {"objects": [
+        {"id": "root", "name": "Nuts Counter", "components": [
+            corner_rect((1, 1), (-40, -40), (280, 110)), backing()]},
+        {"id": "icon", "name": "Nut Icon", "parent": "root", "components": [
+            corner_rect((0, 0.5), (14, 0), (86, 86)),
+            {"type": "Image", "fields": {"sprite": "ui/nut.png", "raycastTarget": False}}]},
+        {"id": "count", "name": "Count", "parent": "root", "components": [
+            corner_rect((1, 0.5), (-22, 0), (150, 100)),
+            {"type": "Text", "fields": {"text": "0", "fontSize": 72, "alignment": 5,
+                                        "raycastTarget": False}},
+            # A picked nut flies here from the track before the count punches.
+            {"type": "CurrencyView", "fields": {"type": 0, "durationOnChange": 0.3,
+                                                "scaleOnChange": 1.2, "flight": NUT_FLIGHT}}]},
+    ]})
+
+
+def oops_label():
+    o = label("oops", "Oops Label", "fall", "Oops!", (0, 0), (800, 200), 140)
+    o["components"][1]["fields"]["color"] = {"r": 1, "g": 0.5, "b": 0.3, "a": 1}
+    return {**o, "active": False}
+
+
+def game_hud(data, have_dances):
+    """The game window during play: pause at the top left, the level number over a progress
+    bar at the top, the nuts at the top right, and "Oops!" after a fall into a gap."""
+    hud = [
+        {"id": "pause", "name": "Pause Button", "parent": "content", "components": [
+            corner_rect((0, 1), (40, -40), (150, 150)),
+            {"type": "Image", "fields": {"color": {"r": 1, "g": 0.75, "b": 0.2, "a": 1},
+                                         "raycastTarget": True}},
+            {"type": "Button"}, open_window(data["Pause"], False), back_button()]},
+        label("pause_label", "Label", "pause", "II", (0, 0), (150, 150), 64),
+        {"id": "level", "name": "Level Label", "parent": "content", "components": [
+            corner_rect((0.5, 1), (0, -40), (400, 90)),
+            {"type": "Text", "fields": {"text": "Level", "fontSize": 64, "alignment": 4,
+                                        "color": {"r": 1, "g": 1, "b": 1, "a": 1},
+                                        "raycastTarget": False}},
+            {"type": "LevelView"}]},
+        {"id": "progress", "name": "Progress Bar", "parent": "content", "components": [
+            corner_rect((0.5, 1), (0, -150), (400, 34)), backing(0.5),
+            {"type": "LevelProgress", "fields": {"fill": "fill"}}]},
+        {"id": "fill", "name": "Progress Fill", "parent": "progress", "components": [
+            rect((0, 0), (0, 1)),
+            {"type": "Image", "fields": {"color": {"r": 1, "g": 0.75, "b": 0.2, "a": 1},
+                                         "raycastTarget": False}}]},
+        # Above the tutorial's hint, below the top bar.
+        {"id": "fall", "name": "Fall Notice", "parent": "content", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 560), (800, 200)),
+            {"type": "FallNotice", "fields": {"notice": "oops", "depth": 1.5}}]},
+        oops_label(),
+    ]
+    if have_dances:
+        hud.append(nuts_counter())
+    return hud
+
+
 def back_button():
     """Marks the button that "back" (Escape, a phone's back) presses on its window."""
     return {"type": "BackButton"}
@@ -118,10 +191,11 @@ def fitting_canvas(fields):
 SETTINGS_WINDOW = "data/windows/Settings Window.asset.json"
 
 
-def settings_button(close_current):
-    """The gear that opens the settings window (over the pause window, which stays beneath)."""
-    return button("settings", "Settings Button", "content", "\u2699", (-400, 820),
-                  [open_window(SETTINGS_WINDOW, close_current)], size=(160, 160))
+def settings_button(close_current, pos=(-400, 820), text="\u2699", size=(160, 160)):
+    """The button that opens the settings window: a gear in the corner of the start window, a
+    row of the pause window (which stays beneath it)."""
+    return button("settings", "Settings Button", "content", text, pos,
+                  [open_window(SETTINGS_WINDOW, close_current)], size=size)
 
 
 def setting_row(oid, text, setting, y):
@@ -152,12 +226,14 @@ def write_settings_window():
     # Back leads where the window came from: the start or the pause window.
     content += button("close", "Close Settings", "content", "Back", (0, -600),
                       [{"type": "ReturnWindowButton"}, back_button()])
-    write(prefab, window_prefab("SettingsWindow", {"r": 0.1, "g": 0.15, "b": 0.3, "a": 0.75},
+    write(prefab, window_prefab("SettingsWindow", {"r": 0.1, "g": 0.15, "b": 0.3, "a": 0.92},
                                 content))
     return SETTINGS_WINDOW
 
 
 def write_windows(have_dances):
+    if have_dances:
+        write_nuts_counter()
     data = {wid: f"data/windows/{title} Window.asset.json"
             for wid, title in [("Start", "Start"), ("Win", "Win"), ("Lose", "Lose"),
                                ("Game", "Game"), ("Pause", "Pause")]}
@@ -176,18 +252,15 @@ def write_windows(have_dances):
     write(prefabs["Start"], window_prefab("StartWindow", {"r": 0.35, "g": 0.2, "b": 0.2, "a": 0.35},
                                           start))
 
-    game = button("pause", "Pause Button", "content", "II", (-430, 820),
-                  [open_window(data["Pause"], False), back_button()], size=(160, 160))
-    if have_dances:
-        game.append(nuts_counter())
-    write(prefabs["Game"], window_prefab("GameWindow", {"r": 0, "g": 0, "b": 0, "a": 0}, game))
+    write(prefabs["Game"], window_prefab("GameWindow", {"r": 0, "g": 0, "b": 0, "a": 0},
+                                         game_hud(data, have_dances)))
 
     pause = [label("title", "Title", "content", "Pause", (0, 400))]
     pause += button("resume", "Resume Button", "content", "Resume", (0, 0),
                     [open_window(data["Game"]), back_button()])
     pause += button("restart", "Restart Button", "content", "Restart", (0, -220),
                     [{"type": "RestartLevelButton", "fields": {"afterLose": False}}])
-    pause += settings_button(False)
+    pause += settings_button(False, (0, -440), "Settings", (560, 160))
     write(prefabs["Pause"], window_prefab("PauseWindow", {"r": 0, "g": 0, "b": 0, "a": 0.55},
                                           pause, [{"type": "TimeScaleEnabler"}]))
 

@@ -126,7 +126,7 @@ void AudioSystem::Start(Request& r) {
         mixer_.Play(std::move(r.clip), r.volume, r.pitch, r.loop, r.id);
 }
 
-void AudioSystem::OnRender() {
+void AudioSystem::MixFrame() {
     if (outputs_.empty()) {
         pending_.clear();
         return;

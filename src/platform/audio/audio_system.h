@@ -69,7 +69,9 @@ class AudioSystem : public EngineSystem {
     /// Samples mixed so far.
     uint64_t samplesMixed() const { return mixed_; }
 
-    void OnRender() override;
+    /// Advances the mix to this frame's moment and hands it to the outputs (the frame's step
+    /// after the cameras).
+    void MixFrame();
 
   private:
     struct Request {

@@ -81,12 +81,10 @@ class PoolWatcher : public app::RunWatcher {
 TEST(PoolInPlay, EveryEffectOfThreeBotPlayedLevelsIsACopyHandedOutAndTakenBack) {
     testing_support::TempDir dir;
     PoolWatcher watcher;
-    app::RunDriver::SetWatcher(&watcher);
     std::ostringstream out, err;
     int code = app::RunProgram({"--headless", "--autoplay", "--seed", "1", "--frames", "9000",
                                 "--data-dir", (dir.path() / "data").string()},
-                               out, err);
-    app::RunDriver::SetWatcher(nullptr);
+                               out, err, app::RunHooks{.watcher = &watcher});
     ASSERT_EQ(code, 0) << err.str();
     ASSERT_EQ(watcher.wins, 3) << "the tutorial and levels 1 and 2 are won";
     EXPECT_GT(watcher.pickups, 0);

@@ -76,12 +76,10 @@ class ViewWatcher : public app::RunWatcher {
 TEST(CameraView, TheHeadStaysInClearViewThroughBotPlayedLevels) {
     testing_support::TempDir dir;
     ViewWatcher watcher;
-    app::RunDriver::SetWatcher(&watcher);
     std::ostringstream out, err;
     int code = app::RunProgram({"--headless", "--autoplay", "--seed", "2", "--frames", "9000",
                                 "--data-dir", (dir.path() / "data").string()},
-                               out, err);
-    app::RunDriver::SetWatcher(nullptr);
+                               out, err, app::RunHooks{.watcher = &watcher});
     ASSERT_EQ(code, 0) << err.str();
     ASSERT_EQ(watcher.wins, 3);
     EXPECT_GT(watcher.frames, 1500);

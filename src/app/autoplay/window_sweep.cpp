@@ -168,9 +168,7 @@ class Sweeper : public RunWatcher {
 /// the run reports what its `atEnd` says.
 RunResult PlayWatched(Sweeper& sweeper, const LevelEntry& level, unsigned long long seed,
                       double seconds, const std::string& workDir) {
-    RunDriver::SetWatcher(&sweeper);
-    RunResult r = PlayLevel(level, seed, seconds, workDir, "", false);
-    RunDriver::SetWatcher(nullptr);
+    RunResult r = PlayLevel(level, seed, seconds, workDir, "", false, &sweeper);
     if (sweeper.InTry())
         sweeper.Report(sweeper.atEnd ? sweeper.atEnd(sweeper)
                                      : nlohmann::json{{"error", "the run ended"}});

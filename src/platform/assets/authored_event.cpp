@@ -21,7 +21,7 @@ void AuthoredEvent::Invoke() const {
             auto m = info->intMethods.find(c.method);
             if (m == info->intMethods.end())
                 continue;
-            call = [&m, &c](Component& comp) { m->second.call(comp, *c.argument); };
+            call = [m, &c](Component& comp) { m->second.call(comp, *c.argument); };
         } else {
             auto m = info->methods.find(c.method);
             if (m == info->methods.end())

@@ -2,7 +2,6 @@
 
 #include "level/AnalyticsEventSender.h"
 #include "level/LevelManager.h"
-#include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "save/GameSaver.h"
 
@@ -13,14 +12,10 @@ void GameOverListener::OnFirstFrame() {
 }
 
 void GameOverListener::ShowWindow(const Brimwell::UserInterfaceManager::WindowDataRef& window) {
-    // The window manager reports an empty descriptor itself; without a manager the outcome is
-    // still settled, and the log says what could not be shown.
+    // The window manager reports an empty descriptor itself. A scene without a window manager
+    // still settles its outcome (the playground has none).
     if (auto* c = controller.get())
         c->SetWindow(window, true);
-    else
-        platform::Log::Error("GameOverListener '" + sceneObject().name() +
-                             "': no window manager (field 'controller') to show " +
-                             (window ? window.path : std::string("the result window")));
 }
 
 void GameOverListener::LoseGame() {

@@ -193,10 +193,7 @@ TEST_F(OutcomeTest, TheFinishSavesPlaysItsEffectsInTurnAndMovesTheCharacter) {
     EXPECT_NEAR(p.x, 4, 1e-4);
     EXPECT_NEAR(p.y, 2, 1e-3);
     EXPECT_NEAR(p.z, 50, 1e-4);
-    // This scene has no window manager: the win window is reported as not shown.
-    EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 1);
-    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error,
-                                        "no window manager (field 'controller')"));
+    EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 0);
 }
 
 TEST_F(OutcomeTest, TheFinishCharacterOnlyChangesItsAnimationOnALoss) {

@@ -36,12 +36,17 @@ const std::vector<QuitCase>& Cases() {
         {"Game", {"--seconds", "1"}, "0.5 click Start Button\n"},
         {"Pause", {"--seconds", "1.5"}, "0.5 click Start Button\n1.0 click Pause Button\n"},
         {"Dances", {"--seconds", "1"}, "0.5 click Dances Button\n"},
+        {"Settings", {"--seconds", "1"}, "0.5 click Settings Button\n"},
+        // The settings window opened from the pause window, which stays underneath.
+        {"Settings",
+         {"--seconds", "2"},
+         "0.5 click Start Button\n1.0 click Pause Button\n1.5 click Settings Button\n"},
         {"Win",
          {"--seconds", "11.2"},
          "0.5 click Start Button\n1.9 down\n3.1 up\n6.95 down\n8.15 up\n"},
-        // The automatic player loses this level at 13 s; the lose window opens at 13.25 s.
+        // The automatic player loses this level at 14.1 s; the lose window opens at 14.4 s.
         {"Lose",
-         {"--scene", "Level_25", "--autoplay", "--seed", "5", "--seconds", "13.4"},
+         {"--scene", "Level_25", "--autoplay", "--seed", "2", "--seconds", "14.6"},
          nullptr},
     };
     return cases;

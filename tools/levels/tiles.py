@@ -3,8 +3,8 @@
 Tiles are 8 wide with their tops at y = 0 and run along +z from their start marker (z = 0)
 to their end marker (z = length)."""
 from .common import GROUND, HOOKABLE, NUT_PREFAB, box, write
-from .looks import (CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
-                    ground_looks, look, rope_looks)
+from .looks import (CAPSULE, CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
+                    ground_looks, highlight_looks, look, rope_looks)
 from .sounds import HARD_LANDING_SPEED, SOUND, event_sound
 
 
@@ -63,12 +63,26 @@ class TileBuilder:
                                  {"type": "RopeHoockableObject", "fields": {
                       "nameForAnalitycs": name, "parentForPlayer": "rope_body", "priority": 0,
                       "moveToEndCurve": curve(0, amplitude),
-                      "moveToStartCurve": curve(amplitude, 0), "time": seconds}}]})
+                      "moveToStartCurve": curve(amplitude, 0), "time": seconds,
+                      "highlight": "rope_body_highlight"}}]})
         self.add({"id": "rope_body", "name": f"{name} Body", "parent": "rope", "layer": HOOKABLE,
                   "position": [0, -length / 2, 0],
                   "components": [{"type": "CapsuleCollider",
                                   "fields": {"radius": 0.12, "height": length, "direction": 1}}]
                                  + rope_looks(length)})
+        self.highlight("rope_body", highlight_looks(CAPSULE, [0.3, length + 0.1, 0.3]))
+
+    def highlight(self, parent, looks):
+        """An inactive glow under `parent` that the hookable shows while a press would grab
+        it; returns its id for the hookable's `highlight` field."""
+        oid = f"{parent}_highlight"
+        self.add({"id": oid, "name": "Highlight", "parent": parent, "active": False,
+                  "components": looks})
+        return oid
+
+    def bar_highlight(self, parent):
+        return self.highlight(parent, highlight_looks(CYLINDER, [0.3, 2.12, 0.3],
+                                                      rotation=(0, 0, 90)))
 
     def prefab(self):
         return {"objects": self.objects}
@@ -133,14 +147,19 @@ def tile_lift():
     # A bar that a tween lifts up and over the obstacle once grabbed.
     t = TileBuilder("Lift Tile", 22)
     t.ground(0, 22, "Ground")
+    # The bar swings up in an arc: steeply at first, then flattening out over the obstacle.
+    waypoints = [(0, 2.9, 5.6), (0, 3.4, 7.1), (0, 3.5, 9)]
+    for k, p in enumerate(waypoints):
+        t.add({"id": f"lift_path{k}", "name": f"Lift Path {k}", "position": list(p)})
     t.add({"id": "lift", "name": "Lift Bar", "layer": HOOKABLE, "position": [0, 1.7, 4.5],
            "components": [box([2, 0.15, 0.15]), *bar_looks(),
-                          {"type": "MoveTween", "fields": {
-                              "duration": 1.2, "useLocalSpace": True,
-                              "startPosition": [0, 1.7, 4.5], "endPosition": [0, 3.5, 9]}},
+                          {"type": "PathTween", "fields": {
+                              "duration": 1.2, "pathType": 1,
+                              "path": [f"lift_path{k}" for k in range(len(waypoints))]}},
                           {"type": "TweenHoockableObject", "fields": {
                               "nameForAnalitycs": "Lift Bar", "parentForPlayer": "lift",
-                              "priority": 0, "tween": "lift"}}]})
+                              "priority": 0, "tween": "lift", "highlight": "lift_highlight"}}]})
+    t.bar_highlight("lift")
     t.add({"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
            "position": [0, 0.75, 12],
            "components": [box([8, 1.5, 0.6])] + danger_looks([8, 1.5, 0.6])})
@@ -162,7 +181,9 @@ def tile_spline():
                               "orient": False}},
                           {"type": "SplineFollowerHoockableObject", "fields": {
                               "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
-                              "priority": 0, "follower": "ride", "tweens": []}}]})
+                              "priority": 0, "follower": "ride", "tweens": [],
+                              "highlight": "ride_highlight"}}]})
+    t.bar_highlight("ride")
     t.reload_volume(8, 18)
     t.camera_marker(2, 1)
     t.camera_marker(20, 0)
@@ -198,36 +219,64 @@ def tile_deadly():
     return t
 
 
-def tile_finish():
+def tile_finish(effects):
     t = TileBuilder("Finish Tile", 20)
     t.ground(0, 20, "Ground")
+    target = (0, 0.05, 14)
+    # Timed for the character coming back up (it is under the ground for the first second).
+    confetti = [("Confetti0", (-2.0, 0.3, 15.0), 1.3), ("Confetti1", (2.0, 0.3, 15.0), 1.6),
+                ("Confetti2", (0, 0.3, 16.5), 1.9)]
+    on_finish = [{"target": "camRig", "component": "RotationTween", "method": "Execute"},
+                 {"target": "camPoint", "component": "TransformTween", "method": "Execute"}] + [
+        {"target": f"confetti{k}", "component": "PoolEffectSpawner", "method": "Spawn"}
+        for k in range(len(confetti))]
     t.add({"id": "finish", "name": "Finish", "position": [0, 1, 6],
            "components": [box([8, 2, 1], True), *finish_gate_looks(),
                           {"type": "CameraTypeHolder", "fields": {"cameraType": 2}},
                           {"type": "WinnableTile", "fields": {
                               "cam": "finishCam", "hamsterTarget": "target", "delay": 0.25,
-                              "effects": ["effect0", "effect1", "effect2"]}}]})
-    t.add({"id": "target", "name": "Hamster Target", "position": [0, 0.05, 14]})
+                              "effects": ["effect0", "effect1", "effect2"],
+                              "onFinish": on_finish}}]})
+    t.add({"id": "target", "name": "Hamster Target", "position": list(target)})
+    # The finish camera looks at the finish character's face from in front, a little above
+    # its eyes so the horizon stays level in the picture, and keeps moving: it swings slowly
+    # round the character while it closes in.
+    t.add({"id": "camRig", "name": "Finish Camera Rig", "position": list(target),
+           "components": [{"type": "RotationTween", "fields": {
+               "duration": 7, "easeType": 4, "loopCount": -1, "loopType": 1,
+               "startRotation": [0, 0, 0], "endRotation": [0, -40, 0]}}]})
+    t.add({"id": "camPoint", "name": "Finish Camera Point", "parent": "camRig",
+           "position": [1.6, 1.6, -6.2],
+           "components": [{"type": "TransformTween", "fields": {
+               "duration": 5, "easeType": 3, "needRotate": False, "end": "camNear"}}]})
+    t.add({"id": "camNear", "name": "Finish Camera Near", "parent": "camRig",
+           "position": [1.0, 1.35, -4.4]})
+    t.add({"id": "camLook", "name": "Finish Camera Look", "position": [0, 0.95, target[2]]})
     t.add({"id": "finishCam", "name": "Finish Camera", "position": [0, 3, 8],
            "components": [{"type": "VirtualCamera", "fields": {
-               "priority": 30, "follow": "target", "lookAt": "target",
-               "followOffset": [3, 2.5, -5]}}]})
-    for i, x in enumerate([-3, 0, 3]):
-        t.add({"id": f"effect{i}", "name": f"Finish Effect {i}", "position": [x, 1, 10],
+               "priority": 30, "follow": "camPoint", "lookAt": "camLook",
+               "followOffset": [0, 0, 0], "damping": 0.35, "fieldOfView": 55}}]})
+    # Sparks at the gate as it is passed; the confetti comes from the pool.
+    for i, x in enumerate([-3.8, 0, 3.8]):
+        t.add({"id": f"effect{i}", "name": f"Finish Effect {i}", "position": [x, 2.2, 6],
                "components": [{"type": "ParticleEffect", "fields": {
-                   "burstCount": 24, "lifetime": 0.8, "startSpeed": 5, "spread": 45,
-                   "gravity": 4, "startColor": CONFETTI[i], "endColor": {**CONFETTI[i], "a": 0},
-                   "startSize": 0.3, "endSize": 0.1}}]})
+                   "burstCount": 16, "lifetime": 0.6, "startSpeed": 4, "spread": 60,
+                   "gravity": 3, "startColor": CONFETTI[i], "endColor": {**CONFETTI[i], "a": 0},
+                   "startSize": 0.22, "endSize": 0.05}}]})
+    for k, (key, at, delay) in enumerate(confetti):
+        t.add({"id": f"confetti{k}", "name": f"Confetti Spawner {k}", "position": list(at),
+               "components": [{"type": "PoolEffectSpawner", "fields": {
+                   "data": effects[key], "delay": delay}}]})
     t.add(event_sound("winSound", "Win Sound", "root", "win", SOUND["win_jingle"]))
     return t
 
 
-def write_tiles(have_nuts):
+def write_tiles(have_nuts, effects):
     tiles = {
         "Start": tile_start(), "Run": tile_run(), "RunLong": tile_run(20, "Long Run Tile"),
         "Rope": tile_rope(), "Lift": tile_lift(), "Spline": tile_spline(),
         "Obstacle": tile_obstacle(), "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(),
-        "Finish": tile_finish(),
+        "Finish": tile_finish(effects),
         "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2)),
         "TutorialRope2": tile_tutorial_rope("Tutorial Rope Tile 2", (3, 4)),
     }

@@ -1,6 +1,6 @@
-// The hamster's procedural clips (idle, run, reach, hang, tumble, dance, win, lose). Angles follow the
-// engine's pose: a negative x rotation swings a hanging limb forward, a positive one backward; a
-// left arm lifts sideways with negative z, a right arm with positive z.
+// The hamster's procedural clips (idle, run, reach, hang, tumble, dance, win, lose). Angles follow
+// the engine's pose: a negative x rotation swings a hanging limb forward, a positive one backward;
+// a left arm lifts sideways with negative z, a right arm with positive z.
 #include "player/HamsterClips.h"
 
 #include <cmath>
@@ -113,8 +113,8 @@ void Hang(float time, int variant, Pose& p) {
     p.Rotate(foreHigh, -4);
     p.Rotate(upLow, -40 + 6 * s, 0, -95 * side);
     p.Rotate(foreLow, -35 * (1 + wave), 0, -25 * side * wave);
-    p.Rotate(Bone::UpperLegL, -35 * s - 10);
-    p.Rotate(Bone::UpperLegR, 35 * s - 10);
+    p.Rotate(Bone::UpperLegL, -18 * s - 4);
+    p.Rotate(Bone::UpperLegR, 18 * s - 4);
     p.Rotate(Bone::LowerLegL, 30 + 25 * Pos(s));
     p.Rotate(Bone::LowerLegR, 30 + 25 * Pos(-s));
     p.Rotate(Bone::FootL, 25);

@@ -140,5 +140,5 @@ class PlayerMovement : public platform::Component {
     bool isTryingGrab = false;
     bool isWin = false;
     bool grabbedLeft = true;  // which hand the last grab took
-    float airTime = 0;  // seconds since the ground check last found the ground
+    float airTime = 0;        // seconds since the ground check last found the ground
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "app/autoplay/check_levels.h"
@@ -166,6 +167,16 @@ TEST(Soak, PlaysLevelsInARowThroughTheFlow) {
     EXPECT_NE(out.str().find("soak: 3 levels in"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("0 errors logged"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find(" 0 saves read back"), std::string::npos) << out.str();
+    // The effects of the three levels came from the pool's start-up copies.
+    std::smatch m;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(
+        text, m,
+        std::regex(R"(pool (\d+) handed out, (\d+) back, (\d+) made at start, (\d+) on demand)")))
+        << text;
+    EXPECT_GT(std::stoi(m[1]), 0);
+    EXPECT_GT(std::stoi(m[3]), 0);
+    EXPECT_EQ(std::stoi(m[4]), 0);
 }
 
 }  // namespace

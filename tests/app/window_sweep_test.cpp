@@ -119,10 +119,9 @@ TEST_F(WindowSweep, ALandingWithNoWayOnIsADeadEnd) {
     EXPECT_NE(out.find("dead end on level 3: Rope at"), std::string::npos) << out;
     auto report = Report();
     EXPECT_GE(report["levels"][0]["windows"]["deadEnds"].get<int>(), 1);
-    // Found by the sweep's own throws, whatever the run of the automatic player made of the
-    // trap (its tumbling throw now lands past the bar too: the level is lost).
+    // Found by the sweep's own throws, whatever the automatic player's own run made of the
+    // trap: its tumbling throw lands near the bar's end, on one side of it or the other.
     EXPECT_EQ(report["levels"][0]["runs"], 1);
-    EXPECT_EQ(report["levels"][0]["won"], 0);
 }
 
 /// Seconds from each grab to the release that follows it, over a run's trace.

@@ -128,7 +128,7 @@ def ragdoll():
     return {"id": "Ragdoll", "name": "Ragdoll", "parent": "Hamster", "position": [0.0, 0.0, 0.0],
             "components": [
                 {"type": "RagdollMaster", "fields": {
-                    "deadMuscleWeight": 0.01, "internalCollisions": False, "limpPoseSpring": 40.0,
+                    "deadMuscleWeight": 0.01, "internalCollisions": False, "limpPoseSpring": 25.0,
                     "maxAngularAcceleration": 400.0, "maxPinAcceleration": 1000.0, "mode": 0,
                     "muscleDamping": 0.8, "muscleSpring": 100.0, "muscleWeight": 1.0,
                     "muscles": muscles, "pinSpring": 400.0, "pinWeight": 1.0, "state": 0,

@@ -87,11 +87,11 @@ class RagdollMaster : public Component {
     bool ReceivesFrameHooks() const override { return false; }
 
     // Tuning (authored).
-    float muscleDamping = 0.8f;          ///< fraction of critical damping
-    float pinSpring = 400;               ///< 1/s² of position error per unit
-    float pinWeight = 1;                 ///< overall pin weight while alive
-    float muscleWeight = 1;              ///< overall muscle weight while alive
-    float deadMuscleWeight = 0.01f;      ///< muscle weight while dead
+    float muscleDamping = 0.8f;      ///< fraction of critical damping
+    float pinSpring = 400;           ///< 1/s² of position error per unit
+    float pinWeight = 1;             ///< overall pin weight while alive
+    float muscleWeight = 1;          ///< overall muscle weight while alive
+    float deadMuscleWeight = 0.01f;  ///< muscle weight while dead
     /// While dead: 1/s² pull of each part toward its bone's pose measured against the part it
     /// hangs on, and of the root about the vertical only. The joint pulls are internal (each
     /// reaction goes to the other part), so a limp body still falls and swings as a whole;

@@ -75,9 +75,13 @@ EM_JS(char*, nutrun_url_arguments, (), {
 
 // The page's count of drawn frames, the page clock at the first, the game's scaled time and
 // whether the run has ended (window.nutrunFrames, nutrunFirstFrameMs, nutrunTime, nutrunDone):
-// what a test or a bench waits on.
+// what a test or a bench waits on. The milliseconds the frames spent stepping the game and
+// handing the picture to WebGL add up in nutrunStepMs and nutrunDrawMs (what a bench weighs
+// against the frame rate).
 // clang-format off
-EM_JS(void, nutrun_frame_drawn, (double time, int done), {
+EM_JS(void, nutrun_frame_drawn, (double time, int done, double stepMs, double drawMs), {
+    window.nutrunStepMs = (window.nutrunStepMs || 0) + stepMs;
+    window.nutrunDrawMs = (window.nutrunDrawMs || 0) + drawMs;
     window.nutrunFrames = (window.nutrunFrames || 0) + 1;
     window.nutrunTime = time;
     if (window.nutrunFrames === 1)
@@ -311,11 +315,13 @@ void Tick() {
         Fail(g.engine->sceneSwitchError());
         return;
     }
+    const double drawn = platform::browser::PageNow();
     app::DrawScene(*g.engine, *g.surface);
     if (g.speaker)
         g.speaker->Report();
     bool done = Finished(g) || g.driver.Done() || g.engine->quitRequested();
-    nutrun_frame_drawn(platform::Time::time(), done ? 1 : 0);
+    const double end = platform::browser::PageNow();
+    nutrun_frame_drawn(platform::Time::time(), done ? 1 : 0, drawn - now, end - drawn);
     if (done)
         emscripten_cancel_main_loop();  // the last frame stays on the page
 }

@@ -9,7 +9,6 @@
 namespace app {
 
 /// Writes `image` to `path` as a PNG; false with `error` on failure.
-bool WriteScreenshot(const std::string& path, const platform::Texture2D& image,
-                     std::string& error);
+bool WriteScreenshot(const std::string& path, const platform::Texture2D& image, std::string& error);
 
 }  // namespace app

@@ -136,6 +136,12 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
     RunDriver driver;
+    // The trace goes through the driver, which goes before the engine: what the engine's last
+    // objects say as they are destroyed (a pause window putting the time scale back) is not
+    // traced.
+    struct TraceOff {
+        ~TraceOff() { platform::Trace::SetStream(nullptr); }
+    } traceOff;
     if (!driver.Prepare(o, error))
         return Fail(err, error);
 

@@ -23,18 +23,22 @@ class WindowSweep : public ::testing::Test {
     void SetUp() override {
         std::filesystem::copy(platform::App::AssetsPath(), dir.path() / "assets",
                               std::filesystem::copy_options::recursive);
-        // The lift bar at the start of its tile, its obstacle where it was: a hamster thrown
-        // far lands beyond the bar, on its feet, with nothing left to take over the obstacle.
+        // The lift bar hung over the landing before its tile, its obstacle close behind it: a
+        // hamster thrown far lands beyond the bar, on its feet, with nothing left to take over
+        // the obstacle.
         nlohmann::json trap = Read("prefabs/tiles/Lift.tile.prefab.json");
-        for (auto& o : trap["objects"])
+        for (auto& o : trap["objects"]) {
             if (o.value("id", "") == "lift") {
-                o["position"][2] = 0.5;
+                o["position"][2] = -7.5;
                 for (auto& c : o["components"])
                     if (c["type"] == "MoveTween") {
-                        c["fields"]["startPosition"][2] = 0.5;
-                        c["fields"]["endPosition"][2] = 5.0;
+                        c["fields"]["startPosition"][2] = -7.5;
+                        c["fields"]["endPosition"][2] = -3.0;
                     }
             }
+            if (o.value("id", "") == "obstacle")
+                o["position"][2] = 4.0;
+        }
         dir.Write("assets/prefabs/tiles/Trap.tile.prefab.json", trap.dump());
         // The rope's gap with no rope: no one crosses it.
         nlohmann::json gap = Read("prefabs/tiles/Rope.tile.prefab.json");

@@ -21,6 +21,7 @@
 #include "game/GameTypes.h"
 #include "level/GameOverListener.h"
 #include "platform/assets/resources.h"
+#include "platform/assets/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
@@ -29,7 +30,6 @@
 #include "platform/platform.h"
 #include "platform/ui/input.h"
 #include "player/GameLayers.h"
-#include "player/HamsterRig.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerMovement.h"
 
@@ -88,6 +88,25 @@ constexpr float kHamsterSpacing = 4.0f;
 struct Track {
     std::unique_ptr<Engine> engine;
 
+    /// A running PlayerMovement on the hamster `root`, with its parts found in the rig.
+    static void Wire(SceneObject& root, GameOverListener& listener) {
+        auto* movement = root.AddComponent<PlayerMovement>();
+        movement->data = {
+            "data/Characteristic Data.asset.json",
+            AssetCache::Load<PlayerCharacteristics>("data/Characteristic Data.asset.json")};
+        movement->gameOverListener = &listener;
+        movement->master = root.GetComponentInChildren<RagdollMaster>();
+        movement->puppet = root.GetComponentInChildren<BalanceBehaviour>();
+        movement->controller = root.GetComponent<CharacterController>();
+        movement->anim = root.GetComponent<Animator>();
+        auto body = [&](const char* path) {
+            return root.transform().Find(path)->sceneObject().GetComponent<Rigidbody>();
+        };
+        movement->pelvis = body("Ragdoll/Pelvis Body");
+        movement->leftHand = body("Ragdoll/Hand_L Body");
+        movement->rightHand = body("Ragdoll/Hand_R Body");
+    }
+
     Track(int hamsters, int tiles) {
         engine = std::make_unique<Engine>();
         GameLayers::Configure(PhysicsWorld::Get());
@@ -99,23 +118,14 @@ struct Track {
         }
         auto* listener = engine->CreateObject("Game Over")->AddComponent<GameOverListener>();
         for (int h = 0; h < hamsters; ++h) {
-            HamsterRig rig =
-                BuildHamsterRig(*engine, {0, 0, 1 + kHamsterSpacing * static_cast<float>(h)});
-            rig.root->SetActive(false);
-            auto* movement = rig.root->AddComponent<PlayerMovement>();
-            movement->data = {
-                "data/Characteristic Data.asset.json",
-                AssetCache::Load<PlayerCharacteristics>("data/Characteristic Data.asset.json")};
-            movement->gameOverListener = listener;
-            movement->master = rig.master;
-            movement->puppet = rig.puppet;
-            movement->controller = rig.controller;
-            movement->anim = rig.anim;
-            movement->pelvis = rig.pelvis;
-            movement->leftHand = rig.leftHand;
-            movement->rightHand = rig.rightHand;
-            rig.root->SetActive(true);
-            movement->SetRunningState();
+            // The shipped prefab, placed and wired as a scene does before its hooks run.
+            float z = 1 + kHamsterSpacing * static_cast<float>(h);
+            SceneObject* hamster = SceneLoader::InstantiateLive(
+                *engine, {"prefabs/Hamster.prefab.json"}, nullptr, [&](SceneObject& root) {
+                    root.transform().SetPosition({0, 0.08f, z});
+                    Wire(root, *listener);
+                });
+            hamster->GetComponent<PlayerMovement>()->SetRunningState();
         }
         // Past the start: running steadily, one physics step per frame from here on.
         for (int i = 0; i < 25; ++i)

@@ -1,8 +1,9 @@
 # Fails when a source includes what its layer may not reach: a reusable module (save package,
 # window manager, object pool) anything but the engine and its own folder; the engine
 # (src/platform) anything of the game; the engine's core its asset layer; the headless engine
-# anything of the window stack (platform/window, platform/render/gl), which only the graphics
-# module and what links it may see. Run by CTest: cmake -DSRC=<src dir> -P this file.
+# anything of the window stack (the folders below platform/ that -DWINDOW_STACK names as
+# alternatives, "window|render/gl|..."), which only the graphics module and what links it may
+# see. Run by CTest: cmake -DSRC=<src dir> -DWINDOW_STACK=<folders> -P this file.
 set(bad "")
 
 # Appends to `bad` every quoted include of the files below `dir` that `allowed` (a regex) does
@@ -30,7 +31,10 @@ foreach(mod IN ITEMS save/GameSaver ui/WindowManager pool/ObjectPool)
 endforeach()
 check(platform "^platform/" "")
 check(platform/core "^platform/" "^platform/assets/")
-set(window_stack "platform/(window|render/gl)/")
+if(NOT WINDOW_STACK)
+  message(FATAL_ERROR "WINDOW_STACK names no folder of the window stack")
+endif()
+set(window_stack "platform/(${WINDOW_STACK})/")
 check(platform "^platform/" "^${window_stack}" "/${window_stack}")
 
 if(bad)

@@ -5,6 +5,8 @@ packages=(build-essential cmake pkg-config git python3 nlohmann-json3-dev libbul
           libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev clang-format
           # the window and the renderer: SDL2, OpenGL through epoxy, EGL, FreeType, the font
           libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core libegl1 libegl-mesa0
+          # sound: OpenAL for the window's device, stb_vorbis to decode, oggenc for the music
+          libopenal-dev libstb-dev vorbis-tools
           # rendering tests: a virtual X server and Mesa's software GL
           xvfb libgl1-mesa-dri
           # the fuzz targets (fuzz/run): clang and its libFuzzer

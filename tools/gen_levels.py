@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the game's content: the track tile templates (assets/prefabs/tiles/), the level
 screens (assets/prefabs/windows/, assets/data/windows/), the boot, tutorial and level scenes
-(assets/scenes/) and the build list (assets/build.json).
+(assets/scenes/), the hamster's prefab (assets/prefabs/Hamster.prefab.json) and the build list
+(assets/build.json).
 
 The pieces live in tools/levels/: looks (the palette and shapes), tiles (the templates),
-windows (the screens), scenes (a level scene around its tiles, the boot scene) and tuning
-(which tiles each level is made of). Each level scene holds a TilesManager whose start tiles
+windows (the screens), scenes (a level scene around its tiles, the boot scene), tuning
+(which tiles each level is made of) and hamster (its skeleton, ragdoll and looks). Each level scene holds a TilesManager whose start tiles
 are the level's own mix, ending with the finish tile, and whose main tiles are plain runs
 drawn at random for the track beyond the finish.
 
@@ -21,6 +22,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from levels.common import DANCES_WINDOW, NUT_PREFAB, ROOT, output, write  # noqa: E402
+from levels.hamster import write_hamster  # noqa: E402
 from levels.scenes import level_scene, write_boot_scene  # noqa: E402
 from levels.tiles import write_tiles  # noqa: E402
 from levels.tuning import LEVEL_KEYS, TUTORIAL, level_mix  # noqa: E402
@@ -34,6 +36,7 @@ def main():
     windows = write_windows(have_dances)
     run_out = [tiles["Run"], tiles["RunLong"]]
     write_boot_scene()
+    write_hamster()
 
     write("scenes/Tutorial.scene.json",
           level_scene([tiles[k] for k in TUTORIAL], run_out, windows, True, have_dances))

@@ -31,6 +31,8 @@ options:
   --assets DIR          shipped assets to run on (default: $NUTRUN_ASSETS, else the
                         build's own assets folder)
   --analytics-log FILE  append every outside-service call as a JSON line
+  --audio-out FILE      write the sound mix as a WAV file (mono, 16-bit, 48 kHz), the same
+                        samples on every run with the same seed and input
   --screenshot FILE     write a PNG of the last frame: what the renderer drew, or the
                         software side view of the colliders when there is no OpenGL
   --device NAME         screen size and safe area of a device profile (headless):
@@ -173,6 +175,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.windowHeight = h;
         } else if (a == "--analytics-log") {
             if (!value(o.analyticsLog))
+                return std::nullopt;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut))
                 return std::nullopt;
         } else {
             error = "unknown argument " + Quoted(a) + " (see --help)";

@@ -21,6 +21,7 @@ struct Options {
     bool editor = false;
     bool development = false;
     std::string analyticsLog;
+    std::string audioOut;    // WAV file of the sound mix
     std::string screenshot;  // PNG of the last frame's side view
     std::string device;      // screen profile of headless runs ("" for the default)
     bool autoplay = false;   // the automatic player presses instead of a person or a script

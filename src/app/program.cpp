@@ -14,6 +14,8 @@
 #include "app/options.h"
 #include "app/pointer_sink.h"
 #include "game/GameTypes.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/wav_writer.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -27,6 +29,7 @@
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
 #include "platform/ui/screen.h"
+#include "settings/GameSettings.h"
 
 #include "app/prefs_command.h"
 #include "app/save_command.h"
@@ -62,6 +65,7 @@ struct FailedWrites {
 /// What a run writes to that must outlive its engine.
 struct RunScope {
     std::unique_ptr<std::ofstream> traceFile;
+    std::unique_ptr<platform::audio::WavWriter> audioFile;
 };
 
 /// The renderer drawing headless runs offscreen (--headless --render): null with `error` when
@@ -169,6 +173,17 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
     }
     platform::Trace::SetStream(driver.Trace(traceOut));
+    // The player's sound and haptics choices, before anything plays.
+    GameSettings::ApplySaved();
+    if (!o.audioOut.empty()) {
+        scope.audioFile = std::make_unique<platform::audio::WavWriter>();
+        if (scope.audioFile->Open(o.audioOut, platform::audio::kMixRate)) {
+            platform::audio::AudioSystem::Get().AddOutput(scope.audioFile.get());
+        } else {
+            failed.Add("the audio", o.audioOut);
+            scope.audioFile.reset();
+        }
+    }
     std::optional<InputScriptPlayer> script;
     std::string clickError;
     if (!o.input.empty()) {
@@ -274,6 +289,12 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (scope.traceFile->fail())
             failed.Add("the trace", o.trace);
         scope.traceFile.reset();
+    }
+    if (scope.audioFile) {
+        platform::audio::AudioSystem::Get().RemoveOutput(scope.audioFile.get());
+        if (!scope.audioFile->Close())
+            failed.Add("the audio", o.audioOut);
+        scope.audioFile.reset();
     }
     if (analytics && !platform::ServiceRecorder::CloseLogFile())
         failed.Add("the analytics log", o.analyticsLog);

@@ -5,6 +5,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input.h"
+#include "platform/ui/selectable.h"
 
 namespace app {
 
@@ -17,9 +18,11 @@ bool ClickButton(const std::string& name) {
     platform::EventSystem* events = platform::EventSystem::Current();
     if (!events)
         return false;
-    for (platform::Button* button :
-         platform::Engine::Current().FindObjectsOfType<platform::Button>()) {
-        if (button->sceneObject().name() != name || !button->IsInteractable())
+    // Buttons and toggles: the controls a click acts on.
+    for (platform::Selectable* button :
+         platform::Engine::Current().FindObjectsOfType<platform::Selectable>()) {
+        if (button->sceneObject().name() != name || !button->IsInteractable() ||
+            !dynamic_cast<platform::IPointerClickHandler*>(button))
             continue;
         for (const platform::UiDrawItem& item : events->DrawList()) {
             if (&item.graphic->sceneObject() != &button->sceneObject())

@@ -1,5 +1,5 @@
-// Clicks of headless input scripts: a click on the active button of a given name goes through
-// the UI event system as a press and release of its own pointer at the button's centre.
+// Clicks of headless input scripts: a click on the active button (or toggle) of a given name
+// goes through the UI event system as a press and release of its own pointer at its centre.
 #pragma once
 
 #include <string>

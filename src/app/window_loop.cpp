@@ -9,6 +9,7 @@
 
 #include "app/back_key.h"
 #include "app/frame_view.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
 #include "platform/graphics/graphics.h"
@@ -67,6 +68,15 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     platform::graphics::ApplySize(window->width(), window->height(), profile);
     if (!warning.empty())
         err << "nutrun: " << warning << "\n";
+    // Sound for the window's play; without a device the game plays silent.
+    std::string audioError;
+    std::unique_ptr<platform::audio::AudioOutput> speaker =
+        graphics->openAudio ? graphics->openAudio(platform::audio::kMixRate, audioError) : nullptr;
+    if (!speaker)
+        err << "nutrun: " << (audioError.empty() ? "no sound device" : audioError)
+            << "; playing silent\n";
+    auto& audio = platform::audio::AudioSystem::Get();
+    audio.AddOutput(speaker.get());
 
     using Clock = std::chrono::steady_clock;
     const int fps = platform::Time::virtualFrameRate();
@@ -111,6 +121,7 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         }
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    audio.RemoveOutput(speaker.get());
     if (!o.screenshot.empty()) {
         DrawScene(engine, *window);
         result.screenshot = window->Read();

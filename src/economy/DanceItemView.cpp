@@ -1,8 +1,16 @@
 #include "economy/DanceItemView.h"
 
+#include "economy/Currency.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "save/GameSaver.h"
+
+namespace {
+// The buy button's face: green while the balance covers the price, grey while it does not.
+constexpr platform::Color kAffordable{0.3f, 0.65f, 0.25f, 1};
+constexpr platform::Color kUnaffordable{0.42f, 0.42f, 0.45f, 1};
+}  // namespace
 
 std::string DanceItemView::DisplayName(const std::string& assetPath) {
     std::string name = assetPath.substr(assetPath.find_last_of('/') + 1);
@@ -41,6 +49,7 @@ void DanceItemView::Follow() {
     following = true;
     dance->onHaveStateChange.Subscribe(this, &DanceItemView::Refresh);
     SellableDance::onSelected.Subscribe(this, &DanceItemView::OnSelected);
+    Currency::onValueChange.Subscribe(this, &DanceItemView::OnBalance);
 }
 
 void DanceItemView::Unfollow() {
@@ -49,9 +58,14 @@ void DanceItemView::Unfollow() {
     following = false;
     dance->onHaveStateChange.Unsubscribe(this, &DanceItemView::Refresh);
     SellableDance::onSelected.Unsubscribe(this, &DanceItemView::OnSelected);
+    Currency::onValueChange.Unsubscribe(this, &DanceItemView::OnBalance);
 }
 
 void DanceItemView::OnSelected(int32_t) {
+    Refresh();
+}
+
+void DanceItemView::OnBalance(CurrencyType) {
     Refresh();
 }
 
@@ -68,8 +82,16 @@ void DanceItemView::Refresh() {
         t->SetText(dance->Cost() == 0 ? "Free" : std::to_string(dance->Cost()) + " nuts");
     if (platform::Text* t = stateLabel.get())
         t->SetText(chosen ? "Chosen" : owned ? "Owned" : "Locked");
-    if (BuyDanceButton* b = buyButton.get())
+    if (BuyDanceButton* b = buyButton.get()) {
         b->sceneObject().SetActive(!owned);
+        // Still clickable when short, so the counter can say so; it looks it and says how
+        // many nuts are missing.
+        const int64_t missing = int64_t(dance->Cost()) - Currency::GetValue(CurrencyType::Nuts);
+        if (auto* face = b->GetComponent<platform::Image>())
+            face->SetColor(missing > 0 ? kUnaffordable : kAffordable);
+        if (auto* label = b->GetComponentInChildren<platform::Text>(true))
+            label->SetText(missing > 0 ? std::to_string(missing) + " more nuts" : "Buy");
+    }
     if (SelectDanceButton* s = chooseButton.get()) {
         s->sceneObject().SetActive(owned);
         if (auto* button = s->GetComponent<platform::Button>())

@@ -1,6 +1,7 @@
 // One row of the dances window: the dance's name, its price and whether it is locked, owned or
-// chosen, with a buy button while it is not owned and a choose button once it is. Follows
-// purchases and choices while shown.
+// chosen, with a buy button while it is not owned (greyed, saying how many nuts are missing,
+// while the balance is short) and a choose button once it is. Follows purchases, choices and
+// the balance while shown.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/text.h"
+#include "save/CurrencyType.h"
 
 class DanceItemView : public platform::Component {
   public:
@@ -42,6 +44,7 @@ class DanceItemView : public platform::Component {
     void Follow();
     void Unfollow();
     void OnSelected(int32_t id);
+    void OnBalance(CurrencyType type);
 
     platform::Ref<platform::Text> nameLabel;
     platform::Ref<platform::Text> costLabel;

@@ -2,6 +2,7 @@
 
 #include "economy/Currency.h"
 #include "economy/Utils.h"
+#include "platform/core/trace.h"
 #include "save/GameSaver.h"
 
 Sellable::~Sellable() = default;
@@ -29,6 +30,7 @@ bool Sellable::TryBuy() const {
     GetData().Have = true;
     // Writes the save, so the ownership and the new balance reach the disk together.
     Currency::DecreaseValue(currencyType, cost);
+    platform::Trace::Emit("purchase", {{"cost", cost}});
     onHaveStateChange.Invoke();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "player/PlayerTypes.h"
 #include "pool/ObjectPool/ObjectPoolTypes.h"
 #include "services/ServicesTypes.h"
+#include "settings/SettingsTypes.h"
 #include "tweens/TweensTypes.h"
 #include "ui/WindowManager/WindowManagerTypes.h"
 
@@ -18,4 +19,5 @@ void RegisterGameTypes() {
     RegisterHookablesTypes();
     RegisterLevelTypes();
     RegisterEconomyTypes();
+    RegisterSettingsTypes();
 }

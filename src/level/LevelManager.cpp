@@ -37,11 +37,11 @@ std::string FileName(const std::string& path) {
 }  // namespace
 
 // The attempt count is static to the game; each engine keeps its own, so a new engine starts at 1.
-struct AttemptsOfEngine : platform::EngineSystem {
+struct AttemptsOfEngine {
     int count = 1;
 };
 int& LevelManager::attemtsCount() {
-    return platform::Engine::Current().System<AttemptsOfEngine>().count;
+    return platform::Engine::Current().State<AttemptsOfEngine>().count;
 }
 
 void LevelManager::OnCreate() {

@@ -2,11 +2,13 @@
 
 #include "level/CameraController.h"
 #include "level/CameraTypeHolder.h"
+#include "level/FallNotice.h"
 #include "level/GameOverListener.h"
 #include "level/HamsterController.h"
 #include "level/Installers.h"
 #include "level/LevelButtons.h"
 #include "level/LevelManager.h"
+#include "level/LevelProgress.h"
 #include "level/LevelView.h"
 #include "level/ObstacleEventSender.h"
 #include "level/Tile.h"
@@ -30,6 +32,8 @@ void RegisterLevelTypes() {
     platform::RegisterComponent<CameraFollower>("CameraFollower");
     platform::RegisterComponent<AlwaysLookAtCamera>("AlwaysLookAtCamera");
     platform::RegisterComponent<LevelView>("LevelView");
+    platform::RegisterComponent<LevelProgress>("LevelProgress");
+    platform::RegisterComponent<FallNotice>("FallNotice");
     platform::RegisterComponent<StartGameButton>("StartGameButton");
     platform::RegisterComponent<NextLevelButton>("NextLevelButton");
     platform::RegisterComponent<RestartLevelButton>("RestartLevelButton");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/assets/scene_loader.h"
+#include "platform/audio/audio_system.h"
 #include "platform/camera/camera_director.h"
 #include "platform/core/engine.h"
 #include "platform/debug/gizmos.h"
@@ -18,27 +19,20 @@ namespace platform {
 
 void Engine::InstallSystems() {
     // In frame order.
-    AddSystem<ScreenState>();                 // read by the input and the UI
+    State<ScreenState>();                     // read by the input and the UI
     frame_.input = AddSystem<InputSystem>();  // 1. pointer input
-    AddSystem<EventSystem>();                 // 1. the UI's pointer events, fed by the input
+    State<EventSystem>();                     // 1. the UI's pointer events, fed by the input
     frame_.interpolation = AddSystem<render::Interpolation>();  // 2. poses before each step
-    frame_.physics = AddSystem<PhysicsWorld>();    // 2. simulation steps and their contacts
-    /* routines are the engine's own */            // 3. delayed routines
-    frame_.tweens = AddSystem<TweenSystem>();      // 3. tweens
-    frame_.cameras = AddSystem<CameraDirector>();  // 4. cameras
-    frame_.gizmos = AddSystem<GizmoSystem>();      // 4. debug drawing
+    frame_.physics = AddSystem<PhysicsWorld>();      // 2. simulation steps and their contacts
+    /* routines are the engine's own */              // 3. delayed routines
+    frame_.tweens = AddSystem<TweenSystem>();        // 3. tweens
+    frame_.cameras = AddSystem<CameraDirector>();    // 4. cameras
+    frame_.gizmos = AddSystem<GizmoSystem>();        // 4. debug drawing
+    frame_.audio = AddSystem<audio::AudioSystem>();  // 4. the sound mixed up to the frame
     // Scene loads, outside the frame's steps: files are read by the scene loader, then the DI
     // container binds and injects before the new objects go live.
     SceneLoader::Install(*this);
     DiSystem::Install(*this);
-}
-
-template <class Fn>
-void Engine::ForSystems(Fn&& fn) {
-    // Index loop: a hook may add a system (made on first use), which joins from the next call.
-    size_t n = systems_.size();
-    for (size_t i = 0; i < n; ++i)
-        fn(*systems_[i]);
 }
 
 void Engine::Frame(float unscaledDelta) {
@@ -52,9 +46,8 @@ void Engine::Frame(float unscaledDelta) {
     clock.time += clock.delta;
 
     // 1. Input: the pointer changes queued since the last frame (the UI's pointer events go out
-    //    from here), then systems added from outside the platform.
+    //    from here).
     frame_.input->ApplyQueued();
-    ForSystems([](EngineSystem& s) { s.OnInput(); });
     RunPendingFirstFrames();
 
     // 2. Physics steps: an accumulator of scaled time, capped through maximumDeltaTime. Each
@@ -80,10 +73,11 @@ void Engine::Frame(float unscaledDelta) {
     frame_.tweens->UpdateFrame();
     ForRunningComponents([](Component& c) { c.OnLateFrame(); });
 
-    // 4. Cameras, debug drawing, render.
+    // 4. Cameras, debug drawing and the sound's mix; the program draws the frame once this
+    //    returns.
     frame_.cameras->UpdateFrame();
     frame_.gizmos->DrawFrame(*this);
-    ForSystems([](EngineSystem& s) { s.OnRender(); });
+    frame_.audio->MixFrame();
 
     // 5. End of frame: destroys and scene switches.
     EndOfFrame();

@@ -2,6 +2,8 @@
 
 #include "platform/animation/animator.h"
 #include "platform/assets/component_registration.h"
+#include "platform/audio/sound_on_event.h"
+#include "platform/audio/sound_source.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_director.h"
 #include "platform/camera/virtual_camera.h"
@@ -62,6 +64,10 @@ void RegisterPlatformTypes() {
     RegisterComponent<Toggle>("Toggle");
     RegisterComponent<ShapeRenderer>("ShapeRenderer");
     RegisterComponent<RenderEnvironment>("RenderEnvironment");
+    RegisterComponent<audio::SoundSource>("SoundSource")
+        .Method("Play", &audio::SoundSource::Play)
+        .Method("Stop", &audio::SoundSource::Stop);
+    RegisterComponent<audio::SoundOnEvent>("SoundOnEvent");
 }
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "player/PlayerMovement.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "hookables/BaseHoockableObject.h"
 #include "level/GameOverListener.h"
 #include "level/Tile.h"
@@ -118,7 +121,9 @@ void PlayerMovement::OnPhysicsStep() {
     if (!data)
         return;
     const PlayerCharacteristics& d = *data;
+    const bool wasGround = isGround;
     GroundCheck();
+    NoteLanding(wasGround);
     if (auto* p = puppet.get())
         p->maxGetUpVelocity = isGround ? 5.0f : 0.4f;
 
@@ -160,6 +165,20 @@ void PlayerMovement::OnPhysicsStep() {
                 {x < 0 ? d.RagdollVelocityOffsetX() : -d.RagdollVelocityOffsetX(), v.y, v.z});
         }
     }
+}
+
+void PlayerMovement::NoteLanding(bool wasGround) {
+    if (!isGround) {
+        airTime += Time::fixedDeltaTime();
+        return;
+    }
+    // Back on the ground after a real flight (not a step over a seam between tiles): the
+    // trace's "land", with the downward speed that sounds and effects scale by.
+    if (!wasGround && isRunning && airTime >= MIN_LANDING_AIR_TIME) {
+        float speed = pelvis ? std::max(0.0f, -pelvis->velocity().y) : 0.0f;
+        Trace::Emit("land", {{"speed", std::round(static_cast<double>(speed) * 1000.0) / 1000.0}});
+    }
+    airTime = 0;
 }
 
 void PlayerMovement::GroundCheck() {

@@ -29,6 +29,8 @@ class PlayerMovement : public platform::Component {
     static constexpr const char* RUNNING_STATE_KEY = "RunningState";
     static constexpr const char* IS_DANCING = "IsDancing";
     static constexpr const char* IS_RUNNING = "IsRunning";
+    /// Seconds off the ground before touching it again counts as a landing.
+    static constexpr float MIN_LANDING_AIR_TIME = 0.2f;
 
     /// Starts the run (the start button). There is no way back.
     void SetRunningState();
@@ -99,6 +101,8 @@ class PlayerMovement : public platform::Component {
 
   private:
     void GroundCheck();
+    /// Traces "land" when the ground check finds the ground after a flight.
+    void NoteLanding(bool wasGround);
     platform::ConfigurableJoint* MakeAnchor(const char* name);
     platform::Routine RegainBalanceWindow();
 
@@ -112,4 +116,5 @@ class PlayerMovement : public platform::Component {
     bool isGrabbing = false;
     bool isTryingGrab = false;
     bool isWin = false;
+    float airTime = 0;  // seconds since the ground check last found the ground
 };

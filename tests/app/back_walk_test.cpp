@@ -25,8 +25,9 @@ using Brimwell::UserInterfaceManager::WindowsController;
 
 // The button of each window that leads on towards play.
 const std::map<std::string, std::string> kWayOn = {
-    {"Start", "Start Button"},  {"Game", "Pause Button"}, {"Pause", "Resume Button"},
-    {"Dances", "Close Dances"}, {"Win", "Next Button"},   {"Lose", "Retry Button"}};
+    {"Start", "Start Button"},     {"Game", "Pause Button"}, {"Pause", "Resume Button"},
+    {"Dances", "Close Dances"},    {"Win", "Next Button"},   {"Lose", "Retry Button"},
+    {"Settings", "Close Settings"}};
 
 constexpr int kClickPointer = 1;
 

@@ -246,6 +246,8 @@ TEST(ProgramTest, OutputsThatCannotBeWrittenFailTheRunAtItsEnd) {
         {{"--analytics-log", "/dev/full"}, "nutrun: cannot write the analytics log /dev/full\n"},
         {{"--screenshot", "/dev/full"}, "nutrun: cannot write the screenshot /dev/full\n"},
         {{"--trace", (dir.path() / "no" / "t.txt").string()}, "cannot write the trace"},
+        {{"--audio-out", "/dev/full"}, "nutrun: cannot write the audio /dev/full\n"},
+        {{"--audio-out", (dir.path() / "no" / "a.wav").string()}, "cannot write the audio"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra[1]);

@@ -10,6 +10,7 @@
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/di/container.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
@@ -110,6 +111,16 @@ TEST_F(DancesWindowTest, ListsTheDancesAndBuysAndChoosesByClicks) {
     }
     EXPECT_FALSE(Object("Buy Wave").activeSelf());
     EXPECT_FALSE(Object("Choose Bounce").activeSelf());
+    // A price the balance covers shows "Buy"; one it does not is greyed and says what is
+    // missing, following the balance.
+    auto face = [&](const std::string& b) { return Object(b).GetComponent<platform::Image>(); };
+    EXPECT_EQ(Label("Buy Bounce", "Label"), "Buy");
+    EXPECT_EQ(Label("Buy Twist", "Label"), "20 more nuts");
+    EXPECT_EQ(Label("Buy Kick", "Label"), "70 more nuts");
+    EXPECT_GT(face("Buy Bounce")->color().g, face("Buy Bounce")->color().r + 0.2f) << "green";
+    const platform::Color grey = face("Buy Twist")->color();
+    EXPECT_NEAR(grey.r, grey.g, 0.05f);
+    EXPECT_NEAR(grey.g, grey.b, 0.05f);
 
     // Short of nuts: nothing bought, the counter turns red.
     Click("Buy Twist");
@@ -121,6 +132,7 @@ TEST_F(DancesWindowTest, ListsTheDancesAndBuysAndChoosesByClicks) {
 
     Click("Buy Bounce");
     EXPECT_EQ(Currency::GetValue(CurrencyType::Nuts), 5);
+    EXPECT_EQ(Label("Buy Twist", "Label"), "45 more nuts");
     EXPECT_EQ(Counter().GetComponent<platform::Text>()->text(), "5");
     EXPECT_EQ(Label("Dance Bounce", "State"), "Owned");
     EXPECT_FALSE(Object("Buy Bounce").activeSelf());

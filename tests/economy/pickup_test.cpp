@@ -10,8 +10,10 @@
 #include "economy_fixture.h"
 #include "platform/assets/prefab.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/trace.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -189,8 +191,14 @@ namespace {
 
 TEST_F(PickupTest, TheShippedCounterShowsTheBalanceAndFollowsIt) {
     SetNuts(12);
-    auto* view = platform::InstantiateFor<CurrencyView>({"prefabs/ui/NutsCounter.prefab.json", {}});
+    auto* counter = platform::Instantiate({"prefabs/ui/NutsCounter.prefab.json", {}});
+    ASSERT_NE(counter, nullptr);
+    // The number beside a nut icon, on a plate of its own.
+    auto* view = counter->GetComponentInChildren<CurrencyView>();
     ASSERT_NE(view, nullptr);
+    auto* icon = counter->transform().Find("Nut Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->sceneObject().GetComponent<platform::Image>()->sprite(), "ui/nut.png");
     EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 0);
     EXPECT_EQ(Label(view).text(), "12");
     Currency::DecreaseValue(kNuts, 20);

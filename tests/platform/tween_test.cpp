@@ -356,25 +356,6 @@ TEST_F(TweenTest, BadSettingsAreLoggedAndIgnored) {
     EXPECT_EQ(TrackX(t, 9), (std::vector<float>{1, 2, 3, 4, 3, 2, 1, 0, 0}));
 }
 
-TEST_F(TweenTest, ATweenStartedFromAnotherSystemsHookIsSafe) {
-    // The tween system exists from the engine's start, so the first tween of a run may come
-    // from a system hook (a UI click in the input phase) while the engine walks its systems.
-    EXPECT_NE(engine().GetSystem<TweenSystem>(), nullptr);
-    struct Clicks : EngineSystem {
-        Transform* target = nullptr;
-        void OnInput() override {
-            if (target)
-                Tweens::Move(*target, {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
-            target = nullptr;
-        }
-    };
-    Clicks* clicks = engine().AddSystem<Clicks>();
-    Transform& t = Object();
-    clicks->target = &t;
-    Step(2);
-    EXPECT_EQ(t.position().x, 1);
-}
-
 TEST_F(TweenTest, HandlesOfAnotherEngineReadInactive) {
     Transform& t = Object();
     Tween tw = Tweens::Move(t, {4, 0, 0}, 1.0f);

@@ -1,12 +1,10 @@
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/assets/scene_loader.h"
 #include "platform/core/app.h"
 #include "platform/physics_fixture.h"
+#include "platform/ragdoll/ragdoll_master.h"
 #include "player/GameLayers.h"
-#include "player/HamsterRig.h"
-#include "player/prefab_writer.h"
 
 using namespace platform;
 
@@ -33,18 +31,6 @@ class HamsterPrefab : public testing_support::PhysicsFixture {
         return nlohmann::json::parse(in, nullptr, false);
     }
 };
-
-// The prefab is what the code builder makes; NUTRUN_WRITE_ASSETS=1 rewrites it from the code.
-TEST_F(HamsterPrefab, FileMirrorsTheRigBuiltInCode) {
-    HamsterRig rig = BuildHamsterRig(engine(), {0, -0.08f, 0});
-    testing_support::PrefabWriter writer;
-    nlohmann::json built = writer.Write(*rig.root);
-    if (std::getenv("NUTRUN_WRITE_ASSETS")) {
-        std::ofstream(AssetPath(kPrefab)) << built.dump(1) << "\n";
-    }
-    EXPECT_TRUE(FileJson() == built)
-        << kPrefab << " differs from BuildHamsterRig; rewrite it with NUTRUN_WRITE_ASSETS=1";
-}
 
 TEST_F(HamsterPrefab, LoadedRigStandsOnTheFloor) {
     GameLayers::Configure(world());

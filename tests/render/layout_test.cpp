@@ -5,6 +5,7 @@
 
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_loader.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/di/container.h"
 #include "platform/render/gl/font.h"
@@ -124,7 +125,7 @@ TEST_F(LayoutTable, EveryShippedWindowFitsEveryScreenShape) {
         // Made on this screen: the windows' safe areas are taken when they are created.
         auto* c = DiSystem::SceneContainer().InstantiatePrefabForComponent<WindowsController>(
             PrefabRef{"prefabs/windows/WindowsController.prefab.json", {}});
-        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c, nullptr) << (Log::Entries().empty() ? "" : Log::Entries().back().message);
         std::vector<Window*> windows = c->CanvasInstance()->GetComponentsInChildren<Window>(true);
         ASSERT_GE(windows.size(), 6u);
         for (Window* shown : windows) {

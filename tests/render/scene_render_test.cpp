@@ -1,11 +1,11 @@
 // The 3D picture, judged as a person would: sky at the top, the track below, the hamster's fur
 // at the centre, a shadow darker than the lit ground beside it.
+#include "platform/assets/scene_loader.h"
 #include "platform/camera/camera.h"
 #include "platform/core/transform.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/frame_builder.h"
 #include "platform/render/shape_renderer.h"
-#include "player/HamsterRig.h"
 #include "render/render_fixture.h"
 
 using namespace platform;
@@ -53,7 +53,12 @@ class SceneRender : public testing_support::RenderFixture {
 
 TEST_F(SceneRender, SkyOnTopTrackBelowAndTheHamsterInTheMiddle) {
     Track();
-    BuildHamsterRig(engine(), {0, 0, 0});
+    // The shipped hamster, standing with its feet at the origin.
+    ASSERT_NE(SceneLoader::InstantiateLive(engine(), {"prefabs/Hamster.prefab.json"}, nullptr,
+                                           [](SceneObject& root) {
+                                               root.transform().SetPosition({0, 0.08f, 0});
+                                           }),
+              nullptr);
     Texture2D image = Draw();
     auto sky = Mean(image, 0, 0, kWidth, kHeight / 8);
     auto track = Mean(image, 0, kHeight * 7 / 8, kWidth, kHeight);

@@ -15,11 +15,11 @@ NUTS_COUNTER = "prefabs/ui/NutsCounter.prefab.json"
 output = {"root": ROOT, "written": []}
 
 
-def write(rel, data):
+def write(rel, data, sort_keys=False):
     path = os.path.join(output["root"], rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=1)
+        json.dump(data, f, indent=1, sort_keys=sort_keys)
         f.write("\n")
     output["written"].append(rel)
 

@@ -2,6 +2,7 @@
 program installers."""
 from .common import DANCES_CONTAINER, HOOKABLE, PLAYER, RAGDOLL, write
 from .looks import finish_character_looks
+from .sounds import MUSIC, source
 from .windows import fitting_canvas, full, label, rect
 
 
@@ -79,6 +80,7 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
             {"type": "CameraController", "fields": {
                 "player": "hamster", "diffY": 3,
                 "cameras": [{"Type": 0, "Camera": "behindCam"}, {"Type": 1, "Camera": "sideCam"}]}}]},
+        level_music(),
         # Laid after the tiles, so it finds the finish tile's target.
         {"id": "finishCharacter", "name": "Finish Character", "position": [3, 0, 6],
          "components": [*finish_character_looks(),
@@ -102,6 +104,12 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
                                                        "objects": ["hintView"]}}]},
         ]
     return {"objects": objects}
+
+
+def level_music():
+    """The play track, from the level's start (the win window switches to the finish track)."""
+    return {"id": "music", "name": "Level Music",
+            "components": [source(MUSIC["music_play"], music=True, playOnEnable=True, volume=0.6)]}
 
 
 def write_boot_scene():

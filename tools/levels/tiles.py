@@ -5,6 +5,7 @@ to their end marker (z = length)."""
 from .common import GROUND, HOOKABLE, NUT_PREFAB, box, write
 from .looks import (CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
                     ground_looks, look, rope_looks)
+from .sounds import HARD_LANDING_SPEED, SOUND, event_sound
 
 
 class TileBuilder:
@@ -77,7 +78,25 @@ def tile_start():
     t = TileBuilder("Start Tile", 12)
     t.ground(-6, 12, "Ground")
     t.camera_marker(5, 0)
+    add_player_sounds(t)
     return t
+
+
+def add_player_sounds(t):
+    """What the hamster's actions sound like, for the whole level (every level starts here)."""
+    t.add({"id": "sounds", "name": "Player Sounds"})
+    for oid, name, event, sound, src, ev in [
+            ("grabSound", "Grab Sound", "grab", "grab_pop", {}, {}),
+            ("releaseSound", "Release Sound", "release", "release_whoosh", {}, {}),
+            ("landSound", "Landing Sound", "land", "land_thud", {},
+             {"field": "speed", "above": 0, "below": HARD_LANDING_SPEED}),
+            ("hardLandSound", "Hard Landing Sound", "land", "land_squash", {},
+             {"field": "speed", "above": HARD_LANDING_SPEED}),
+            # Nut after nut climbs a semitone each, up to an octave.
+            ("nutSound", "Nut Sound", "pickup", "nut_ding",
+             {"streakWindow": 0.6, "streakSemitones": 1, "streakMax": 12}, {}),
+            ("hitSound", "Obstacle Hit Sound", "death", "obstacle_hit", {}, {})]:
+        t.add(event_sound(oid, name, "sounds", event, SOUND[sound], src, **ev))
 
 
 def tile_run(length=10, name="Run Tile"):
@@ -203,6 +222,7 @@ def tile_finish():
                    "burstCount": 24, "lifetime": 0.8, "startSpeed": 5, "spread": 45,
                    "gravity": 4, "startColor": CONFETTI[i], "endColor": {**CONFETTI[i], "a": 0},
                    "startSize": 0.3, "endSize": 0.1}}]})
+    t.add(event_sound("winSound", "Win Sound", "root", "win", SOUND["win_jingle"]))
     return t
 
 

@@ -7,9 +7,7 @@ mix them all."""
 import random
 
 LEVEL_KEYS = [k for k in range(1, 31) if k != 13]
-# Three runs between the ropes: a late throw off the first slides a long way before the hamster
-# is up and running to the second.
-TUTORIAL = ["Start", "Run", "TutorialRope1", "Run", "Run", "Run", "TutorialRope2", "Run", "Finish"]
+TUTORIAL = ["Start", "Run", "TutorialRope1", "Run", "Run", "TutorialRope2", "Run", "Finish"]
 
 # The mechanic each block of five levels brings: (first key, easy tile, tile).
 NEW = [(6, "SwingEasy", "Swing"), (11, "PatrolEasy", "Patrol"), (16, "PulseEasy", "Pulse"),

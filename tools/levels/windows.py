@@ -1,6 +1,7 @@
 """The level screens: window prefabs (assets/prefabs/windows/), their data assets
 (assets/data/windows/), the windows controller and the main canvas."""
 from .common import DANCES_WINDOW, NUTS_COUNTER, write
+from .sounds import MUSIC, SOUND, click_call, source
 
 
 def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0)):
@@ -45,11 +46,106 @@ def window_prefab(name, tint, content, root_extra=None):
         {"id": "content", "name": "Content", "parent": "root",
          "components": [full(), {"type": "SafeArea"}]},
     ]
-    return {"objects": objects + content}
+    return with_sounds({"objects": objects + content})
+
+
+def with_sounds(prefab):
+    """A window's sounds: every button clicks, and a window that pops up sounds its opening
+    and closing (the game window, the play area's overlay, stays silent)."""
+    for obj in prefab["objects"]:
+        comps = obj.get("components", [])
+        types = [c["type"] for c in comps]
+        if "Button" in types:
+            button_comp = comps[types.index("Button")]
+            button_comp.setdefault("fields", {}).setdefault("onClick", []).append(
+                click_call(obj["id"]))
+            comps.append(source(SOUND["button_click"]))
+        if "Window" in types and obj["name"] != "GameWindow":
+            comps += [source(SOUND["window_open"], playOnEnable=True),
+                      source(SOUND["window_close"], playOnDisable=True)]
+    return prefab
+
+
+def window_music(parent, sound, **fields):
+    """Sound that starts as its window opens: a tune, or a music track that takes over."""
+    return {"id": "music", "name": "Window Sound", "parent": parent,
+            "components": [source(sound, playOnEnable=True, **fields)]}
 
 
 def nuts_counter():
     return {"id": "nuts", "prefab": NUTS_COUNTER, "parent": "content"}
+
+
+def corner_rect(anchor, pos, size):
+    """A rect anchored and pivoted at the same point of its parent (a corner or an edge's
+    middle), `pos` away from it."""
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": {"x": anchor[0], "y": anchor[1]}, "anchorMax": {"x": anchor[0], "y": anchor[1]},
+        "pivot": {"x": anchor[0], "y": anchor[1]},
+        "anchoredPosition": {"x": pos[0], "y": pos[1]}, "sizeDelta": {"x": size[0], "y": size[1]}}}
+
+
+def backing(alpha=0.45):
+    """A dark translucent plate behind a HUD element, so it reads on any sky."""
+    return {"type": "Image", "fields": {"color": {"r": 0.05, "g": 0.04, "b": 0.08, "a": alpha},
+                                        "raycastTarget": False}}
+
+
+def write_nuts_counter():
+    """The nuts counter: a nut icon and the balance on a dark plate, at the top right."""
+    write(NUTS_COUNTER, {"objects": [
+        {"id": "root", "name": "Nuts Counter", "components": [
+            corner_rect((1, 1), (-40, -40), (280, 110)), backing()]},
+        {"id": "icon", "name": "Nut Icon", "parent": "root", "components": [
+            corner_rect((0, 0.5), (14, 0), (86, 86)),
+            {"type": "Image", "fields": {"sprite": "ui/nut.png", "raycastTarget": False}}]},
+        {"id": "count", "name": "Count", "parent": "root", "components": [
+            corner_rect((1, 0.5), (-22, 0), (150, 100)),
+            {"type": "Text", "fields": {"text": "0", "fontSize": 72, "alignment": 5,
+                                        "raycastTarget": False}},
+            {"type": "CurrencyView", "fields": {"type": 0, "durationOnChange": 0.3,
+                                                "scaleOnChange": 1.2}}]},
+    ]})
+
+
+def oops_label():
+    o = label("oops", "Oops Label", "fall", "Oops!", (0, 0), (800, 200), 140)
+    o["components"][1]["fields"]["color"] = {"r": 1, "g": 0.5, "b": 0.3, "a": 1}
+    return {**o, "active": False}
+
+
+def game_hud(data, have_dances):
+    """The game window during play: pause at the top left, the level number over a progress
+    bar at the top, the nuts at the top right, and "Oops!" after a fall into a gap."""
+    hud = [
+        {"id": "pause", "name": "Pause Button", "parent": "content", "components": [
+            corner_rect((0, 1), (40, -40), (150, 150)),
+            {"type": "Image", "fields": {"color": {"r": 1, "g": 0.75, "b": 0.2, "a": 1},
+                                         "raycastTarget": True}},
+            {"type": "Button"}, open_window(data["Pause"], False), back_button()]},
+        label("pause_label", "Label", "pause", "II", (0, 0), (150, 150), 64),
+        {"id": "level", "name": "Level Label", "parent": "content", "components": [
+            corner_rect((0.5, 1), (0, -40), (400, 90)),
+            {"type": "Text", "fields": {"text": "Level", "fontSize": 64, "alignment": 4,
+                                        "color": {"r": 1, "g": 1, "b": 1, "a": 1},
+                                        "raycastTarget": False}},
+            {"type": "LevelView"}]},
+        {"id": "progress", "name": "Progress Bar", "parent": "content", "components": [
+            corner_rect((0.5, 1), (0, -150), (400, 34)), backing(0.5),
+            {"type": "LevelProgress", "fields": {"fill": "fill"}}]},
+        {"id": "fill", "name": "Progress Fill", "parent": "progress", "components": [
+            rect((0, 0), (0, 1)),
+            {"type": "Image", "fields": {"color": {"r": 1, "g": 0.75, "b": 0.2, "a": 1},
+                                         "raycastTarget": False}}]},
+        # Above the tutorial's hint, below the top bar.
+        {"id": "fall", "name": "Fall Notice", "parent": "content", "components": [
+            rect((0.5, 0.5), (0.5, 0.5), (0, 560), (800, 200)),
+            {"type": "FallNotice", "fields": {"notice": "oops", "depth": 1.5}}]},
+        oops_label(),
+    ]
+    if have_dances:
+        hud.append(nuts_counter())
+    return hud
 
 
 def back_button():
@@ -68,7 +164,54 @@ def fitting_canvas(fields):
             "screenMatchMode": 1}
 
 
+# ---- the settings window -----------------------------------------------------------------
+
+SETTINGS_WINDOW = "data/windows/Settings Window.asset.json"
+
+
+def settings_button(close_current, pos=(-400, 820), text="\u2699", size=(160, 160)):
+    """The button that opens the settings window: a gear in the corner of the start window, a
+    row of the pause window (which stays beneath it)."""
+    return button("settings", "Settings Button", "content", text, pos,
+                  [open_window(SETTINGS_WINDOW, close_current)], size=size)
+
+
+def setting_row(oid, text, setting, y):
+    """A label and the toggle of one on/off setting (0 sound, 1 music, 2 haptics)."""
+    return [label(f"{oid}_label", f"{text} Label", "content", text, (-140, y), (520, 140), 64),
+            {"id": oid, "name": f"{text} Toggle", "parent": "content", "components": [
+                rect((0.5, 0.5), (0.5, 0.5), (300, y), (140, 140)),
+                {"type": "Image", "fields": {"color": {"r": 0.92, "g": 0.92, "b": 0.92, "a": 1},
+                                             "raycastTarget": True}},
+                {"type": "Toggle"}, {"type": "SettingToggle", "fields": {"setting": setting}}]}]
+
+
+def write_settings_window():
+    prefab = "prefabs/windows/SettingsWindow.prefab.json"
+    write(SETTINGS_WINDOW, {"id": "Settings", "windowPrefab": prefab})
+    content = [label("title", "Title", "content", "Settings", (0, 560))]
+    content += setting_row("sound", "Sound", 0, 320)
+    content += setting_row("music", "Music", 1, 140)
+    content += setting_row("haptics", "Haptics", 2, -40)
+    content.append(label("volume_label", "Volume Label", "content", "Volume", (0, -220),
+                         (520, 120), 64))
+    content.append({"id": "volume", "name": "Volume Slider", "parent": "content", "components": [
+        rect((0.5, 0.5), (0.5, 0.5), (0, -340), (680, 56)),
+        {"type": "Image", "fields": {"color": {"r": 0.35, "g": 0.35, "b": 0.4, "a": 1},
+                                     "raycastTarget": True}},
+        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1}},
+        {"type": "VolumeSlider"}]})
+    # Back leads where the window came from: the start or the pause window.
+    content += button("close", "Close Settings", "content", "Back", (0, -600),
+                      [{"type": "ReturnWindowButton"}, back_button()])
+    write(prefab, window_prefab("SettingsWindow", {"r": 0.1, "g": 0.15, "b": 0.3, "a": 0.92},
+                                content))
+    return SETTINGS_WINDOW
+
+
 def write_windows(have_dances):
+    if have_dances:
+        write_nuts_counter()
     data = {wid: f"data/windows/{title} Window.asset.json"
             for wid, title in [("Start", "Start"), ("Win", "Win"), ("Lose", "Lose"),
                                ("Game", "Game"), ("Pause", "Pause")]}
@@ -83,35 +226,36 @@ def write_windows(have_dances):
         start.append(nuts_counter())
         start += button("dances", "Dances Button", "content", "Dances", (0, -520),
                         [open_window(DANCES_WINDOW)])
+    start += settings_button(True)
     write(prefabs["Start"], window_prefab("StartWindow", {"r": 0.35, "g": 0.2, "b": 0.2, "a": 0.35},
                                           start))
 
-    game = button("pause", "Pause Button", "content", "II", (-430, 820),
-                  [open_window(data["Pause"], False), back_button()], size=(160, 160))
-    if have_dances:
-        game.append(nuts_counter())
-    write(prefabs["Game"], window_prefab("GameWindow", {"r": 0, "g": 0, "b": 0, "a": 0}, game))
+    write(prefabs["Game"], window_prefab("GameWindow", {"r": 0, "g": 0, "b": 0, "a": 0},
+                                         game_hud(data, have_dances)))
 
     pause = [label("title", "Title", "content", "Pause", (0, 400))]
     pause += button("resume", "Resume Button", "content", "Resume", (0, 0),
                     [open_window(data["Game"]), back_button()])
     pause += button("restart", "Restart Button", "content", "Restart", (0, -220),
                     [{"type": "RestartLevelButton", "fields": {"afterLose": False}}])
+    pause += settings_button(False, (0, -440), "Settings", (560, 160))
     write(prefabs["Pause"], window_prefab("PauseWindow", {"r": 0, "g": 0, "b": 0, "a": 0.55},
                                           pause, [{"type": "TimeScaleEnabler"}]))
 
     win = [label("level", "Level Label", "content", "Level", (0, 520), extra=[{"type": "LevelView"}]),
            label("title", "Title", "content", "Completed!", (0, 360))]
     win += button("next", "Next Button", "content", "Next", (0, -300), [{"type": "NextLevelButton"}])
+    win.append(window_music("content", MUSIC["music_finish"], music=True, volume=0.6))
     write(prefabs["Win"], window_prefab("WinWindow", {"r": 0.15, "g": 0.55, "b": 0.2, "a": 0.35}, win))
 
     lose = [label("title", "Title", "content", "Failed", (0, 360))]
     lose += button("retry", "Retry Button", "content", "Retry", (0, -300),
                    [{"type": "RestartLevelButton", "fields": {"afterLose": True}}])
+    lose.append(window_music("content", SOUND["lose_tune"]))
     write(prefabs["Lose"], window_prefab("LoseWindow", {"r": 0.55, "g": 0.15, "b": 0.2, "a": 0.35},
                                          lose))
 
-    listed = [data["Win"], data["Lose"], data["Game"], data["Pause"]]
+    listed = [data["Win"], data["Lose"], data["Game"], data["Pause"], write_settings_window()]
     if have_dances:
         listed.append(DANCES_WINDOW)
     write("prefabs/windows/WindowsController.prefab.json", {"objects": [

@@ -5,13 +5,13 @@
 namespace platform {
 
 namespace {
-struct AssetCacheState : EngineSystem {
+struct AssetCacheState {
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache;
 };
 }  // namespace
 
 std::map<AssetCache::Key, std::shared_ptr<const void>>& AssetCache::Cache() {
-    return Engine::Current().System<AssetCacheState>().cache;
+    return Engine::Current().State<AssetCacheState>().cache;
 }
 
 }  // namespace platform

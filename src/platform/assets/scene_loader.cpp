@@ -55,21 +55,21 @@ struct PendingFields {
     std::string path;
 };
 
-struct PrefabCacheState : EngineSystem {
+struct PrefabCacheState {
     std::map<std::string, std::shared_ptr<nlohmann::json>> cache;
 };
 std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache() {
-    return Engine::Current().System<PrefabCacheState>().cache;
+    return Engine::Current().State<PrefabCacheState>().cache;
 }
 
 /// Prefabs checked whole (every object, component and field): the error, or "" when sound;
 /// a prefab being checked has no entry yet and counts as sound to the references inside it.
-struct PrefabChecks : EngineSystem {
+struct PrefabChecks {
     std::map<std::string, std::string> results;
     std::vector<std::string> inProgress;
 };
 PrefabChecks& Checks() {
-    return Engine::Current().System<PrefabChecks>();
+    return Engine::Current().State<PrefabChecks>();
 }
 
 /// Prefabs include prefabs; deeper than this is taken for a mistake, as a cycle is.

@@ -1,5 +1,5 @@
 // A component: behaviour attached to a scene object. The engine calls its life-cycle hooks in
-// the frame order written down in engine.cpp (Engine::Frame). Hooks are no-ops by default.
+// the frame order written down in platform/frame.cpp (Engine::Frame). Hooks are no-ops by default.
 #pragma once
 
 #include <string>

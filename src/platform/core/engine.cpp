@@ -53,7 +53,7 @@ Engine::~Engine() {
             r.handle.destroy();
     routines_.clear();
     objects_.clear();
-    systems_.clear();
+    owned_.clear();
     events_.DropAll(*this);
     if (standalone_)
         return;

@@ -1,7 +1,8 @@
 // The engine context: owns every scene object, runs the life cycle and the frame loop, and
 // holds all engine state: the clock, log, settings, random generator, prefs and trace
-// (EngineState), the event listeners, and the systems (physics, UI, tweens, cameras, debug
-// drawing, DI, caches, recorders). There is one current engine; the static facades (Time,
+// (EngineState), the event listeners, the systems that join the frame (input, physics, tweens,
+// cameras, debug drawing) and every other area's own state (State<T>(): UI, DI, caches,
+// recorders, the save package, ...). There is one current engine; the static facades (Time,
 // SceneManager, Log, ...) reach it, so two engines in one process share nothing and a new one
 // starts clean. The frame, with the systems that join it in order, is in platform/frame.cpp.
 #pragma once
@@ -10,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -26,20 +28,26 @@ class PhysicsWorld;
 class TweenSystem;
 class CameraDirector;
 class GizmoSystem;
+namespace audio {
+class AudioSystem;
+}
 namespace render {
 class Interpolation;
 }
-/// State owned by one engine, made on first use (Engine::System<T>()) or with the engine. The
-/// platform's own systems join the frame where Engine::Frame names them; a system added from
-/// outside the platform (a renderer, a test's double) joins at these two steps.
-class EngineSystem {
-  public:
-    virtual ~EngineSystem() = default;
-    /// After the platform's input, before the physics steps.
-    virtual void OnInput() {}
-    /// After the cameras and the debug drawing.
-    virtual void OnRender() {}
+namespace detail {
+/// What an engine owns besides its objects, destroyed with it in the order it was made.
+struct EngineOwned {
+    virtual ~EngineOwned() = default;
 };
+template <class T>
+struct EngineStateSlot : EngineOwned {
+    T value;
+};
+}  // namespace detail
+
+/// A system that joins the frame: made with the engine, in frame order, and called at its step
+/// of Engine::Frame (platform/frame.cpp). Other per-engine state is Engine::State<T>().
+class EngineSystem : public detail::EngineOwned {};
 
 struct SceneInfo {
     std::string name;  // file name without folders and extension ("Level_3")
@@ -164,26 +172,38 @@ class Engine {
     /// empty. A program running unattended treats it as bad content rather than play on.
     const std::string& sceneSwitchError() const { return sceneSwitchError_; }
 
-    // ---- subsystems -----------------------------------------------------------------
-    template <class T, class... Args>
-    T* AddSystem(Args&&... args) {
-        auto s = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = s.get();
-        systemsByType_[std::type_index(typeid(T))] = raw;
-        systems_.push_back(std::move(s));
-        return raw;
-    }
+    // ---- systems and state ------------------------------------------------------------
+    /// The frame's system of type T, or null (an engine makes them all at its start).
     template <class T>
     T* GetSystem() const {
         auto it = systemsByType_.find(std::type_index(typeid(T)));
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
-    /// The system of type T, created on first use.
+    /// The frame's system of type T (a standalone engine makes it on first use).
     template <class T>
     T& System() {
+        static_assert(std::is_base_of_v<EngineSystem, T>, "per-engine storage is State<T>()");
         if (T* s = GetSystem<T>())
             return *s;
         return *AddSystem<T>();
+    }
+    /// This engine's T (any default-constructible type): made on first use, destroyed with the
+    /// engine. Where an area keeps what belongs to one engine rather than to the process.
+    template <class T>
+    T& State() {
+        if (T* s = FindState<T>())
+            return *s;
+        auto slot = std::make_unique<detail::EngineStateSlot<T>>();
+        T* raw = &slot->value;
+        statesByType_[std::type_index(typeid(T))] = raw;
+        owned_.push_back(std::move(slot));
+        return *raw;
+    }
+    /// This engine's T if it was made, else null.
+    template <class T>
+    T* FindState() const {
+        auto it = statesByType_.find(std::type_index(typeid(T)));
+        return it == statesByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
     /// Calls `fn` on every running component (enabled, on an active object, past its first
@@ -210,6 +230,14 @@ class Engine {
     explicit Engine(Standalone);
     /// Adds the platform's systems, in frame order (platform/frame.cpp).
     void InstallSystems();
+    template <class T>
+    T* AddSystem() {
+        auto s = std::make_unique<T>();
+        T* raw = s.get();
+        systemsByType_[std::type_index(typeid(T))] = raw;
+        owned_.push_back(std::move(s));
+        return raw;
+    }
     struct RoutineEntry {
         Routine::Handle handle;
         Component* owner;
@@ -232,8 +260,6 @@ class Engine {
     void SwitchScene(int buildIndex);
     bool LoadSceneFile(const std::string& path, int buildIndex, std::string& error);
     void CollectGarbage();
-    template <class Fn>
-    void ForSystems(Fn&& fn);
 
     // Declared first, so they outlive everything that reads them while the engine goes.
     EngineState state_;
@@ -246,6 +272,7 @@ class Engine {
         TweenSystem* tweens = nullptr;
         CameraDirector* cameras = nullptr;
         GizmoSystem* gizmos = nullptr;
+        audio::AudioSystem* audio = nullptr;
     } frame_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -268,8 +295,9 @@ class Engine {
     std::vector<SceneLoadedHook> sceneHooks_;
     ObjectCloner cloner_;
 
-    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::unique_ptr<detail::EngineOwned>> owned_;  // systems and states, as made
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    std::unordered_map<std::type_index, void*> statesByType_;
     bool quitRequested_ = false;
     std::string sceneSwitchError_;
     bool standalone_ = false;

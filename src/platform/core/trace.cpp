@@ -9,8 +9,11 @@
 namespace platform {
 
 namespace {
+detail::TraceState& State() {
+    return Engine::Current().state().trace;
+}
 std::ostream*& Stream() {
-    return Engine::Current().state().trace.out;
+    return State().out;
 }
 }  // namespace
 
@@ -18,8 +21,34 @@ bool Trace::enabled() {
     return Stream() != nullptr;
 }
 
+void Trace::AddListener(const void* owner, Listener listener) {
+    State().listeners.emplace_back(owner, std::move(listener));
+}
+
+void Trace::RemoveListener(const void* owner) {
+    auto& list = State().listeners;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->first == owner) {
+            list.erase(it);
+            return;
+        }
+}
+
 void Trace::Emit(const std::string& event, const nlohmann::json& fields) {
-    std::ostream* out = Stream();
+    detail::TraceState& state = State();
+    if (!state.listeners.empty()) {
+        // A snapshot: a listener may add or remove listeners while it runs; one removed
+        // meanwhile is not called.
+        auto listeners = state.listeners;
+        for (auto& [owner, listener] : listeners) {
+            bool live = false;
+            for (auto& l : state.listeners)
+                live = live || l.first == owner;
+            if (live)
+                listener(event, fields);
+        }
+    }
+    std::ostream* out = state.out;
     if (!out)
         return;
     nlohmann::ordered_json line = nlohmann::ordered_json::object();

@@ -32,7 +32,7 @@ SceneObject* DiContainer::InstantiatePrefab(const PrefabRef& prefab, Transform* 
 namespace {
 
 /// Holds the containers of one engine; scene containers go with their scene.
-class DiState : public EngineSystem {
+class DiState {
   public:
     std::unique_ptr<DiContainer> project;
     std::unique_ptr<DiContainer> scene;
@@ -54,7 +54,7 @@ void CollectInstallers(SceneObject& o, std::vector<Installer*>& out) {
 }
 
 void OnSceneLoaded(Engine& engine, const SceneInfo& scene, std::vector<SceneObject*>& roots) {
-    DiState& di = engine.System<DiState>();
+    DiState& di = engine.State<DiState>();
     std::vector<Installer*> installers;
     for (SceneObject* r : roots)
         CollectInstallers(*r, installers);
@@ -78,17 +78,17 @@ void OnSceneLoaded(Engine& engine, const SceneInfo& scene, std::vector<SceneObje
 }  // namespace
 
 void DiSystem::Install(Engine& engine) {
-    engine.System<DiState>();
+    engine.State<DiState>();
     engine.AddSceneLoadedHook(&OnSceneLoaded);
 }
 
 DiContainer& DiSystem::ProjectContainer() {
-    return Engine::Current().System<DiState>().Project();
+    return Engine::Current().State<DiState>().Project();
 }
 
 DiContainer& DiSystem::SceneContainer() {
     Engine& engine = Engine::Current();
-    DiState& di = engine.System<DiState>();
+    DiState& di = engine.State<DiState>();
     if (di.scene && di.sceneHandle == engine.activeScene().handle)
         return *di.scene;
     return di.Project();

@@ -1,8 +1,9 @@
-// The engine's door to the window and the renderer's backend. The backend lives in a library of
-// its own (SDL2, libepoxy, FreeType and the fifty libraries those pull in) that a headless run
-// never loads: the program asks the provider for it only when it opens a window or renders
-// offscreen. The program's provider loads the graphics module beside the executable
-// (graphics_module.h); tests and benchmarks, which link everything, install the linked-in one.
+// The engine's door to the window, the renderer's backend and the sound device. The backend
+// lives in a library of its own (SDL2, libepoxy, FreeType, OpenAL and the fifty libraries those
+// pull in) that a headless run never loads: the program asks the provider for it only when it
+// opens a window or renders offscreen. The program's provider loads the graphics module beside
+// the executable (graphics_module.h); tests and benchmarks, which link everything, install the
+// linked-in one.
 //
 // Only plain data crosses: the program reads its scene into a frame's draw list
 // (render/frame_builder.h) and hands it to a surface, and a window's events come back as
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_output.h"
 #include "platform/image/texture2d.h"
 #include "platform/math/vec.h"
 #include "platform/render/draw_list.h"
@@ -72,6 +74,8 @@ struct Backend {
     /// An offscreen framebuffer of `width` × `height` pixels.
     std::unique_ptr<Surface> (*openOffscreen)(int width, int height, std::string& error,
                                               std::string& warning);
+    /// The sound device for a window's play, taking mono 16-bit samples at `sampleRate`.
+    std::unique_ptr<audio::AudioOutput> (*openAudio)(int sampleRate, std::string& error);
 };
 
 /// Gives the backend, or null with one line in `error` saying why there is none.

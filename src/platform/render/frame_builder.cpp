@@ -117,7 +117,7 @@ Color TintFor(Color c, int state) {
 }
 
 void BuildUi(Engine& engine, FrameDrawList& frame) {
-    EventSystem* es = engine.GetSystem<EventSystem>();
+    EventSystem* es = engine.FindState<EventSystem>();
     if (!es)
         return;
     for (const UiDrawItem& item : es->DrawList()) {

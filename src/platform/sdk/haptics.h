@@ -1,5 +1,6 @@
 // The haptics library: feedback of a type and plain device vibration. Headless and desktop
-// runs have no motor; every call is recorded (service "haptics") for tests and the log.
+// runs have no motor; every call is recorded (service "haptics") for tests and the log. The
+// player can turn haptics off (per engine); then calls go nowhere.
 #pragma once
 
 namespace platform {
@@ -33,6 +34,9 @@ class Haptics {
                          int controllerId = -1);
     /// A plain device vibration.
     static void Vibrate();
+    /// The player's choice: with haptics off no call reaches the device (or the recorder).
+    static void SetEnabled(bool on);
+    static bool enabled();
 };
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 ServiceRecorderState& S() {
-    return Engine::Current().System<ServiceRecorderState>();
+    return Engine::Current().State<ServiceRecorderState>();
 }
 }  // namespace
 

@@ -41,7 +41,7 @@ class ServiceRecorder {
 };
 
 /// One engine's recorded calls and log file.
-class ServiceRecorderState : public EngineSystem {
+class ServiceRecorderState {
   public:
     std::vector<ServiceCall> calls;
     std::unique_ptr<std::ofstream> log;

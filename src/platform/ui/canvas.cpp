@@ -72,10 +72,10 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() {
-    Engine::Current().System<EventSystem>().AddCanvas(*this);
+    Engine::Current().State<EventSystem>().AddCanvas(*this);
 }
 void Canvas::OnDisable() {
-    if (auto* es = Engine::Current().GetSystem<EventSystem>())
+    if (auto* es = Engine::Current().FindState<EventSystem>())
         es->RemoveCanvas(*this);
 }
 

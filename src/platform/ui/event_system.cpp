@@ -54,7 +54,7 @@ bool IsRootCanvas(const Canvas& c) {
 }  // namespace
 
 EventSystem* EventSystem::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetSystem<EventSystem>() : nullptr;
+    return Engine::HasCurrent() ? Engine::Current().FindState<EventSystem>() : nullptr;
 }
 
 void EventSystem::MarkLayoutChanged() {

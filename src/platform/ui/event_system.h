@@ -29,7 +29,7 @@ struct UiDrawItem {
     Rect screenRect;
 };
 
-class EventSystem : public EngineSystem {
+class EventSystem {
   public:
     /// The current engine's event system (every engine has one), or null without an engine.
     static EventSystem* Current();

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 ScreenState& State() {
-    return Engine::Current().System<ScreenState>();
+    return Engine::Current().State<ScreenState>();
 }
 }  // namespace
 

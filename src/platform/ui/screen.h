@@ -43,7 +43,7 @@ class Screen {
 };
 
 /// The per-engine state behind Screen.
-class ScreenState : public EngineSystem {
+class ScreenState {
   public:
     ScreenState();
     int width = 0, height = 0;

@@ -1,5 +1,6 @@
 #include "platform/window/linked_graphics.h"
 
+#include "platform/audio/openal/openal_output.h"
 #include "platform/render/gl/gl_context.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/window/window_input.h"
@@ -69,7 +70,7 @@ std::unique_ptr<graphics::Surface> OpenOffscreen(int width, int height, std::str
 }  // namespace
 
 const graphics::Backend& LinkedBackend() {
-    static const graphics::Backend backend{OpenWindow, OpenOffscreen};
+    static const graphics::Backend backend{OpenWindow, OpenOffscreen, audio::OpenOpenAlOutput};
     return backend;
 }
 

@@ -25,11 +25,11 @@ std::vector<void (*)()>& PairingResets() {
 }
 
 // The settings in use, per engine: a new engine reads them again.
-struct SettingsOfEngine : platform::EngineSystem {
+struct SettingsOfEngine {
     std::shared_ptr<GameSaverSettings> settings;
 };
 std::shared_ptr<GameSaverSettings>& CurrentSettings() {
-    return platform::Engine::Current().System<SettingsOfEngine>().settings;
+    return platform::Engine::Current().State<SettingsOfEngine>().settings;
 }
 
 std::string TexturePath(const std::string& directory, const std::string& name) {

@@ -90,10 +90,10 @@ class GameSaverGeneric : public GameSaverBase {
     };
 
     // Each engine has its own: a test and a replay side by side share no save object.
-    struct StateOfEngine : platform::EngineSystem {
+    struct StateOfEngine {
         State state;
     };
-    static State& Raw() { return platform::Engine::Current().System<StateOfEngine>().state; }
+    static State& Raw() { return platform::Engine::Current().State<StateOfEngine>().state; }
 
     /// The pairing's static construction, once before its first use (and again after a
     /// reset): an empty profile map and the subscription to the deletion event.

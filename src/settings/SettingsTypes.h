@@ -1,0 +1,4 @@
+// Registers the settings folder's component types.
+#pragma once
+
+void RegisterSettingsTypes();

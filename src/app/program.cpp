@@ -82,7 +82,8 @@ std::unique_ptr<platform::graphics::Surface> OpenOffscreen(int width, int height
     return surface;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const RunHooks& hooks);
 
 }  // namespace
 
@@ -99,7 +100,12 @@ int RunProgram(int argc, char** argv) {
 }
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    int code = RunCommand(args, out, err);
+    return RunProgram(args, out, err, RunHooks{});
+}
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const RunHooks& hooks) {
+    int code = RunCommand(args, out, err, hooks);
     // What went to standard output must have arrived: a closed or full output is an error.
     out.flush();
     if (!out) {
@@ -111,7 +117,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 namespace {
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const RunHooks& hooks) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
     if (!args.empty() && args[0] == "save")
@@ -139,7 +146,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The run's outside calls go to --analytics-log; kept in memory they would pile up.
     platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
-    RunDriver driver;
+    RunDriver driver(hooks);
     // The trace goes through the driver, which goes before the engine: what the engine's last
     // objects say as they are destroyed (a pause window putting the time scale back) is not
     // traced.

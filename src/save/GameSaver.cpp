@@ -8,17 +8,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "save/GameSaver/SaveFiles.h"
 
 namespace {
+// Whether this engine's run swept the save folder already (a new run sweeps again).
+struct TemporariesSwept {
+    bool done = false;
+};
 bool& Swept() {
-    static bool swept = false;
-    return swept;
+    return platform::Engine::Current().State<TemporariesSwept>().done;
 }
 }  // namespace
 
 void GameSaver::SweepTemporaryFilesOnce() {
+    // A restart played within one engine (ResetStaticState) sweeps again.
     static const bool registered = (RegisterPairingReset([] { Swept() = false; }), true);
     (void)registered;
     if (Swept())

@@ -19,9 +19,9 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome Nutrun(const std::vector<std::string>& args) {
+Outcome Nutrun(const std::vector<std::string>& args, const app::RunHooks& hooks = {}) {
     std::ostringstream out, err;
-    int code = app::RunProgram(args, out, err);
+    int code = app::RunProgram(args, out, err, hooks);
     return {code, out.str(), err.str()};
 }
 
@@ -245,19 +245,17 @@ namespace {
 TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
     testing_support::TempDir dir;
     // Opened alone, a level has no next one: each run stops at its outcome.
-    struct StopAtOutcome {
-        StopAtOutcome() { app::RunDriver::SetStopAtOutcome(true); }
-        ~StopAtOutcome() { app::RunDriver::SetStopAtOutcome(false); }
-    } stop;
+    const app::RunHooks stopAtOutcome{.stopAtOutcome = true};
     struct Case {
         const char* scene;
         unsigned seed;
     };
     for (const Case& c : {Case{"Tutorial", 1}, Case{"Level_4", 2}, Case{"Level_21", 2}}) {
         SCOPED_TRACE(c.scene);
-        Outcome r = Nutrun({"--headless", "--autoplay", "--scene", c.scene, "--seed",
-                            std::to_string(c.seed), "--seconds", "60", "--trace", "-", "--data-dir",
-                            (dir.path() / c.scene).string()});
+        Outcome r = Nutrun(
+            {"--headless", "--autoplay", "--scene", c.scene, "--seed", std::to_string(c.seed),
+             "--seconds", "60", "--trace", "-", "--data-dir", (dir.path() / c.scene).string()},
+            stopAtOutcome);
         ASSERT_EQ(r.code, 0) << r.err;
         auto events = Events(r.out);
         auto win = std::find(events.begin(), events.end(), "win");

@@ -153,7 +153,7 @@ std::vector<double> Holds(const std::string& trace) {
 // The human-like player sees the moment the sure player lets go at, and lets go a reaction
 // time later; on a rope with a wide window it still wins.
 TEST_F(WindowSweep, TheHumanLikePlayerLetsGoAReactionTimeLate) {
-    app::RunDriver::SetStopAtOutcome(true);
+    const app::RunHooks stopAtOutcome{.stopAtOutcome = true};
     double lag = 0;
     int seeds = 6;
     for (int seed = 1; seed <= seeds; ++seed) {
@@ -175,14 +175,13 @@ TEST_F(WindowSweep, TheHumanLikePlayerLetsGoAReactionTimeLate) {
             if (human)
                 args.push_back("--human");
             std::ostringstream o, e;
-            ASSERT_EQ(app::RunProgram(args, o, e), 0) << e.str();
+            ASSERT_EQ(app::RunProgram(args, o, e, stopAtOutcome), 0) << e.str();
             EXPECT_NE(o.str().find("\"event\":\"win\""), std::string::npos) << seed << human;
             holds.push_back(Holds(o.str()));
             ASSERT_EQ(holds.back().size(), 1u) << o.str();
         }
         lag += holds[1][0] - holds[0][0];
     }
-    app::RunDriver::SetStopAtOutcome(false);
     EXPECT_NEAR(lag / seeds, 0.28, 0.12);
     std::ostringstream o, e;
     EXPECT_EQ(app::RunProgram({"--headless", "--human"}, o, e), 2);

@@ -26,7 +26,6 @@ class EconomyFixture : public testing_support::PhysicsFixture {
     void SetUp() override {
         PhysicsFixture::SetUp();
         platform::App::SetDevelopmentBuild(true);
-        Orvane::GameSaver::GameSaverBase::ResetStaticState();
         Orvane::GameSaver::files::SetBeforeReplaceHook([this](const std::string&) {
             ++writes;
             return 0;
@@ -38,11 +37,6 @@ class EconomyFixture : public testing_support::PhysicsFixture {
         Currency::onNotEnoughMoney.SubscribeOwned(this, [this](CurrencyType t) {
             events.push_back("short " + std::to_string(static_cast<int>(t)));
         });
-    }
-    void TearDown() override {
-        Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
-        PhysicsFixture::TearDown();
-        Orvane::GameSaver::GameSaverBase::ResetStaticState();
     }
 
     /// The save file as it is on disk.

@@ -36,12 +36,6 @@ class LevelFixture : public testing_support::AssetsFixture {
         std::stringstream text;
         text << settings.rdbuf();
         dir.Write("resources/GameSaverSettings.json", text.str());
-        GameSaver::ResetStaticState();
-        platform::ServiceRecorder::Clear();
-    }
-    void TearDown() override {
-        AssetsFixture::TearDown();
-        GameSaver::ResetStaticState();
     }
 
     /// Empty scene files of these names, in build order.

@@ -44,14 +44,8 @@ class SaveFixture : public ::testing::Test {
     void SetUp() override {
         engine_ = std::make_unique<platform::Engine>();
         platform::App::SetPersistentDataPath(data_.path() / "data");
-        Orvane::GameSaver::GameSaverBase::ResetStaticState();
-        Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
     }
-    void TearDown() override {
-        Orvane::GameSaver::files::SetBeforeReplaceHook(nullptr);
-        Orvane::GameSaver::GameSaverBase::ResetStaticState();
-        engine_.reset();
-    }
+    void TearDown() override { engine_.reset(); }
 
     /// Ships `json` as the settings resource, in an assets folder of this test's own.
     void ShipSettings(const std::string& json) {

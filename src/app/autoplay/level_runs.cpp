@@ -126,7 +126,8 @@ RunResult ResultFromTrace(const std::string& trace) {
 }
 
 RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double seconds,
-                    const std::string& workDir, const std::string& recordPath, bool human) {
+                    const std::string& workDir, const std::string& recordPath, bool human,
+                    RunWatcher* watcher) {
     std::vector<std::string> args = {"--headless", "--autoplay",
                                      "--scene",    level.scene,
                                      "--seed",     std::to_string(seed),
@@ -140,9 +141,7 @@ RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double sec
         args.push_back(recordPath);
     }
     std::ostringstream out, err;
-    RunDriver::SetStopAtOutcome(true);
-    int code = RunProgram(args, out, err);
-    RunDriver::SetStopAtOutcome(false);
+    int code = RunProgram(args, out, err, RunHooks{.stopAtOutcome = true, .watcher = watcher});
     // The trace comes on standard output, before the run's summary line.
     RunResult r = ResultFromTrace(out.str());
     if (code != 0) {

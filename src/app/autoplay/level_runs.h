@@ -9,6 +9,8 @@
 
 namespace app {
 
+class RunWatcher;
+
 struct LevelEntry {
     std::string key;    // "tutorial", or the level key ("7" for Level_7)
     std::string scene;  // scene name in the build list
@@ -40,9 +42,11 @@ RunResult ResultFromTrace(const std::string& trace);
 
 /// Plays `level` with the automatic player from `seed` in this process, in a fresh data folder
 /// under `workDir`, for at most `seconds` virtual seconds; writes the record to `recordPath`
-/// when not empty. `human`: the player plays with a person's reaction times.
+/// when not empty. `human`: the player plays with a person's reaction times. `watcher` (not
+/// owned) sees the run from inside when given.
 RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double seconds,
-                    const std::string& workDir, const std::string& recordPath, bool human = false);
+                    const std::string& workDir, const std::string& recordPath, bool human = false,
+                    RunWatcher* watcher = nullptr);
 
 /// Text of a result as a cell of the table ("won 12.3 s", "fell", ...).
 std::string Cell(const RunResult& r);

@@ -15,16 +15,6 @@ namespace app {
 
 namespace {
 
-bool& StopAtOutcome() {
-    static bool on = false;
-    return on;
-}
-
-RunWatcher*& Watcher() {
-    static RunWatcher* watcher = nullptr;
-    return watcher;
-}
-
 /// The event name of a trace line, "" when it has none.
 std::string EventOf(const std::string& line) {
     static const std::string key = "\"event\":\"";
@@ -46,8 +36,8 @@ double TimeOf(const std::string& line) {
 /// Passes the trace on unchanged while hashing it and watching for the level's outcome.
 class RunDriver::TraceTee : public std::streambuf {
   public:
-    TraceTee(std::ostream* out, RunOutcome& outcome)
-        : out_(out), stream_(this), outcome_(outcome) {}
+    TraceTee(std::ostream* out, RunOutcome& outcome, RunWatcher* watcher)
+        : out_(out), stream_(this), outcome_(outcome), watcher_(watcher) {}
     std::ostream& stream() { return stream_; }
     uint64_t hash() const { return hash_; }
     /// Paths in the data folder are hashed as "$DATA/...": a replay plays in a folder of its own.
@@ -79,8 +69,8 @@ class RunDriver::TraceTee : public std::streambuf {
         if (out_)
             out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
         std::string event = EventOf(line_);
-        if (Watcher())
-            Watcher()->OnTraceLine(event, line_);
+        if (watcher_)
+            watcher_->OnTraceLine(event, line_);
         if (!outcome_.won && !outcome_.lost) {
             if (event == "finish" || event == "win")
                 outcome_.won = true;
@@ -94,12 +84,13 @@ class RunDriver::TraceTee : public std::streambuf {
     std::ostream* out_;
     std::ostream stream_;
     RunOutcome& outcome_;
+    RunWatcher* watcher_;
     std::string line_;
     std::string dataDir_;
     uint64_t hash_ = 1469598103934665603ull;
 };
 
-RunDriver::RunDriver() = default;
+RunDriver::RunDriver(RunHooks hooks) : hooks_(hooks) {}
 
 RunDriver::~RunDriver() {
     SetPointerObserver({});
@@ -107,14 +98,6 @@ RunDriver::~RunDriver() {
         std::error_code ec;
         std::filesystem::remove_all(tempDir_, ec);
     }
-}
-
-void RunDriver::SetStopAtOutcome(bool on) {
-    StopAtOutcome() = on;
-}
-
-void RunDriver::SetWatcher(RunWatcher* watcher) {
-    Watcher() = watcher;
 }
 
 bool RunDriver::Prepare(Options& o, std::string& error) {
@@ -159,14 +142,14 @@ bool RunDriver::Prepare(Options& o, std::string& error) {
     }
     if (o.autoplay)
         player_.emplace(o.seed, o.human ? AutoPlayer::Style::Human : AutoPlayer::Style::Sure);
-    if (Watcher())
-        Watcher()->SetPlayer(player_ ? &*player_ : nullptr);
+    if (hooks_.watcher)
+        hooks_.watcher->SetPlayer(player_ ? &*player_ : nullptr);
     options_ = o;
     return true;
 }
 
 std::ostream* RunDriver::Trace(std::ostream* out) {
-    tee_ = std::make_unique<TraceTee>(out, outcome_);
+    tee_ = std::make_unique<TraceTee>(out, outcome_, hooks_.watcher);
     return &tee_->stream();
 }
 
@@ -198,8 +181,8 @@ bool RunDriver::Begin(const std::vector<std::string>& buildList, std::string& er
 
 void RunDriver::BeforeFrame(platform::Engine& engine, int64_t frame, float dt) {
     frame_ = frame;
-    if (Watcher())
-        Watcher()->BeforeFrame(engine, frame);
+    if (hooks_.watcher)
+        hooks_.watcher->BeforeFrame(engine, frame);
     if (replay_) {
         while (nextReplay_ < replay_->presses.size() &&
                replay_->presses[nextReplay_].frame <= frame) {
@@ -216,7 +199,8 @@ void RunDriver::BeforeFrame(platform::Engine& engine, int64_t frame, float dt) {
 }
 
 bool RunDriver::Done() const {
-    return (StopAtOutcome() && (outcome_.won || outcome_.lost)) || (Watcher() && Watcher()->Done());
+    return (hooks_.stopAtOutcome && (outcome_.won || outcome_.lost)) ||
+           (hooks_.watcher && hooks_.watcher->Done());
 }
 
 int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostream& out,

@@ -33,9 +33,17 @@ class RunWatcher {
     virtual void SetPlayer(AutoPlayer* /*player*/) {}
 };
 
+/// How a run that another part of the program starts is watched: each run has its own.
+struct RunHooks {
+    /// For runs that check a level: stop once the first outcome is known.
+    bool stopAtOutcome = false;
+    /// Sees the run from inside (not owned), or null.
+    RunWatcher* watcher = nullptr;
+};
+
 class RunDriver {
   public:
-    RunDriver();
+    explicit RunDriver(RunHooks hooks = {});
     ~RunDriver();
 
     /// Before anything else: reads the replay and puts its settings into `o` (seed, scene,
@@ -57,13 +65,9 @@ class RunDriver {
 
     const RunOutcome& outcome() const { return outcome_; }
 
-    /// For runs that check a level: stop once the first outcome is known.
-    static void SetStopAtOutcome(bool on);
-    /// The watcher of the runs that follow (not owned), or null.
-    static void SetWatcher(RunWatcher* watcher);
-
   private:
     class TraceTee;
+    RunHooks hooks_;
     Options options_;
     std::optional<AutoPlayer> player_;
     std::optional<RunRecord> replay_;

@@ -125,16 +125,14 @@ int RunSoak(long levels, unsigned long long seed, std::ostream& out, std::ostrea
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     SoakWatcher watcher(levels);
-    RunDriver::SetWatcher(&watcher);
     long frames = static_cast<long>(std::min(2.0e9, (levels + 1) * kLongestLevel * 60));
     std::vector<std::string> args = {
         "--headless", "--autoplay", "--seed",   std::to_string(seed),
         "--data-dir", dir,          "--frames", std::to_string(std::min(frames, 100000000L))};
     std::ostringstream runOut, runErr;
     auto start = std::chrono::steady_clock::now();
-    int code = RunProgram(args, runOut, runErr);
+    int code = RunProgram(args, runOut, runErr, RunHooks{.watcher = &watcher});
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    RunDriver::SetWatcher(nullptr);
     std::filesystem::remove_all(dir, ec);
 
     double peak = PeakResidentMegabytes();

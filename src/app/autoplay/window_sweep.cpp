@@ -179,9 +179,7 @@ class Sweeper : public RunWatcher {
 /// the run reports what its `atEnd` says.
 RunResult PlayWatched(Sweeper& sweeper, const LevelEntry& level, unsigned long long seed,
                       double seconds, const std::string& workDir) {
-    RunDriver::SetWatcher(&sweeper);
-    RunResult r = PlayLevel(level, seed, seconds, workDir, "", false);
-    RunDriver::SetWatcher(nullptr);
+    RunResult r = PlayLevel(level, seed, seconds, workDir, "", false, &sweeper);
     sweeper.engine = nullptr;  // gone with the run
     if (sweeper.InTry())
         sweeper.Report(sweeper.atEnd ? sweeper.atEnd(sweeper)

@@ -58,8 +58,8 @@ struct PendingFields {
 struct PrefabCacheState {
     std::map<std::string, std::shared_ptr<nlohmann::json>> cache;
 };
-std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache() {
-    return Engine::Current().State<PrefabCacheState>().cache;
+std::map<std::string, std::shared_ptr<nlohmann::json>>& PrefabCache(Engine& engine) {
+    return engine.State<PrefabCacheState>().cache;
 }
 
 /// Prefabs checked whole (every object, component and field): the error, or "" when sound;
@@ -68,8 +68,8 @@ struct PrefabChecks {
     std::map<std::string, std::string> results;
     std::vector<std::string> inProgress;
 };
-PrefabChecks& Checks() {
-    return Engine::Current().State<PrefabChecks>();
+PrefabChecks& Checks(Engine& engine) {
+    return engine.State<PrefabChecks>();
 }
 
 /// Prefabs include prefabs; deeper than this is taken for a mistake, as a cycle is.
@@ -312,7 +312,7 @@ SceneObject* InstantiateTemplate(Engine& engine, const std::string& path, Transf
                 " deep: " + Chain(chain, path);
         return nullptr;
     }
-    const nlohmann::json* json = SceneLoader::PrefabJson(path, error);
+    const nlohmann::json* json = SceneLoader::PrefabJson(engine, path, error);
     if (!json)
         return nullptr;
     int handle = parent ? parent->sceneObject().sceneHandle() : engine.activeScene().handle;
@@ -342,7 +342,7 @@ bool SceneLoader::LoadObjects(Engine& engine, const nlohmann::json& file, const 
 }
 
 bool SceneLoader::CheckPrefab(Engine& engine, const std::string& path, std::string& error) {
-    PrefabChecks& checks = Checks();
+    PrefabChecks& checks = Checks(engine);
     if (auto it = checks.results.find(path); it != checks.results.end()) {
         error = it->second;
         return error.empty();
@@ -368,8 +368,9 @@ bool SceneLoader::LoadSceneFile(Engine& engine, const std::string& path, int han
     return LoadObjects(engine, *json, path, handle, nullptr, roots, error);
 }
 
-const nlohmann::json* SceneLoader::PrefabJson(const std::string& path, std::string& error) {
-    auto& cache = PrefabCache();
+const nlohmann::json* SceneLoader::PrefabJson(Engine& engine, const std::string& path,
+                                              std::string& error) {
+    auto& cache = PrefabCache(engine);
     if (auto it = cache.find(path); it != cache.end())
         return it->second.get();
     auto json = ReadAssetJson(path, error);
@@ -381,8 +382,9 @@ const nlohmann::json* SceneLoader::PrefabJson(const std::string& path, std::stri
 }
 
 void SceneLoader::ClearCache() {
-    PrefabCache().clear();
-    Checks().results.clear();
+    Engine& engine = Engine::Current();
+    PrefabCache(engine).clear();
+    Checks(engine).results.clear();
 }
 
 SceneObject* SceneLoader::InstantiateHeld(Engine& engine, const PrefabRef& prefab,

@@ -47,11 +47,13 @@ class SceneLoader {
     /// A held copy of a live object tree.
     static SceneObject* CloneHeld(Engine& engine, const SceneObject& original, Transform* parent,
                                   std::string& error);
-    /// Parsed prefab file, cached; null with `error` set when missing or not JSON.
-    static const nlohmann::json* PrefabJson(const std::string& path, std::string& error);
+    /// Parsed prefab file, cached in `engine`; null with `error` set when missing or not JSON.
+    static const nlohmann::json* PrefabJson(Engine& engine, const std::string& path,
+                                            std::string& error);
     /// Reads the prefab at `path` whole, as an instantiation would (objects, components,
     /// fields, included prefabs), without keeping it; the result is cached with the prefab.
     static bool CheckPrefab(Engine& engine, const std::string& path, std::string& error);
+    /// Forgets the current engine's parsed and checked prefabs (files changed under a run).
     static void ClearCache();
     /// Makes `engine` load its scene files and copy its objects with this loader.
     static void Install(Engine& engine);

@@ -226,6 +226,8 @@ class Engine {
   private:
     friend class SceneObject;
     friend class Component;
+    /// The next instance id of this engine's objects and components.
+    int64_t NextObjectId() { return nextObjectId_++; }
     struct Standalone {};
     explicit Engine(Standalone);
     /// Adds the platform's systems, in frame order (platform/frame.cpp).
@@ -299,6 +301,7 @@ class Engine {
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     std::unordered_map<std::type_index, void*> statesByType_;
     bool quitRequested_ = false;
+    int64_t nextObjectId_ = 1;
     std::string sceneSwitchError_;
     bool standalone_ = false;
     Engine* previous_ = nullptr;

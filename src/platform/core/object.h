@@ -12,11 +12,15 @@ namespace platform {
 class Object {
   public:
     Object();
+    /// With its instance id (a scene object takes it from its engine).
+    explicit Object(int64_t instanceId);
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    /// Unique for the run; never reused.
+    /// Unique within its engine and never reused there, counted from 1 in the order the
+    /// engine's objects and components are made, so a run gives the same ids however many
+    /// engines the process made before.
     int64_t GetInstanceID() const { return instanceId_; }
     /// False once the object has been destroyed (immediately, or at the end of its frame).
     bool IsAlive() const { return alive_ != nullptr; }
@@ -28,6 +32,7 @@ class Object {
   private:
     template <class T>
     friend class Ref;
+    friend class SceneObject;  // numbers the components it is given
     int64_t instanceId_;
     std::shared_ptr<char> alive_;
 };

@@ -6,8 +6,9 @@
 namespace platform {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)) {
+    : Object(engine.NextObjectId()), engine_(&engine), name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
+    t->instanceId_ = engine.NextObjectId();
     transform_ = t.get();
     t->owner_ = this;
     components_.push_back(std::move(t));
@@ -52,6 +53,7 @@ void SceneObject::OnHierarchyActiveChanged(bool wasActive) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    c->instanceId_ = engine_->NextObjectId();
     components_.push_back(std::move(component));
     if (activeInHierarchy())
         engine_->ComponentBecameLive(*c);

@@ -47,7 +47,6 @@ class SceneObject : public Object {
         Attach(std::move(c));
         return raw;
     }
-    Component* AddComponentByName(const std::string& typeName);
 
     template <class T>
     T* GetComponent() const {

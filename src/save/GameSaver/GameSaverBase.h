@@ -24,9 +24,9 @@ class GameSaverBase {
     /// in memory are not touched and no event is raised.
     static void DeleteSaves();
 
-    /// Returns the package to its state at program start: no settings looked up, no objects
-    /// loaded, every event back to its do-nothing handler, key 0. A new Engine does this too;
-    /// tests call it when they change the data directory or the build flags.
+    /// Returns the current engine's package to its state at program start: no settings looked
+    /// up, no objects loaded, every event back to its do-nothing handler, key 0. All of it is
+    /// the engine's own, so a new Engine starts so; this plays a restart within one engine.
     static void ResetStaticState();
 
   protected:

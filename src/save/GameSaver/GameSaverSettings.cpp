@@ -1,10 +1,19 @@
 #include "save/GameSaver/GameSaverSettings.h"
 
+#include "platform/core/engine.h"
 #include "save/GameSaver/SavePaths.h"
 
 namespace Orvane::GameSaver {
 
-std::shared_ptr<GameSaverSettings> GameSaverSettings::_defaultSettings;
+namespace {
+// The defaults handed out, one object per engine.
+struct DefaultsOfEngine {
+    std::shared_ptr<GameSaverSettings> settings;
+};
+std::shared_ptr<GameSaverSettings>& Defaults() {
+    return platform::Engine::Current().State<DefaultsOfEngine>().settings;
+}
+}  // namespace
 
 std::string GameSaverSettings::SavesFullDirectory() const {
     return JoinPath(platform::App::PersistentDataPath().string(), _savesRelativeDirectory);
@@ -15,13 +24,14 @@ std::string GameSaverSettings::SavePath() const {
 }
 
 std::shared_ptr<GameSaverSettings> GameSaverSettings::DefaultSettings() {
-    if (!_defaultSettings)
-        _defaultSettings = std::make_shared<GameSaverSettings>();
-    return _defaultSettings;
+    std::shared_ptr<GameSaverSettings>& defaults = Defaults();
+    if (!defaults)
+        defaults = std::make_shared<GameSaverSettings>();
+    return defaults;
 }
 
 void GameSaverSettings::ResetDefaultSettings() {
-    _defaultSettings = nullptr;
+    Defaults() = nullptr;
 }
 
 }  // namespace Orvane::GameSaver

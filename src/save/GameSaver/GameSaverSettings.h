@@ -99,7 +99,7 @@ class GameSaverSettings {
         v("_encryptionKey", _encryptionKey);
     }
 
-    /// Forgets the object DefaultSettings() made (tests start each case from scratch).
+    /// Forgets the object DefaultSettings() made for the current engine.
     static void ResetDefaultSettings();
 
   private:
@@ -112,8 +112,6 @@ class GameSaverSettings {
     bool _encryptInDevBuilds = false;
     bool _encryptInRelease = true;
     int32_t _encryptionKey = kDefaultEncryptionKey;
-
-    static std::shared_ptr<GameSaverSettings> _defaultSettings;
 };
 
 }  // namespace Orvane::GameSaver

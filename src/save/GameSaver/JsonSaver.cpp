@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/engine.h"
 #include "save/GameSaver/SaveFiles.h"
 #include "save/GameSaver/SavePaths.h"
 #include "save/GameSaver/SaveText.h"
@@ -9,9 +10,12 @@
 namespace Orvane::GameSaver {
 
 namespace {
+// The key of the file accesses in progress, per engine: a run beside another keeps its own.
+struct CipherKey {
+    int key = 0;
+};
 int& Key() {
-    static int key = 0;
-    return key;
+    return platform::Engine::Current().State<CipherKey>().key;
 }
 }  // namespace
 

@@ -10,15 +10,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/engine.h"
 #include "platform/serialization/bounded_read.h"
 #include "save/GameSaver/SaveErrors.h"
 
 namespace Orvane::GameSaver::files {
 
 namespace {
+// Per engine: a test's hook goes with its engine.
+struct ReplaceHook {
+    std::function<int(const std::string&)> hook;
+};
 std::function<int(const std::string&)>& BeforeReplaceHook() {
-    static std::function<int(const std::string&)> hook;
-    return hook;
+    return platform::Engine::Current().State<ReplaceHook>().hook;
 }
 
 [[noreturn]] void Throw(const std::string& what, const std::string& path, int error) {

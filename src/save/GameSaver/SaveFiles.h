@@ -36,8 +36,9 @@ std::vector<std::string> SweepTemporaryFiles(const std::string& directory);
 /// the process id in it.
 bool IsTemporaryFileName(const std::string& fileName, long long& writer);
 
-/// Test hook, called with the temporary file's path after its bytes are on disk and before
-/// the rename. A non-zero return is taken as that errno from the file system.
+/// Test hook of the current engine, called with the temporary file's path after its bytes are
+/// on disk and before the rename. A non-zero return is taken as that errno from the file
+/// system.
 void SetBeforeReplaceHook(std::function<int(const std::string& tempPath)> hook);
 
 }  // namespace Orvane::GameSaver::files

@@ -11,11 +11,11 @@ namespace Brimwell::UserInterfaceManager {
 namespace {
 
 /// The name of a template's root object, as the instance is to be called.
-std::string TemplateName(const platform::PrefabRef& prefab) {
+std::string TemplateName(platform::Engine& engine, const platform::PrefabRef& prefab) {
     if (prefab.object)
         return prefab.object->name();
     std::string error;
-    const nlohmann::json* json = platform::SceneLoader::PrefabJson(prefab.path, error);
+    const nlohmann::json* json = platform::SceneLoader::PrefabJson(engine, prefab.path, error);
     if (json && json->contains("objects") && (*json)["objects"].is_array() &&
         !(*json)["objects"].empty() && (*json)["objects"][0].is_object()) {
         // The file is outside input: a name that is no string is the default one.
@@ -58,7 +58,7 @@ void WindowsController::OnCreate() {
                              "': поле 'canvas' не задано; окна не созданы");
         return;
     }
-    std::string canvasName = TemplateName(canvas);
+    std::string canvasName = TemplateName(sceneObject().engine(), canvas);
     platform::SceneObject* instance = platform::Instantiate(canvas, &transform());
     if (!instance)
         return;  // the loader has logged why

@@ -3,7 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace platform::audio {
@@ -109,8 +114,28 @@ class OpenAlOutput : public AudioOutput {
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenOpenAlOutput(int sampleRate, std::string& error) {
+    // Opening tries the sound servers and drivers in turn, and they print their failures
+    // ("AL lib: (EE) ...", "ALSA lib ...") beside our one line: while it opens, standard error
+    // goes nowhere, unless the user asked for the library's log (ALSOFT_LOGLEVEL).
+    const bool quiet = std::getenv("ALSOFT_LOGLEVEL") == nullptr;
+    int saved = -1;
+    if (quiet) {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
     auto out = std::make_unique<OpenAlOutput>();
-    if (!out->Open(sampleRate, error))
+    bool opened = out->Open(sampleRate, error);
+    if (saved >= 0) {
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (!opened)
         return nullptr;
     return out;
 }

@@ -2,12 +2,37 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "platform/core/printable.h"
 #include "platform/serialization/bounded_read.h"
 
 namespace app {
+
+namespace {
+/// True when `text` is well-formed UTF-8 (no stray, overlong or surrogate sequences).
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size())
+            return false;
+        uint32_t code = n == 1 ? c : c & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d >> 6) != 2)
+                return false;
+            code = (code << 6) | (d & 0x3F);
+        }
+        static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+}  // namespace
 
 std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& text,
                                                           const std::string& name,
@@ -49,6 +74,8 @@ std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& tex
             rest.erase(rest.find_last_not_of(" \t\r") + 1);
             if (rest.empty())
                 return fail("'click' needs the name of a button");
+            if (!IsUtf8(rest))
+                return fail("the button name " + Quoted(rest) + " is not valid UTF-8");
             if (t < last)
                 return fail("time " + platform::Printable(timeWord) +
                             " goes back before the line above");

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/core/printable.h"
 
@@ -164,15 +163,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--window") {
             if (!value(v))
                 return std::nullopt;
-            int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
+            // Two whole numbers around one 'x', nothing else: no sign, space or second 'x'.
+            const size_t at = v.find('x');
+            auto w = WholeNumber<int>(v.substr(0, at));
+            auto h = at == std::string::npos ? std::nullopt : WholeNumber<int>(v.substr(at + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
                 error = "--window needs WIDTHxHEIGHT between 64 and 16384, not " + Quoted(v);
                 return std::nullopt;
             }
-            o.windowWidth = w;
-            o.windowHeight = h;
+            o.windowWidth = *w;
+            o.windowHeight = *h;
         } else if (a == "--analytics-log") {
             if (!value(o.analyticsLog))
                 return std::nullopt;

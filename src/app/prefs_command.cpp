@@ -3,8 +3,10 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/data_lock.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/printable.h"
 
@@ -16,6 +18,13 @@ constexpr const char* kUsage = "usage: nutrun prefs get|set|delete KEY [N] [--da
 int Fail(std::ostream& err, const std::string& message) {
     err << "nutrun prefs: " << message << "\n";
     return 2;
+}
+
+/// The store did not reach the disk (a read-only or full one): the log says why.
+int WriteFailed(std::ostream& err) {
+    const std::string& why = platform::Log::FirstError();
+    err << "nutrun prefs: " << (why.empty() ? std::string("cannot write the store") : why) << "\n";
+    return 1;
 }
 }  // namespace
 
@@ -58,15 +67,27 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     platform::Engine engine;
     if (!dataDir.empty())
         platform::App::SetPersistentDataPath(dataDir);
+    std::string error;
+    // A running game holds the store in memory and would write over this change.
+    auto lock = DataFolderLock::Take(platform::App::PersistentDataPath().string(), error);
+    if (!lock)
+        return Fail(err, error);
+    // A damaged store is kept aside on the first read; the player hears of it.
+    (void)platform::Prefs::HasKey(key);
+    for (const platform::LogEntry& e : platform::Log::Entries())
+        if (e.level == platform::LogLevel::Warning)
+            err << "nutrun prefs: " << e.message << "\n";
     if (action == "get") {
         if (!platform::Prefs::HasKey(key))
             return Fail(err, "no value for " + platform::Quoted(key));
         out << platform::Prefs::GetInt(key) << "\n";
     } else if (action == "set") {
-        platform::Prefs::SetInt(key, value);
+        if (!platform::Prefs::SetInt(key, value))
+            return WriteFailed(err);
         out << key << " = " << value << "\n";
     } else {
-        platform::Prefs::DeleteKey(key);
+        if (!platform::Prefs::DeleteKey(key))
+            return WriteFailed(err);
         out << "deleted " << key << "\n";
     }
     return 0;

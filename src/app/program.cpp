@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/run_driver.h"
+#include "app/data_lock.h"
 #include "app/frame_view.h"
 #include "app/input_script.h"
 #include "app/options.h"
@@ -28,6 +30,7 @@
 #include "platform/platform.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
+#include "platform/serialization/output_file.h"
 #include "platform/ui/screen.h"
 #include "settings/GameSettings.h"
 
@@ -62,9 +65,11 @@ struct FailedWrites {
     }
 };
 
-/// What a run writes to that must outlive its engine.
+/// What a run writes to that must outlive its engine: the hooks that run while the engine
+/// goes may still trace.
 struct RunScope {
-    std::unique_ptr<std::ofstream> traceFile;
+    std::unique_ptr<DataFolderLock> dataLock;
+    std::unique_ptr<platform::OutputFile> traceFile;
     std::unique_ptr<platform::audio::WavWriter> audioFile;
 };
 
@@ -140,19 +145,15 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, ec))
         return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
+    // The driver's trace tee and replay folder outlive the engine, whose teardown hooks may
+    // still trace or save.
+    RunDriver driver(hooks);
     // Everything the run sets below (settings, seed, log, trace, recorders) belongs to this
     // engine and goes with it: an earlier in-process run leaves nothing behind.
     platform::Engine engine;
     // The run's outside calls go to --analytics-log; kept in memory they would pile up.
     platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
-    RunDriver driver(hooks);
-    // The trace goes through the driver, which goes before the engine: what the engine's last
-    // objects say as they are destroyed (a pause window putting the time scale back) is not
-    // traced.
-    struct TraceOff {
-        ~TraceOff() { platform::Trace::SetStream(nullptr); }
-    } traceOff;
     if (!driver.Prepare(o, error))
         return Fail(err, error);
 
@@ -160,24 +161,25 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     platform::App::SetDevelopmentBuild(o.development);
     if (!o.dataDir.empty())
         platform::App::SetPersistentDataPath(o.dataDir);
+    scope.dataLock = DataFolderLock::Take(platform::App::PersistentDataPath().string(), error);
+    if (!scope.dataLock)
+        return Fail(err, error);
     if (!o.assets.empty())
         platform::App::SetAssetsPath(o.assets);
     platform::Random::InitState(o.seed);
     platform::Log::SetEcho(true, platform::LogLevel::Warning);
     const bool analytics = !o.analyticsLog.empty();
-    if (analytics && !platform::ServiceRecorder::SetLogFile(o.analyticsLog))
-        failed.Add("the analytics log", o.analyticsLog);
+    if (analytics && !platform::ServiceRecorder::SetLogFile(o.analyticsLog, error))
+        failed.messages.push_back(error);
     std::ostream* traceOut = nullptr;
     if (o.trace == "-") {
         traceOut = &out;
     } else if (!o.trace.empty()) {
-        scope.traceFile = std::make_unique<std::ofstream>(o.trace, std::ios::trunc);
-        if (*scope.traceFile) {
-            traceOut = scope.traceFile.get();
-        } else {
-            failed.Add("the trace", o.trace);
-            scope.traceFile.reset();
-        }
+        scope.traceFile = platform::OutputFile::Open(o.trace, "the trace", error);
+        if (scope.traceFile)
+            traceOut = &scope.traceFile->stream();
+        else
+            failed.messages.push_back(error);
     }
     platform::Trace::SetStream(driver.Trace(traceOut));
     // The player's sound and haptics choices, before anything plays.
@@ -290,31 +292,39 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return Fail(err, engine.sceneSwitchError());
     if (shot && !WritePng(o.screenshot, *shot, error))
         failed.messages.push_back(error);
-    if (scope.traceFile) {
-        platform::Trace::SetStream(nullptr);
-        scope.traceFile->close();  // the final flush: a full disk shows here
-        if (scope.traceFile->fail())
-            failed.Add("the trace", o.trace);
-        scope.traceFile.reset();
-    }
+    // What the summary and the driver read of the scene, before it goes.
+    std::ostringstream summary, finished;
+    if (window)
+        summary << "nutrun: played " << ran << " frames in " << window->seconds << " s";
+    else
+        summary << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
+                << " s virtual)";
+    summary << " in scene " << engine.activeScene().name << "; " << engine.AllObjects().size()
+            << " objects, ";
+    int code = driver.Finish(engine, ran, finished, err);
+    // The run's outputs end here; the scene then goes while the streams still stand, and
+    // what its hooks do is not part of the run.
+    platform::Trace::SetStream(nullptr);
+    if (analytics && !platform::ServiceRecorder::CloseLogFile(error))
+        failed.messages.push_back(error);
     if (scope.audioFile) {
         platform::audio::AudioSystem::Get().RemoveOutput(scope.audioFile.get());
         if (!scope.audioFile->Close())
             failed.Add("the audio", o.audioOut);
         scope.audioFile.reset();
     }
-    if (analytics && !platform::ServiceRecorder::CloseLogFile())
-        failed.Add("the analytics log", o.analyticsLog);
-    if (window)
-        out << "nutrun: played " << ran << " frames in " << window->seconds << " s";
-    else
-        out << "nutrun: ran " << ran << " frames (" << platform::Time::unscaledTime()
-            << " s virtual)";
-    out << " in scene " << engine.activeScene().name << "; " << engine.AllObjects().size()
-        << " objects, " << platform::Log::Count(platform::LogLevel::Error) << " errors logged\n";
-    int code = driver.Finish(engine, ran, out, err);
+    engine.Shutdown();
+    if (scope.traceFile && !scope.traceFile->Close(error))
+        failed.messages.push_back(error);
+    scope.traceFile.reset();
+    const int errors = platform::Log::Count(platform::LogLevel::Error);
+    out << summary.str() << errors << " errors logged\n" << finished.str();
     for (const std::string& message : failed.messages)
         err << "nutrun: " << message << "\n";
+    // Bad content met while playing unattended (the log printed each error as it came) fails
+    // the run, as it would have at load.
+    if (!window && errors > 0)
+        return Fail(err, platform::Log::FirstError());
     return failed.messages.empty() ? code : 1;
 }
 

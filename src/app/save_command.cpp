@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/data_lock.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/printable.h"
@@ -70,6 +71,14 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (development)
         platform::App::SetDevelopmentBuild(true);
     GameSaver::ResetStaticState();
+    std::unique_ptr<DataFolderLock> lock;
+    if (action != "path") {
+        // A running game holds the save in memory and would write over what this changes.
+        std::string error;
+        lock = DataFolderLock::Take(platform::App::PersistentDataPath().string(), error);
+        if (!lock)
+            return Fail(err, error);
+    }
     try {
         if (action == "path") {
             out << GameSaver::Settings()->SavePath() << "\n";

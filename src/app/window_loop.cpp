@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <ostream>
 #include <thread>
 
@@ -14,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/graphics/graphics.h"
 #include "platform/image/png_codec.h"
+#include "platform/serialization/output_file.h"
 #include "platform/ui/screen.h"
 
 namespace app {
@@ -42,14 +42,9 @@ bool WritePng(const std::string& path, const platform::Texture2D& image, std::st
     std::vector<uint8_t> png;
     if (!platform::EncodePng(image, png, error))
         return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    file.close();  // the final flush: a full disk shows here
-    if (file.fail()) {
-        error = "cannot write the screenshot " + platform::Printable(path, 200);
-        return false;
-    }
-    return true;
+    return platform::WriteOutputFile(
+        path, "the screenshot",
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options& o,

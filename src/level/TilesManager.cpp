@@ -1,11 +1,25 @@
 #include "level/TilesManager.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 
 using namespace platform;
+
+bool TilesManager::CheckFields(std::string& why) const {
+    // A count below zero lays none.
+    const long long total = static_cast<long long>(startTiles.size()) + std::max(startCount, 0);
+    if (total > kMaxStartTiles) {
+        why = "startCount " + std::to_string(startCount) + " with " +
+              std::to_string(startTiles.size()) + " start tiles: a track lays at most " +
+              std::to_string(kMaxStartTiles) + " tiles at its start";
+        return false;
+    }
+    return true;
+}
 
 void TilesManager::OnCreate() {
     if (spawnOnStart) {

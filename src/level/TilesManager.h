@@ -23,6 +23,12 @@ class TilesManager : public platform::Component {
     void OnCreate() override;
     bool ReceivesFrameHooks() const override { return false; }
 
+    /// The most tiles a track lays at its start: far more than any level, far fewer than
+    /// would exhaust memory.
+    static constexpr int kMaxStartTiles = 1000;
+    /// The start tiles and startCount lay at most kMaxStartTiles together.
+    bool CheckFields(std::string& why) const;
+
     template <class V>
     void Reflect(V& v) {
         v("spawnOnStart", spawnOnStart);

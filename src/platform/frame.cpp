@@ -36,6 +36,8 @@ void Engine::InstallSystems() {
 }
 
 void Engine::Frame(float unscaledDelta) {
+    if (shutDown_)
+        return;
     auto& clock = state_.clock;
     if (unscaledDelta < 0)
         unscaledDelta = 0;

@@ -51,9 +51,10 @@ std::shared_ptr<SaveGame> GameSaver::Save() {
                                  ") and could not be kept aside (" + moveError.what() + ")");
             std::rethrow_exception(unreadable);
         }
-        platform::Log::Error("GameSaver: the save file '" + error.path() + "' could not be read (" +
-                             error.reason() + "); it was kept as '" + kept +
-                             "' and the game starts from a new save");
+        // Recovered: the old file is kept and the game plays on, so a warning, not an error.
+        platform::Log::Warning("GameSaver: the save file '" + error.path() +
+                               "' could not be read (" + error.reason() + "); it was kept as '" +
+                               kept + "' and the game starts from a new save");
         return Base::Save();
     }
 }

@@ -112,7 +112,8 @@ TEST_F(Autoplay, ReplayReachesTheRecordedTraceAndHash) {
     // A record whose outcome the replay does not reach is a failed check.
     std::string text;
     ASSERT_TRUE(platform::ReadTextFile(record, text));
-    size_t at = text.find("\"hash\":\"") + 8;
+    // The last digit, so the hash stays a number in range.
+    size_t at = text.find('"', text.find("\"hash\":\"") + 8) - 1;
     text[at] = text[at] == '1' ? '2' : '1';
     Outcome differs = Nutrun({"--headless", "--replay", dir.Write("tampered.rec", text).string()});
     EXPECT_EQ(differs.code, 1);

@@ -194,4 +194,25 @@ TEST_F(TilesTest, ATemplateWithoutAMarkerIsNamedAndLayingStopsThere) {
     }
 }
 
+// A count past the bound is refused when the scene loads, naming the field, instead of laying
+// tiles until memory runs out.
+TEST_F(TilesTest, AStartCountPastTheBoundFailsTheSceneAtLoad) {
+    auto r = Template("R", {0, 0, 0}, {0, 0, 0}, Vec3{0, 0, 10});
+    for (long long count : {1001LL, 2147483647LL}) {
+        SCOPED_TRACE(count);
+        nlohmann::json scene = {
+            {"objects",
+             {{{"name", "Tiles Manager"},
+               {"components",
+                {{{"type", "TilesManager"},
+                  {"fields", {{"startCount", count}, {"mainTiles", {r}}}}}}}}}}};
+        std::string error;
+        EXPECT_FALSE(LoadScene(scene.dump(), error));
+        EXPECT_NE(error.find("TilesManager"), std::string::npos) << error;
+        EXPECT_NE(error.find("at most 1000 tiles"), std::string::npos) << error;
+        EXPECT_EQ(engine().FindObjectOfType<TilesManager>(), nullptr);
+    }
+    EXPECT_NE(Lay({{"startCount", 1000}, {"mainTiles", {r}}}), nullptr);
+}
+
 }  // namespace

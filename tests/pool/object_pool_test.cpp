@@ -191,7 +191,7 @@ TEST_F(ObjectPoolTest, BadEntriesAreLoggedNamingTheFieldAndTheRestFills) {
     EXPECT_TRUE(pool->IsInited());
     EXPECT_EQ(InitListener::raised, 1);
     EXPECT_EQ(pool->IdleCount(Data("Coin")), 2u);
-    const char* expected[] = {"поле 'dataList[1]'", "поле 'dataList[2]'",
+    const char* expected[] = {"field 'dataList[1]'", "field 'dataList[2]'",
                               "data/pool/Negative.asset.json: field 'initCount'",
                               "data/pool/NoPrefab.asset.json: field 'prefab'"};
     auto errors = Errors();

@@ -93,8 +93,8 @@ TEST_F(GameRecordTest, ADamagedSaveAtStartUpIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_EQ(kept[0].filename(), "SData.damaged-1.json");
     EXPECT_EQ(ReadBytes(kept[0]), damaged[0]);
     EXPECT_EQ(ReadBytes(kept[1]), damaged[1]);
-    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error, SaveFile().string()));
-    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error, kept[1].string()));
+    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Warning, SaveFile().string()));
+    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Warning, kept[1].string()));
     // The package itself still raises its error.
     WriteBytes(SaveFile(), "{");
     GameSaver::ResetStaticState();

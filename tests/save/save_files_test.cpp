@@ -59,7 +59,7 @@ TEST_F(SaveFilesTest, ATooLargeSaveOrAFifoAtStartUpIsKeptAsideUnread) {
     EXPECT_EQ(ReadBytes(SaveFile()), save_test::kFirstRun);
     EXPECT_EQ(std::filesystem::file_size(Dir() / "SData.damaged-1.json"),
               files::kSaveFileLimit + 1);
-    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Error, "larger than the limit"));
+    EXPECT_TRUE(platform::Log::Contains(platform::LogLevel::Warning, "larger than the limit"));
 
     std::filesystem::remove(SaveFile());
     ASSERT_EQ(::mkfifo(SaveFile().c_str(), 0600), 0);
@@ -89,6 +89,9 @@ TEST_F(SaveFilesTest, TheSweepRemovesOnlyTheWritersTemporaryFilesOfGoneProcesses
         {".SData.json." + dead + "-0.tmp~", false},
         {"SData.json", false},
         {"notes.tmp", false},
+        // Only the names the save package writes: records and textures.
+        {".notes.txt." + dead + "-0.tmp", false},
+        {".prefs." + dead + "-2.tmp", false},
     };
     for (const Case& c : cases)
         WriteBytes(Dir() / c.name, "x");

@@ -119,13 +119,14 @@ def tile_rope(name="Rope Tile", landing=8):
 def tile_tutorial_rope(name, steps):
     """A rope tile with the tutorial's two markers, met by the hamster's pelvis at 16 units a
     second. Hold: 11.5 units before the tile, so the hint shows about 1.1 s before the last
-    moment a press still takes the rope. Release: a thin wall above the run-up's end, from 1.0
-    up; a running pelvis passes under it (at 0.5 to 0.6), a pelvis swinging on the rope meets it
-    about 0.45 s after the grab, so letting go 0.2 to 0.5 s after the hint throws the hamster
-    onto the landing (any time from 0.4 s to 1.1 s after the grab does)."""
+    moment a press still takes the rope. Release: a thin wall over the run-up's end, from 0.93
+    up. A running pelvis passes under it (its top at 0.82 at most); one hanging on the rope rises
+    into it about 0.3 s after the grab. Letting go from 0.4 s to 1.1 s after the grab throws the
+    hamster onto the landing, so a release 0.2 to 0.5 s after the hint lands, and no release
+    that lands comes before the hint."""
     t = tile_rope(name)
     t.tutorial_marker(-11.5, steps[0])
-    t.tutorial_marker(7.15, steps[1], y=(1.0, 8.0), depth=0.3)
+    t.tutorial_marker(6.3, steps[1], y=(0.93, 8.0), depth=0.3)
     return t
 
 

@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -23,9 +24,11 @@
 #include "app/autoplay/level_runs.h"
 #include "app/autoplay/soak.h"
 #include "app/autoplay/window_sweep.h"
+#include "app/run_folders.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/printable.h"
+#include "platform/serialization/output_file.h"
 
 namespace app {
 
@@ -54,10 +57,12 @@ struct CheckOptions {
     bool windows = false;  // sweep the press and release windows of every hookable
 };
 
+/// The whole of `text` as a number from `lo` to `hi`: digits only, no sign or space.
 bool Number(const std::string& text, long lo, long hi, long& out) {
-    char* end = nullptr;
-    long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || n < lo || n > hi)
+    long n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || text[0] == '-' || ec != std::errc() || end != text.data() + text.size() ||
+        n < lo || n > hi)
         return false;
     out = n;
     return true;
@@ -268,8 +273,9 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     CheckOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // Values are never empty: `--levels ''` is a slip, not every level.
         auto value = [&](std::string& v) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty())
                 return false;
             v = args[++i];
             return true;
@@ -294,10 +300,16 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
             else
                 o.soak = n;
         } else if (a == "--seconds") {
-            char* end = nullptr;
-            if (!value(v) || (o.seconds = std::strtod(v.c_str(), &end), *end) || o.seconds <= 0 ||
-                o.seconds > 1e5)
-                return Fail(err, "--seconds needs a number of virtual seconds per run");
+            double seconds = 0;
+            bool ok = value(v);
+            if (ok) {
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+                ok = ec == std::errc() && end == v.data() + v.size();
+            }
+            if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e5)
+                return Fail(err,
+                            "--seconds needs a number of virtual seconds per run, up to 100000");
+            o.seconds = seconds;
         } else if (a == "--levels" || a == "--json" || a == "--records" || a == "--assets") {
             if (!value(a == "--levels"    ? o.levels
                        : a == "--json"    ? o.json
@@ -305,7 +317,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
                                           : o.assets))
                 return Fail(err, a + " needs a value");
         } else {
-            return Fail(err, "unknown argument '" + a + "'\n" + kUsage);
+            return Fail(err, "unknown argument " + platform::Quoted(a) + " (see --help)");
         }
     }
 
@@ -343,11 +355,9 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     std::error_code ec;
     if (!o.records.empty())
         std::filesystem::create_directories(o.records, ec);
-    std::string workDir =
-        (std::filesystem::temp_directory_path() / ("nutrun-check-" + std::to_string(::getpid())))
-            .string();
-    std::filesystem::remove_all(workDir, ec);
-    std::filesystem::create_directories(workDir, ec);
+    // The runs' folders, gone on every way out of here.
+    RunFolder work("check", false);
+    const std::string& workDir = work.path();
     std::vector<Job> all;
     for (size_t l = 0; l < levels.size(); ++l)
         for (int s = 1; s <= o.seeds; ++s)
@@ -365,7 +375,6 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
         run.sweepWallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - sweepStart).count();
     }
-    std::filesystem::remove_all(workDir, ec);
 
     nlohmann::json report;
     std::vector<std::string> wonByNone = WriteCheckTable(levels, results, run, out, err, report);
@@ -373,13 +382,11 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
     bool failed = !wonByNone.empty() ||
                   !report["summary"].value("belowBand", nlohmann::json::array()).empty() ||
                   !report["summary"].value("deadEnds", nlohmann::json::array()).empty();
-    if (!o.json.empty()) {
-        std::ofstream file(o.json, std::ios::trunc);
-        file << report.dump(1) << "\n";
-        if (!file) {
-            err << "nutrun check-levels: cannot write " << o.json << "\n";
-            return 1;
-        }
+    std::string error;
+    if (!o.json.empty() &&
+        !platform::WriteOutputFile(o.json, "the report", report.dump(1) + "\n", error)) {
+        err << "nutrun check-levels: " << error << "\n";
+        return 1;
     }
     return failed ? 1 : 0;
 }

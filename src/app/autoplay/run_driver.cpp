@@ -94,10 +94,6 @@ RunDriver::RunDriver(RunHooks hooks) : hooks_(hooks) {}
 
 RunDriver::~RunDriver() {
     SetPointerObserver({});
-    if (!tempDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
-    }
 }
 
 bool RunDriver::Prepare(Options& o, std::string& error) {
@@ -112,23 +108,16 @@ bool RunDriver::Prepare(Options& o, std::string& error) {
             return false;
         // The recorded save is played in a folder of its own, so no save of the player's is
         // touched.
-        static std::atomic<int> counter{0};
-        tempDir_ =
-            (std::filesystem::temp_directory_path() /
-             ("nutrun-replay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                .string();
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir_, ec);
-        std::filesystem::create_directories(tempDir_, ec);
-        if (!WriteFolder(tempDir_, replay_->saveFiles, error))
+        tempDir_.emplace("replay", true);
+        if (!WriteFolder(tempDir_->path(), replay_->saveFiles, error))
             return false;
-        o.dataDir = tempDir_;
+        o.dataDir = tempDir_->path();
         o.seed = replay_->seed;
         o.scene = replay_->scene;
         o.device = replay_->device;
         o.editor = replay_->editor;
         o.development = replay_->development;
-        o.frames = static_cast<int>(replay_->frames);
+        o.frames = static_cast<int>(replay_->frames);  // bounded by the reader
         o.seconds.reset();
         o.headless = true;
     }
@@ -217,6 +206,7 @@ int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostre
             code = 1;
         }
     }
+    const bool recorded = record_ && code == 0;
     if (replay_) {
         if (hash == replay_->hash && tee_->hash() == replay_->traceHash) {
             out << "nutrun: replay of " << options_.replay << " reached the recorded trace and "
@@ -227,7 +217,7 @@ int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostre
                 << "transform hash " << hash << " instead of " << replay_->hash << "\n";
             code = 1;
         }
-    } else if (record_) {
+    } else if (recorded) {
         out << "nutrun: recorded " << record_->presses.size() << " presses to " << options_.record
             << "; transform hash " << hash << "\n";
     }

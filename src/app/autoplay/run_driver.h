@@ -13,6 +13,7 @@
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/run_record.h"
 #include "app/options.h"
+#include "app/run_folders.h"
 
 namespace app {
 
@@ -73,7 +74,7 @@ class RunDriver {
     std::optional<RunRecord> replay_;
     size_t nextReplay_ = 0;
     std::optional<RunRecord> record_;
-    std::string tempDir_;
+    std::optional<RunFolder> tempDir_;  // a replay's data folder
     std::unique_ptr<TraceTee> tee_;
     int64_t frame_ = 0;
     RunOutcome outcome_;

@@ -1,5 +1,8 @@
 #include "app/autoplay/run_record.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,7 @@
 #include "platform/core/printable.h"
 #include "platform/core/scene_object.h"
 #include "platform/serialization/bounded_read.h"
+#include "platform/serialization/output_file.h"
 
 namespace app {
 
@@ -18,6 +22,12 @@ constexpr const char* kFormat = "nutrun-run";
 constexpr int kVersion = 1;
 /// A record holds the start save and one short line per press; far below this.
 constexpr size_t kRecordLimit = 64 * platform::kMegabyte;
+/// The largest file of the data folder a record keeps, as large as a save may be.
+constexpr size_t kSaveFileLimit = 16 * platform::kMegabyte;
+/// The longest run a record holds, as the longest --frames.
+constexpr int64_t kMaxFrames = 100000000;
+/// Press positions are screen points; anything past this is no screen.
+constexpr double kMaxPoint = 1e7;
 
 constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -100,10 +110,10 @@ std::map<std::string, std::string> ReadFolder(const std::string& dir) {
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec))
             continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        files[std::filesystem::relative(it->path(), dir, ec).generic_string()] = bytes.str();
+        // As bounded as the game's own reads: a save is at most 16 MB.
+        std::string bytes;
+        if (platform::ReadBoundedFile(it->path(), kSaveFileLimit, bytes))
+            files[std::filesystem::relative(it->path(), dir, ec).generic_string()] = bytes;
     }
     return files;
 }
@@ -137,7 +147,10 @@ bool WriteRunRecord(const std::string& path, const RunRecord& r, std::string& er
                            {"development", r.development},
                            {"buildList", r.buildList},
                            {"save", save}};
-    std::ofstream out(path, std::ios::trunc);
+    auto file = platform::OutputFile::Open(path, "the run record", error);
+    if (!file)
+        return false;
+    std::ostream& out = file->stream();
     out << head.dump() << "\n";
     for (const RecordedPress& p : r.presses)
         out << (p.click.empty() ? nlohmann::json{{"frame", p.frame},
@@ -153,12 +166,7 @@ bool WriteRunRecord(const std::string& path, const RunRecord& r, std::string& er
                           {"traceHash", std::to_string(r.traceHash)}}
                .dump()
         << "\n";
-    out.flush();
-    if (!out) {
-        error = "cannot write the run record " + path;
-        return false;
-    }
-    return true;
+    return file->Close(error);
 }
 
 std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::string& name,
@@ -172,13 +180,28 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
         error = name + ":" + std::to_string(number) + ": " + why;
         return std::nullopt;
     };
+    // Numbers are read whole and in range, as the options are: no sign, fraction or space.
     auto hashOf = [](const nlohmann::json& j, const char* key, uint64_t& out) {
         if (!j.contains(key) || !j[key].is_string())
             return false;
         const std::string& s = j[key].get_ref<const std::string&>();
-        char* end = nullptr;
-        out = std::strtoull(s.c_str(), &end, 10);
-        return !s.empty() && *end == '\0';
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+    };
+    auto count = [&](const nlohmann::json& j, const char* key, int64_t& out) -> bool {
+        if (j.contains(key) && j[key].is_number_integer() && j[key].get<int64_t>() < 0) {
+            fail(std::string(key) + " " + std::to_string(j[key].get<int64_t>()) +
+                 " is before the start");
+            return false;
+        }
+        if (!j.contains(key) || !j[key].is_number_unsigned() ||
+            j[key].get<uint64_t>() > static_cast<uint64_t>(kMaxFrames)) {
+            fail(std::string("\"") + key + "\" must be a whole number from 0 to " +
+                 std::to_string(kMaxFrames));
+            return false;
+        }
+        out = j[key].get<int64_t>();
+        return true;
     };
     while (std::getline(in, line)) {
         ++number;
@@ -193,7 +216,10 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
                     return fail("not a recorded nutrun run");
                 if (j.value("version", 0) != kVersion)
                     return fail("recorded by another version of the format");
-                r.seed = j.at("seed").get<uint64_t>();
+                if (!j.contains("seed") || !j["seed"].is_number_unsigned())
+                    return fail("\"seed\" must be a whole number from 0 to " +
+                                std::to_string(UINT64_MAX));
+                r.seed = j["seed"].get<uint64_t>();
                 r.scene = j.at("scene").get<std::string>();
                 r.device = j.at("device").get<std::string>();
                 r.editor = j.at("editor").get<bool>();
@@ -207,7 +233,8 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
                     r.saveFiles[file] = *decoded;
                 }
             } else if (j.contains("end")) {
-                r.frames = j.at("frames").get<int64_t>();
+                if (!count(j, "frames", r.frames))
+                    return std::nullopt;
                 if (!hashOf(j, "hash", r.hash) || !hashOf(j, "traceHash", r.traceHash))
                     return fail("the end line needs \"hash\" and \"traceHash\"");
                 if (!r.presses.empty() && r.presses.back().frame >= r.frames)
@@ -216,15 +243,21 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
                 ended = true;
             } else {
                 RecordedPress p;
-                p.frame = j.at("frame").get<int64_t>();
+                if (!count(j, "frame", p.frame))
+                    return std::nullopt;
                 if (j.contains("click")) {
                     p.click = j.at("click").get<std::string>();
                 } else {
                     p.down = j.at("down").get<bool>();
-                    p.position = {j.at("x").get<float>(), j.at("y").get<float>()};
+                    const nlohmann::json &x = j.at("x"), &y = j.at("y");
+                    auto onScreen = [](const nlohmann::json& v) {
+                        return v.is_number() && std::isfinite(v.get<double>()) &&
+                               std::fabs(v.get<double>()) <= kMaxPoint;
+                    };
+                    if (!onScreen(x) || !onScreen(y))
+                        return fail("\"x\" and \"y\" must be numbers from -1e7 to 1e7");
+                    p.position = {x.get<float>(), y.get<float>()};
                 }
-                if (p.frame < 0)
-                    return fail("frame " + std::to_string(p.frame) + " is before the start");
                 if (!r.presses.empty() && p.frame < r.presses.back().frame)
                     return fail("press at frame " + std::to_string(p.frame) +
                                 " comes after one at frame " +

@@ -1,5 +1,7 @@
 #include "app/autoplay/soak.h"
 
+#include "app/run_folders.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -119,11 +121,9 @@ double PeakResidentMegabytes() {
 }
 
 int RunSoak(long levels, unsigned long long seed, std::ostream& out, std::ostream& err) {
-    std::string dir =
-        (std::filesystem::temp_directory_path() / ("nutrun-soak-" + std::to_string(::getpid())))
-            .string();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    // The soak's own save folder, gone on every way out of here.
+    RunFolder folder("soak", false);
+    const std::string& dir = folder.path();
     SoakWatcher watcher(levels);
     long frames = static_cast<long>(std::min(2.0e9, (levels + 1) * kLongestLevel * 60));
     std::vector<std::string> args = {
@@ -133,7 +133,6 @@ int RunSoak(long levels, unsigned long long seed, std::ostream& out, std::ostrea
     auto start = std::chrono::steady_clock::now();
     int code = RunProgram(args, runOut, runErr, RunHooks{.watcher = &watcher});
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::filesystem::remove_all(dir, ec);
 
     double peak = PeakResidentMegabytes();
     char line[256];

@@ -5,7 +5,9 @@
 //       .Method("Restart", &RestartLevelButton::Restart);
 //
 // Each folder lists its types in one function (RegisterPlayerTypes(), ...), called from
-// RegisterPlatformTypes() or RegisterGameTypes().
+// RegisterPlatformTypes() or RegisterGameTypes(). A type with
+// `bool CheckFields(std::string& why) const` has its fields checked as a whole once read (a
+// count past its bound, say): false fails the file with `why`.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -32,6 +34,11 @@ class ComponentRegistration {
         if constexpr (Reflectable<T>) {
             info.read = [](Component& c, JsonReader& r, const nlohmann::json& j) {
                 ReadValue(r, j, static_cast<T&>(c));
+                if constexpr (requires(const T& t, std::string& why) { t.CheckFields(why); }) {
+                    std::string why;
+                    if (r.ok() && !static_cast<const T&>(c).CheckFields(why))
+                        r.Fail(why);
+                }
             };
             info.write = [](const Component& c, FieldWriter& w, nlohmann::json& out) {
                 out = WriteValue(w, static_cast<const T&>(c));

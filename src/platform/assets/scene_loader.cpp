@@ -8,6 +8,7 @@
 #include "platform/assets/asset_json.h"
 #include "platform/assets/authored_event.h"
 #include "platform/assets/ref_fields.h"
+#include "platform/assets/sprites.h"
 #include "platform/core/app.h"
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
@@ -297,6 +298,12 @@ bool LoadObjectsIn(Engine& engine, const nlohmann::json& file, const std::string
         error = reader.error();
         return false;
     }
+    // A sprite that cannot be drawn is bad content at load, not a blank later in a window.
+    for (SceneObject* r : roots)
+        if (!CheckSpritesOf(*r, error)) {
+            error = Printable(name, 200) + ": " + error;
+            return false;
+        }
     return true;
 }
 

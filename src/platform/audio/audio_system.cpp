@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/assets/asset_json.h"
 #include "platform/core/app.h"
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
@@ -25,24 +26,14 @@ std::shared_ptr<const SoundClip> AudioSystem::Load(const std::string& relativePa
                                                    std::string& error) {
     if (auto it = clips_.find(relativePath); it != clips_.end())
         return it->second;
-    const std::filesystem::path relative(relativePath);
-    bool outside = relativePath.empty() || relative.is_absolute();
-    for (const auto& part : relative)
-        outside = outside || part == "..";
+    // Read as every asset file is: inside the assets folder, regular, bounded.
+    auto bytes = ReadAssetFile(relativePath, kSoundFileLimit, error);
+    if (!bytes)
+        return nullptr;
     const std::string name = Printable(relativePath, 200);
-    if (outside) {
-        error = Quoted(relativePath) + ": not a path inside the assets folder";
-        return nullptr;
-    }
-    std::string bytes;
-    FileReadResult read = ReadBoundedFile(App::AssetsPath() / relative, kSoundFileLimit, bytes);
-    if (!read) {
-        error = name + ": " + read.message;
-        return nullptr;
-    }
     auto clip = std::make_shared<SoundClip>();
     std::string why;
-    if (!DecodeSound(bytes, *clip, why)) {
+    if (!DecodeSound(*bytes, *clip, why)) {
         error = name + ": " + why;
         return nullptr;
     }

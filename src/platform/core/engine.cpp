@@ -42,19 +42,7 @@ Engine::Engine(Standalone) : standalone_(true) {
 }
 
 Engine::~Engine() {
-    std::vector<SceneObject*> roots;
-    for (auto& o : objects_)
-        if (o->IsAlive() && !o->transform().parent())
-            roots.push_back(o.get());
-    for (SceneObject* r : roots)
-        DestroyObjectNow(*r);
-    for (auto& r : routines_)
-        if (r.handle)
-            r.handle.destroy();
-    routines_.clear();
-    objects_.clear();
-    owned_.clear();
-    events_.DropAll(*this);
+    Shutdown();
     if (standalone_)
         return;
     // Engines stack: the one made before this is current again. One made later and still
@@ -68,6 +56,51 @@ Engine::~Engine() {
             e->previous_ = previous_;
             break;
         }
+}
+
+void Engine::Shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    // The hooks that run below reach this engine through the facades, also when another
+    // engine was made after it.
+    Engine* outer = current;
+    current = this;
+    // Objects first, while the state and every system stand: a disable or destroy hook may
+    // call any facade. Hooks that make objects while the scene goes see those go as well.
+    for (int pass = 0; pass < kTeardownPasses; ++pass) {
+        std::vector<SceneObject*> roots;
+        for (auto& o : objects_)
+            if (o->IsAlive() && !o->destroying_ && !o->transform().parent())
+                roots.push_back(o.get());
+        if (roots.empty())
+            break;
+        for (SceneObject* r : roots)
+            DestroyObjectNow(*r);
+    }
+    for (auto& r : routines_)
+        if (r.handle)
+            r.handle.destroy();
+    routines_.clear();
+    pendingFirstFrame_.clear();
+    destroyQueue_.clear();
+    objects_.clear();
+    running_.clear();
+    // Then the systems and states, the last made first: one may lean on one made before it,
+    // and finds it still there.
+    frame_ = {};
+    while (!owned_.empty()) {
+        std::unique_ptr<detail::EngineOwned> owned = std::move(owned_.back());
+        owned_.pop_back();
+        std::erase_if(systemsByType_, [&](const auto& entry) {
+            return static_cast<detail::EngineOwned*>(entry.second) == owned.get();
+        });
+        std::erase_if(statesByType_,
+                      [&](const auto& entry) { return entry.second == owned->address(); });
+        owned.reset();
+    }
+    events_.DropAll(*this);
+    current = outer;
 }
 
 Engine& Engine::Current() {

@@ -38,10 +38,14 @@ namespace detail {
 /// What an engine owns besides its objects, destroyed with it in the order it was made.
 struct EngineOwned {
     virtual ~EngineOwned() = default;
+    /// What the engine's lookup holds for it (a state's value), so the lookup forgets it first
+    /// when it goes.
+    virtual const void* address() const { return this; }
 };
 template <class T>
 struct EngineStateSlot : EngineOwned {
     T value;
+    const void* address() const override { return &value; }
 };
 }  // namespace detail
 
@@ -82,6 +86,12 @@ class Engine {
   public:
     Engine();
     ~Engine();
+    /// Ends the engine's life in a fixed order: every object is disabled and destroyed while
+    /// the state and every system still stand (so a hook may call any facade), then the
+    /// systems go, the last made first. The destructor does it; a program calls it earlier
+    /// when what hooks write to (a trace stream, say) goes before the engine. Afterwards the
+    /// engine holds nothing and runs no more frames.
+    void Shutdown();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -304,6 +314,9 @@ class Engine {
     int64_t nextObjectId_ = 1;
     std::string sceneSwitchError_;
     bool standalone_ = false;
+    bool shutDown_ = false;
+    /// Rounds of teardown for objects that hooks make while the scene goes.
+    static constexpr int kTeardownPasses = 8;
     Engine* previous_ = nullptr;
 };
 

@@ -39,7 +39,18 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (s.entries.size() >= LogState::kMaxEntries)
         s.entries.erase(s.entries.begin(), s.entries.begin() + LogState::kMaxEntries / 2);
     s.entries.push_back({level, std::string(message)});
-    if (s.echo && level >= s.echoMinimum)
+    s.counts[static_cast<size_t>(level)]++;
+    if (level == LogLevel::Error && s.counts[static_cast<size_t>(level)] == 1)
+        s.firstError = message;
+    if (!s.echo || level < s.echoMinimum || s.echoed.size() > LogState::kMaxEchoed)
+        return;
+    if (s.echoed.size() == LogState::kMaxEchoed) {
+        s.echoed.emplace();
+        std::fprintf(stderr, "[%s] more messages follow; they are kept in the log only\n",
+                     LevelName(level));
+        return;
+    }
+    if (s.echoed.emplace(message).second)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
                      message.data());
 }
@@ -48,7 +59,14 @@ const std::vector<LogEntry>& Log::Entries() {
     return State().entries;
 }
 void Log::Clear() {
-    State().entries.clear();
+    LogState& s = State();
+    s.entries.clear();
+    s.counts = {};
+    s.firstError.clear();
+}
+
+const std::string& Log::FirstError() {
+    return State().firstError;
 }
 
 bool Log::Contains(LogLevel level, std::string_view text) {
@@ -59,10 +77,7 @@ bool Log::Contains(LogLevel level, std::string_view text) {
 }
 
 int Log::Count(LogLevel level) {
-    int n = 0;
-    for (const auto& e : State().entries)
-        n += e.level == level;
-    return n;
+    return State().counts[static_cast<size_t>(level)];
 }
 
 void Log::SetEcho(bool echo, LogLevel minimum) {

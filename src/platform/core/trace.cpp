@@ -57,7 +57,9 @@ void Trace::Emit(const std::string& event, const nlohmann::json& fields) {
     line["event"] = event;
     for (auto& [k, v] : fields.items())
         line[k] = v;
-    *out << line.dump() << '\n';
+    // A field that is not UTF-8 (a name from outside) is written with replacement marks
+    // rather than stopping the run.
+    *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out->flush();
 }
 

@@ -1,9 +1,7 @@
 #include "platform/sdk/service_recorder.h"
 
-#include <fstream>
 #include <memory>
 
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace platform {
@@ -19,8 +17,8 @@ void ServiceRecorder::Record(std::string service, std::string method, nlohmann::
     if (s.log) {
         nlohmann::json line = {
             {"service", service}, {"method", method}, {"args", args}, {"t", Time::unscaledTime()}};
-        *s.log << line.dump() << '\n';
-        s.log->flush();
+        s.log->stream() << line.dump() << '\n';
+        s.log->Flush();
     }
     if (s.keep)
         s.calls.push_back({std::move(service), std::move(method), std::move(args)});
@@ -46,28 +44,32 @@ void ServiceRecorder::Clear() {
     S().calls.clear();
 }
 
-bool ServiceRecorder::SetLogFile(const std::filesystem::path& path) {
+bool ServiceRecorder::SetLogFile(const std::filesystem::path& path, std::string& error) {
     auto& s = S();
     s.log.reset();
     if (path.empty())
         return true;
-    auto f = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*f) {
-        Log::Error("ServiceRecorder: cannot open " + path.string());
-        return false;
-    }
-    s.log = std::move(f);
-    return true;
+    s.log = OutputFile::Open(path, "the analytics log", error, true);
+    return s.log != nullptr;
 }
 
-bool ServiceRecorder::CloseLogFile() {
+bool ServiceRecorder::SetLogFile(const std::filesystem::path& path) {
+    std::string error;
+    return SetLogFile(path, error);
+}
+
+bool ServiceRecorder::CloseLogFile(std::string& error) {
     auto& s = S();
     if (!s.log)
         return true;
-    s.log->close();
-    const bool written = !s.log->fail();
+    const bool written = s.log->Close(error);
     s.log.reset();
     return written;
+}
+
+bool ServiceRecorder::CloseLogFile() {
+    std::string error;
+    return CloseLogFile(error);
 }
 
 }  // namespace platform

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/serialization/output_file.h"
 
 namespace platform {
 
@@ -33,10 +33,13 @@ class ServiceRecorder {
     /// it off: it has the log file, and a long session would otherwise grow without end.
     static void SetKeepInMemory(bool on);
     /// Appends every later call as one JSON line {"service","method","args","t"} to `path`;
-    /// an empty path stops logging. False when the file cannot be opened.
+    /// an empty path stops logging. False with `error` when the file cannot be opened (a FIFO
+    /// with no reader is not waited on); the caller reports it.
+    static bool SetLogFile(const std::filesystem::path& path, std::string& error);
     static bool SetLogFile(const std::filesystem::path& path);
-    /// Stops logging to the file; false when any line since SetLogFile failed to reach it
-    /// (a full disk), so the caller can report the log as incomplete.
+    /// Stops logging to the file; false with `error` when any line since SetLogFile failed to
+    /// reach it (a full disk), so the caller can report the log as incomplete.
+    static bool CloseLogFile(std::string& error);
     static bool CloseLogFile();
 };
 
@@ -44,7 +47,7 @@ class ServiceRecorder {
 class ServiceRecorderState {
   public:
     std::vector<ServiceCall> calls;
-    std::unique_ptr<std::ofstream> log;
+    std::unique_ptr<OutputFile> log;
     bool keep = true;
 };
 

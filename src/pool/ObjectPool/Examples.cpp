@@ -15,13 +15,13 @@ platform::Routine ExampleObjectsSpawner::Spawn() {
     poolController = platform::Engine::Current().FindObjectOfType<ObjectPoolController>();
     if (!poolController) {
         platform::Log::Error("ExampleObjectsSpawner '" + name() +
-                             "': в сцене нет ObjectPoolController");
+                             "': the scene has no ObjectPoolController");
         co_return;
     }
     if (positions.size() < datas.size())
         platform::Log::Error("ExampleObjectsSpawner '" + name() +
-                             "': поле 'positions' короче поля "
-                             "'datas'; записи без позиции пропускаются");
+                             "': field 'positions' is shorter than field "
+                             "'datas'; entries without a position are skipped");
     while (true) {
         for (size_t i = 0; i < datas.size() && poolController; ++i)
             if (i < positions.size() && positions[i])

@@ -8,7 +8,7 @@
 namespace Brimwell::ObjectPool {
 
 std::string ObjectPoolController::EntryName(const PoolableObjectDataRef& data) {
-    return data.path.empty() ? std::string("(без имени)") : data.path;
+    return data.path.empty() ? std::string("(unnamed)") : data.path;
 }
 
 void ObjectPoolController::OnCreate() {
@@ -23,24 +23,25 @@ void ObjectPoolController::InitPool() {
         std::string field = "dataList[" + std::to_string(i) + "]";
         // Bad entries are skipped with a message naming the field; the rest of the pool fills.
         if (!data) {
-            platform::Log::Error("ObjectPoolController '" + name() + "': поле '" + field +
-                                 "': пустая ссылка на PoolableObjectData; запись пропущена");
+            platform::Log::Error("ObjectPoolController '" + name() + "': field '" + field +
+                                 "': an empty PoolableObjectData reference; the entry is skipped");
             continue;
         }
         if (queue.count(data.get())) {
-            platform::Log::Error("ObjectPoolController '" + name() + "': поле '" + field +
-                                 "': данные '" + EntryName(data) +
-                                 "' уже есть в пуле; запись пропущена");
+            platform::Log::Error("ObjectPoolController '" + name() + "': field '" + field +
+                                 "': data '" + EntryName(data) +
+                                 "' is in the pool already; the entry is skipped");
             continue;
         }
         if (!data->Prefab().IsValid()) {
-            platform::Log::Error(data.path + ": field 'prefab': шаблон не задан; запись пропущена");
+            platform::Log::Error(data.path +
+                                 ": field 'prefab': no template is set; the entry is skipped");
             continue;
         }
         int count = data->InitCount();
         if (count < 0) {
             platform::Log::Error(data.path + ": field 'initCount': " + std::to_string(count) +
-                                 " меньше нуля; копии заранее не создаются");
+                                 " is below zero; no copies are made ahead");
             count = 0;
         }
         auto& q = queue[data.get()];
@@ -62,8 +63,9 @@ platform::SceneObject* ObjectPoolController::MakeCopy(const PoolableObjectDataRe
     platform::DiContainer* di = container;
     if (!di) {
         if (!warnedNoContainer)
-            platform::Log::Warning("ObjectPoolController '" + name() +
-                                   "': контейнер не внедрён; копии создаются контейнером сцены");
+            platform::Log::Warning(
+                "ObjectPoolController '" + name() +
+                "': no container was injected; the scene's container makes the copies");
         warnedNoContainer = true;
         di = &platform::DiSystem::SceneContainer();
     }
@@ -84,8 +86,8 @@ platform::SceneObject* ObjectPoolController::GetObject(const PoolableObjectDataR
                                                        platform::Vec3 position) {
     auto it = data ? queue.find(data.get()) : queue.end();
     if (it == queue.end()) {
-        platform::Log::Error("ObjectPoolController '" + name() + "': данные '" + EntryName(data) +
-                             "' не входят в 'dataList'");
+        platform::Log::Error("ObjectPoolController '" + name() + "': data '" + EntryName(data) +
+                             "' is not in 'dataList'");
         return nullptr;
     }
     auto& q = it->second;
@@ -116,12 +118,12 @@ bool ObjectPoolController::ReturnObject(platform::SceneObject* go) {
     }
     auto it = info->Data ? queue.find(info->Data.get()) : queue.end();
     if (it == queue.end()) {
-        platform::Log::Error("Для объекта " + go->name() + " не найден пул '" + name() + "'");
+        platform::Log::Error("Object " + go->name() + " is not of pool '" + name() + "'");
         return false;
     }
     // Queued twice, one copy would later be handed to two callers at once.
     if (info->idle) {
-        platform::Log::Error("Объект " + go->name() + " уже возвращён в пул");
+        platform::Log::Error("Object " + go->name() + " is back in the pool already");
         return false;
     }
     go->SetActive(false);

@@ -1,5 +1,6 @@
 #include "save/GameSaver/GameSaverBase.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/image/png_codec.h"
+#include "platform/serialization/durable_write.h"
 #include "save/GameSaver/JsonSaver.h"
 #include "save/GameSaver/SaveErrors.h"
 #include "save/GameSaver/SaveFiles.h"
@@ -66,8 +68,14 @@ void GameSaverBase::DeleteSaves() {
     for (const fs::directory_entry& entry : fs::directory_iterator(directory))
         if (!entry.is_directory() || entry.is_symlink())
             doomed.push_back(entry.path());
+    platform::FileSystemCalls& calls = platform::FileSystem();
     for (const fs::path& path : doomed)
-        fs::remove(path);
+        if (int error = calls.Unlink(path.string()); error != 0 && error != ENOENT)
+            throw fs::filesystem_error("cannot delete save file", path,
+                                       std::error_code(error, std::generic_category()));
+    // The removals outlive a power cut once the folder is on disk.
+    if (!doomed.empty())
+        calls.SyncDirectory(directory.string());
 }
 
 void GameSaverBase::ResetStaticState() {

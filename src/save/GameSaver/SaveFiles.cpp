@@ -1,17 +1,16 @@
 #include "save/GameSaver/SaveFiles.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/engine.h"
 #include "platform/serialization/bounded_read.h"
+#include "platform/serialization/durable_write.h"
 #include "save/GameSaver/SaveErrors.h"
 
 namespace Orvane::GameSaver::files {
@@ -30,36 +29,37 @@ std::function<int(const std::string&)>& BeforeReplaceHook() {
                                             std::error_code(error, std::generic_category()));
 }
 
-std::string DirectoryOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Temporary files are ".<name>.<pid>-<n>.tmp" beside their file; SweepTemporaryFiles
-// recognises exactly this pattern.
-std::string TemporaryPathFor(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    auto slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-           ".tmp";
-}
-
-/// Writes everything, retrying short writes and interrupts; 0 or the errno.
-int WriteFully(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
+/// The engine's calls with the test hook before the rename.
+class HookedCalls : public platform::FileSystemCalls {
+  public:
+    explicit HookedCalls(platform::FileSystemCalls& inner) : inner_(inner) {}
+    int Create(const std::string& path) override { return inner_.Create(path); }
+    long Write(int fd, const char* bytes, size_t size) override {
+        return inner_.Write(fd, bytes, size);
     }
-    return 0;
+    int Sync(int fd) override { return inner_.Sync(fd); }
+    int Close(int fd) override { return inner_.Close(fd); }
+    int Rename(const std::string& from, const std::string& to) override {
+        if (int error = BeforeReplaceHook()(from))
+            return error;
+        return inner_.Rename(from, to);
+    }
+    int Unlink(const std::string& path) override { return inner_.Unlink(path); }
+    int SyncDirectory(const std::string& directory) override {
+        return inner_.SyncDirectory(directory);
+    }
+
+  private:
+    platform::FileSystemCalls& inner_;
+};
+
+/// The names the save package writes: records (".json") and textures (".png").
+bool IsSaveFileName(const std::string& name) {
+    auto endsWith = [&](std::string_view suffix) {
+        return name.size() > suffix.size() &&
+               name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    return endsWith(".json") || endsWith(".png");
 }
 }  // namespace
 
@@ -84,53 +84,24 @@ std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes) {
 }
 
 void WriteAllDurably(const std::string& path, std::string_view bytes) {
-    const std::string temp = TemporaryPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        Throw("cannot create save file", temp, errno);
-    int error = WriteFully(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && BeforeReplaceHook())
-        error = BeforeReplaceHook()(temp);
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        Throw("cannot write save file", path, error);
+    std::string failedPath;
+    int error = 0;
+    if (BeforeReplaceHook()) {
+        HookedCalls hooked(platform::FileSystem());
+        platform::FileSystemCalls* outer = platform::SetFileSystem(&hooked);
+        error = platform::WriteDurably(path, bytes, failedPath);
+        platform::SetFileSystem(outer);
+    } else {
+        error = platform::WriteDurably(path, bytes, failedPath);
     }
-    // The rename itself is made durable by flushing the directory; a file system that cannot
-    // do that has still replaced the file, so a failure here is not an error of the save.
-    int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (error != 0)
+        Throw(failedPath == path ? "cannot write save file" : "cannot create save file", failedPath,
+              error);
 }
 
 bool IsTemporaryFileName(const std::string& fileName, long long& writer) {
-    constexpr std::string_view kSuffix = ".tmp";
-    if (fileName.size() < 1 + 1 + 1 + 1 + 1 + 1 + kSuffix.size() || fileName[0] != '.' ||
-        fileName.compare(fileName.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
-        return false;
-    const std::string_view middle =
-        std::string_view(fileName).substr(1, fileName.size() - 1 - kSuffix.size());
-    // "<name>.<pid>-<n>": digits on both sides of the last '-', a '.' before the pid.
-    const size_t dash = middle.rfind('-');
-    const size_t dot = middle.rfind('.', dash);
-    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0)
-        return false;
-    auto digits = [](std::string_view d) {
-        return !d.empty() && d.size() <= 18 &&
-               d.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    const std::string_view pid = middle.substr(dot + 1, dash - dot - 1);
-    if (!digits(pid) || !digits(middle.substr(dash + 1)))
-        return false;
-    writer = std::stoll(std::string(pid));
-    return true;
+    std::string target;
+    return platform::IsTemporaryFileName(fileName, writer, target) && IsSaveFileName(target);
 }
 
 std::vector<std::string> SweepTemporaryFiles(const std::string& directory) {

@@ -24,7 +24,7 @@ void OpenWindowButton::OnButtonClick() {
     if (!c) {
         // Placed outside the windows a controller made, and never given one.
         platform::Log::Error("OpenWindowButton '" + name() +
-                             "': не задан WindowsController; окно не открыто");
+                             "': no WindowsController is set; no window is opened");
         return;
     }
     // A button outside any window (given its controller by hand) opens at any time.

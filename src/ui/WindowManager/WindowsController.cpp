@@ -55,7 +55,7 @@ bool WindowsController::AcceptsRequestsFrom(const Window* window) const {
 void WindowsController::OnCreate() {
     if (!canvas.IsValid()) {
         platform::Log::Error("WindowsController '" + name() +
-                             "': поле 'canvas' не задано; окна не созданы");
+                             "': field 'canvas' is not set; no windows are made");
         return;
     }
     std::string canvasName = TemplateName(sceneObject().engine(), canvas);
@@ -70,7 +70,7 @@ void WindowsController::OnCreate() {
         SetWindow(firstWindowData, false);
     } else {
         platform::Log::Error("WindowsController '" + name() +
-                             "': поле 'firstWindowData' не задано; первое окно не показано");
+                             "': field 'firstWindowData' is not set; no first window is shown");
     }
     if (createAllWindows)
         for (const auto& data : windowsData)
@@ -80,13 +80,14 @@ void WindowsController::OnCreate() {
 void WindowsController::CreateWindow(const WindowDataRef& data) {
     if (!data) {
         platform::Log::Error("WindowsController '" + name() +
-                             "': пустая ссылка на WindowData в поле 'windowsData'");
+                             "': an empty WindowData reference in field 'windowsData'");
         return;
     }
     const std::string& id = data->Id();
     std::string assetName = AssetName(data.path);
     if (id.empty()) {
-        platform::Log::Error(data.path + ": field 'id': пустой Id окна; окно не создано");
+        platform::Log::Error(data.path +
+                             ": field 'id': the window's id is empty; the window is not made");
         return;
     }
     if (windowsDic.count(id)) {
@@ -94,8 +95,8 @@ void WindowsController::CreateWindow(const WindowDataRef& data) {
         return;
     }
     if (!data->WindowPrefab().IsValid()) {
-        platform::Log::Error(data.path + ": field 'windowPrefab': шаблон окна '" + id +
-                             "' не задан; окно не создано");
+        platform::Log::Error(data.path + ": field 'windowPrefab': the template of window '" + id +
+                             "' is not set; the window is not made");
         return;
     }
     platform::SceneObject* canvasObject = canvas.object.get();
@@ -107,8 +108,9 @@ void WindowsController::CreateWindow(const WindowDataRef& data) {
     platform::DiContainer* di = container;
     if (!di) {
         if (!warnedNoContainer)
-            platform::Log::Warning("WindowsController '" + name() +
-                                   "': контейнер не внедрён; окна создаются контейнером сцены");
+            platform::Log::Warning(
+                "WindowsController '" + name() +
+                "': no container was injected; the scene's container makes the windows");
         warnedNoContainer = true;
         di = &platform::DiSystem::SceneContainer();
     }
@@ -118,9 +120,9 @@ void WindowsController::CreateWindow(const WindowDataRef& data) {
         return;  // the loader has logged why
     Window* window = o->GetComponent<Window>();
     if (!window) {
-        platform::Log::Error(data.path + ": field 'windowPrefab': у шаблона '" +
+        platform::Log::Error(data.path + ": field 'windowPrefab': the template '" +
                              data->WindowPrefab().Describe() +
-                             "' нет компонента Window; окно не создано");
+                             "' has no Window component; the window is not made");
         platform::Engine::Current().DestroyImmediate(o);
         return;
     }
@@ -140,7 +142,7 @@ bool WindowsController::IsListed(const WindowDataRef& data) const {
 
 void WindowsController::SetWindow(const WindowDataRef& data, bool closeLastWindow) {
     if (!data) {
-        platform::Log::Error("WindowsController '" + name() + "': SetWindow без WindowData");
+        platform::Log::Error("WindowsController '" + name() + "': SetWindow without WindowData");
         return;
     }
     auto it = windowsDic.find(data->Id());

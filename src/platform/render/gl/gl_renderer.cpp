@@ -4,14 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/app.h"
+#include "platform/assets/sprites.h"
 #include "platform/core/log.h"
-#include "platform/image/png_codec.h"
 #include "platform/render/gl/font.h"
 #include "platform/render/gl/meshes.h"
 #include "platform/render/gl/shaders.h"
@@ -332,15 +329,11 @@ struct GlRenderer::Impl {
         auto it = sprites.find(path);
         if (it == sprites.end()) {
             GLuint t = 0;
-            std::ifstream in(App::AssetsPath() / path, std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
             Texture2D image;
             std::string error;
-            if (!in.is_open())
-                Log::Error("render: no sprite '" + path + "' below the assets");
-            else if (!DecodePng(bytes.data(), bytes.size(), image, error))
-                Log::Error("render: sprite '" + path + "': " + error);
+            // The scene checked it when it loaded; a sprite set later is read the same way.
+            if (!LoadSpriteImage(path, image, error))
+                Log::Error("render: " + error);
             else
                 t = MakeTexture(image.width, image.height, GL_RGBA, image.pixels.data());
             it = sprites.emplace(path, t).first;

@@ -3,7 +3,9 @@
 // its render (scene read into the draw list, GL drawing, glFinish) apart; median and 99th
 // percentile of each, with draw calls and state changes per frame. The plain baseline is the
 // same frame drawing only the sky (an empty draw list), so the ratio shows what the scene
-// costs above the fixed cost of filling the screen.
+// costs above the fixed cost of filling the screen. A second run plays Level 2 inside a
+// started program (its pool, windows and effects), from the start button through the finish,
+// the dance and the confetti.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -13,7 +15,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include <filesystem>
+#include <string>
+
 #include "app/frame_view.h"
+#include "app/pointer_sink.h"
+#include "platform/core/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -44,22 +51,87 @@ double Ms(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void BM_PlaygroundFrame1280x720(benchmark::State& state) {
+struct Timings {
+    std::vector<double> sim, draw, sky, total;
+    double drawCalls = 0, stateChanges = 0, maxDrawCalls = 0, frames = 0;
+};
+
+/// Runs `frameCount` frames of `engine`, calling `press(now)` before each, and times them.
+template <class Press>
+void TimeFrames(Engine& engine, render::SceneRenderer& renderer, int frameCount, Press press,
+                Timings& t) {
+    // RENDER_BENCH_FRAMES shortens a run while trying things.
+    if (const char* limit = std::getenv("RENDER_BENCH_FRAMES"))
+        frameCount = std::max(1, std::atoi(limit));
+    for (int frame = 0; frame < frameCount; ++frame) {
+        press(Time::unscaledTime());
+        auto t0 = std::chrono::steady_clock::now();
+        engine.Frame(1.0f / 60.0f);
+        auto t1 = std::chrono::steady_clock::now();
+        renderer.Draw(render::BuildFrame(engine, kWidth, kHeight, app::HamsterFocus(engine)));
+        glFinish();
+        auto t2 = std::chrono::steady_clock::now();
+        render::RenderStats stats = renderer.stats();
+        // Baseline: the same frame with nothing but the sky.
+        render::FrameDrawList empty;
+        empty.width = kWidth;
+        empty.height = kHeight;
+        renderer.gl().Render(empty, nullptr);
+        glFinish();
+        auto t3 = std::chrono::steady_clock::now();
+        t.sim.push_back(Ms(t1 - t0));
+        t.draw.push_back(Ms(t2 - t1));
+        t.sky.push_back(Ms(t3 - t2));
+        t.total.push_back(Ms(t2 - t0));
+        t.drawCalls += stats.drawCalls;
+        t.stateChanges += stats.stateChanges;
+        t.maxDrawCalls = std::max(t.maxDrawCalls, static_cast<double>(stats.drawCalls));
+        ++t.frames;
+    }
+}
+
+void Report(benchmark::State& state, const char* name, const Timings& t) {
+    state.counters["sim_median_ms"] = Percentile(t.sim, 0.5);
+    state.counters["sim_p99_ms"] = Percentile(t.sim, 0.99);
+    state.counters["render_median_ms"] = Percentile(t.draw, 0.5);
+    state.counters["render_p99_ms"] = Percentile(t.draw, 0.99);
+    state.counters["sky_only_median_ms"] = Percentile(t.sky, 0.5);
+    state.counters["draw_calls_per_frame"] = t.drawCalls / std::max(1.0, t.frames);
+    state.counters["draw_calls_max"] = t.maxDrawCalls;
+    state.counters["state_changes_per_frame"] = t.stateChanges / std::max(1.0, t.frames);
+    double frameMedian = Percentile(t.total, 0.5);
+    state.counters["frame_median_ms"] = frameMedian;
+    state.counters["frame_p99_ms"] = Percentile(t.total, 0.99);
+    std::printf(
+        "%s: render vs sky-only baseline: %.2fx (median %.2f ms vs %.2f ms); frame (sim + "
+        "render) median %.2f ms, p99 %.2f ms; %s 60 fps; draw calls max %.0f\n",
+        name, Percentile(t.draw, 0.5) / std::max(1e-9, Percentile(t.sky, 0.5)),
+        Percentile(t.draw, 0.5), Percentile(t.sky, 0.5), frameMedian, Percentile(t.total, 0.99),
+        frameMedian < 1000.0 / 60 ? "holds" : "misses", t.maxDrawCalls);
+}
+
+/// The GL context and renderer of a run, or null with the run skipped.
+std::unique_ptr<render::GlContext> OpenGl(benchmark::State& state) {
     std::string error;
     auto context = render::GlContext::OpenOffscreen(kWidth, kHeight, error);
-    if (!context) {
+    if (!context)
         state.SkipWithError(error.c_str());
+    else
+        context->MakeCurrent();
+    return context;
+}
+
+void BM_PlaygroundFrame1280x720(benchmark::State& state) {
+    auto context = OpenGl(state);
+    if (!context)
         return;
-    }
-    context->MakeCurrent();
     render::SceneRenderer renderer;
-    std::string warning;
+    std::string error, warning;
     if (!renderer.Init(error, warning)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<double> sim, draw, sky, total;
-    double drawCalls = 0, stateChanges = 0, maxDrawCalls = 0, frames = 0;
+    Timings t;
     for (auto _ : state) {
         Engine engine;
         Screen::SetResolution(kWidth, kHeight);
@@ -69,56 +141,79 @@ void BM_PlaygroundFrame1280x720(benchmark::State& state) {
             return;
         }
         size_t next = 0;
-        // 14 s reaches the finish; RENDER_BENCH_FRAMES shortens a run while trying things.
-        const char* limit = std::getenv("RENDER_BENCH_FRAMES");
-        int frameCount = limit ? std::max(1, std::atoi(limit)) : 60 * 14;
-        for (int frame = 0; frame < frameCount; ++frame) {
-            double now = Time::unscaledTime();
-            while (next < std::size(kFinishScript) && kFinishScript[next].first <= now + 1e-9)
-                Input::SetPointerDown(kFinishScript[next++].second);
-            auto t0 = std::chrono::steady_clock::now();
-            engine.Frame(1.0f / 60.0f);
-            auto t1 = std::chrono::steady_clock::now();
-            renderer.Draw(render::BuildFrame(engine, kWidth, kHeight, app::HamsterFocus(engine)));
-            glFinish();
-            auto t2 = std::chrono::steady_clock::now();
-            render::RenderStats stats = renderer.stats();
-            // Baseline: the same frame with nothing but the sky.
-            render::FrameDrawList empty;
-            empty.width = kWidth;
-            empty.height = kHeight;
-            renderer.gl().Render(empty, nullptr);
-            glFinish();
-            auto t3 = std::chrono::steady_clock::now();
-            sim.push_back(Ms(t1 - t0));
-            draw.push_back(Ms(t2 - t1));
-            sky.push_back(Ms(t3 - t2));
-            total.push_back(Ms(t2 - t0));
-            drawCalls += stats.drawCalls;
-            stateChanges += stats.stateChanges;
-            maxDrawCalls = std::max(maxDrawCalls, static_cast<double>(stats.drawCalls));
-            ++frames;
-        }
+        // 14 s reaches the finish.
+        TimeFrames(
+            engine, renderer, 60 * 14,
+            [&](double now) {
+                while (next < std::size(kFinishScript) && kFinishScript[next].first <= now + 1e-9)
+                    Input::SetPointerDown(kFinishScript[next++].second);
+            },
+            t);
     }
-    state.counters["sim_median_ms"] = Percentile(sim, 0.5);
-    state.counters["sim_p99_ms"] = Percentile(sim, 0.99);
-    state.counters["render_median_ms"] = Percentile(draw, 0.5);
-    state.counters["render_p99_ms"] = Percentile(draw, 0.99);
-    state.counters["sky_only_median_ms"] = Percentile(sky, 0.5);
-    state.counters["draw_calls_per_frame"] = drawCalls / std::max(1.0, frames);
-    state.counters["draw_calls_max"] = maxDrawCalls;
-    state.counters["state_changes_per_frame"] = stateChanges / std::max(1.0, frames);
-    double frameMedian = Percentile(total, 0.5);
-    state.counters["frame_median_ms"] = frameMedian;
-    state.counters["frame_p99_ms"] = Percentile(total, 0.99);
-    std::printf(
-        "render vs sky-only baseline: %.2fx (median %.2f ms vs %.2f ms); frame (sim + "
-        "render) median %.2f ms, p99 %.2f ms; %s 60 fps\n",
-        Percentile(draw, 0.5) / std::max(1e-9, Percentile(sky, 0.5)), Percentile(draw, 0.5),
-        Percentile(sky, 0.5), frameMedian, Percentile(total, 0.99),
-        frameMedian < 1000.0 / 60 ? "holds" : "misses");
+    Report(state, "playground", t);
 }
 BENCHMARK(BM_PlaygroundFrame1280x720)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Level 2 as a player plays it: the start button, two ropes, the nuts flying to the counter,
+// dust, trails, the glow of each rope in reach, the finish with its dance and confetti.
+struct Press {
+    double at;
+    const char* click;  // a button's name, or null for a press (down) or release
+    bool down;
+};
+const Press kLevel2Script[] = {{0.4833, "Start Button", false},
+                               {1.9333, nullptr, true},
+                               {2.6, nullptr, false},
+                               {8.6, nullptr, true},
+                               {9.3667, nullptr, false}};
+
+void BM_LevelFrame1280x720(benchmark::State& state) {
+    auto context = OpenGl(state);
+    if (!context)
+        return;
+    render::SceneRenderer renderer;
+    std::string error, warning;
+    if (!renderer.Init(error, warning)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const auto data = std::filesystem::temp_directory_path() / "nutrun-render-bench";
+    Timings t;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        Engine engine;
+        Screen::SetResolution(kWidth, kHeight);
+        // An editor run: the boot scene's program-wide managers (the pool among them), then
+        // the level, left open.
+        App::SetEditor(true);
+        App::SetDevelopmentBuild(true);
+        App::SetPersistentDataPath(data.string());
+        if (!engine.LoadBuildList(error) || !engine.LoadSceneNow(0, error) ||
+            !engine.LoadSceneNow(engine.BuildIndexOf("Level_2"), error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        size_t next = 0;
+        // 20 s: the finish at about 14 s, then the dance and the confetti.
+        TimeFrames(
+            engine, renderer, 60 * 20,
+            [&](double now) {
+                for (; next < std::size(kLevel2Script) && kLevel2Script[next].at <= now + 1e-9;
+                     ++next) {
+                    if (kLevel2Script[next].click)
+                        app::DeliverClick(kLevel2Script[next].click);
+                    else
+                        app::DeliverPointer(kLevel2Script[next].down);
+                }
+            },
+            t);
+        App::SetEditor(false);
+        App::SetDevelopmentBuild(false);
+    }
+    std::filesystem::remove_all(data);
+    Report(state, "level 2", t);
+}
+BENCHMARK(BM_LevelFrame1280x720)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 # The game: its own folders, on the engine and the reusable modules. Its component types are
 # registered by RegisterGameTypes() (game/GameTypes.cpp), one function per folder.
 set(_game_srcs)
-foreach(dir IN ITEMS game player hookables level economy tweens services settings)
+foreach(dir IN ITEMS game player hookables level economy tweens services settings effects)
   file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   list(APPEND _game_srcs ${_s})
 endforeach()

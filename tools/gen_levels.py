@@ -5,8 +5,10 @@ screens (assets/prefabs/windows/, assets/data/windows/), the boot, tutorial and 
 (assets/build.json).
 
 The pieces live in tools/levels/: looks (the palette and shapes), tiles (the templates),
-windows (the screens), scenes (a level scene around its tiles, the boot scene), tuning
-(which tiles each level is made of) and hamster (its skeleton, ragdoll and looks). Each level scene holds a TilesManager whose start tiles
+windows (the screens), effects (the pooled effect objects and the pool), finish (the finish
+character, from the hamster's prefab), scenes (a level scene around its tiles, the boot scene),
+tuning (which tiles each level is made of) and hamster (its skeleton, ragdoll and looks). Each
+level scene holds a TilesManager whose start tiles
 are the level's own mix, ending with the finish tile, and whose main tiles are plain runs
 drawn at random for the track beyond the finish.
 
@@ -22,6 +24,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from levels.common import DANCES_WINDOW, NUT_PREFAB, ROOT, output, write  # noqa: E402
+from levels.effects import write_effects  # noqa: E402
+from levels.finish import write_finish_hamster  # noqa: E402
 from levels.hamster import write_hamster  # noqa: E402
 from levels.scenes import level_scene, write_boot_scene  # noqa: E402
 from levels.tiles import write_tiles  # noqa: E402
@@ -32,21 +36,23 @@ from levels.windows import write_windows  # noqa: E402
 def main():
     have_nuts = os.path.exists(os.path.join(ROOT, NUT_PREFAB))
     have_dances = os.path.exists(os.path.join(ROOT, DANCES_WINDOW))
-    tiles = write_tiles(have_nuts)
+    write_hamster()
+    effects = write_effects()
+    write_finish_hamster()  # from the hamster just written
+    tiles = write_tiles(have_nuts, effects)
     windows = write_windows(have_dances)
     run_out = [tiles["Run"], tiles["RunLong"]]
     write_boot_scene()
-    write_hamster()
 
     write("scenes/Tutorial.scene.json",
-          level_scene([tiles[k] for k in TUTORIAL], run_out, windows, True, have_dances))
+          level_scene([tiles[k] for k in TUTORIAL], run_out, windows, effects, True, have_dances))
     scenes = ["scenes/Boot.scene.json", "scenes/Tutorial.scene.json"]
     mixes = {}
     for index, key in enumerate(LEVEL_KEYS):
         mix = level_mix(key, index)
         mixes[key] = mix
         write(f"scenes/Level_{key}.scene.json",
-              level_scene([tiles[k] for k in mix], run_out, windows, False, have_dances))
+              level_scene([tiles[k] for k in mix], run_out, windows, effects, False, have_dances))
         scenes.append(f"scenes/Level_{key}.scene.json")
     scenes.append("scenes/Playground.scene.json")
     write("build.json", {"scenes": scenes})

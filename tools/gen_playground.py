@@ -60,7 +60,8 @@ def rope(name, z, pivot_y, length, amplitude, seconds):
     pivot = {"id": name, "name": name, "position": [0, pivot_y, z],
              "components": [{"type": "RopeHoockableObject", "fields": {
                  "nameForAnalitycs": name, "parentForPlayer": f"{name}_body", "priority": 0,
-                 "moveToEndCurve": to_end, "moveToStartCurve": to_start, "time": seconds}}]}
+                 "moveToEndCurve": to_end, "moveToStartCurve": to_start, "time": seconds,
+                 "highlight": f"{name}_highlight"}}]}
     # The rope drawn as a chain of short segments in two colours, with a knot at the end.
     segments = 10
     seg = length / segments
@@ -73,7 +74,15 @@ def rope(name, z, pivot_y, length, amplitude, seconds):
             "components": [{"type": "CapsuleCollider",
                             "fields": {"radius": 0.12, "height": length, "direction": 1}}] + chain}
     pivot["components"].append(look(CYLINDER, [0.5, 0.2, 0.5], (0.45, 0.45, 0.5)))
-    return [pivot, body]
+    return [pivot, body, highlight(f"{name}_body", CAPSULE, [0.3, length + 0.1, 0.3])]
+
+
+def highlight(parent, shape, size, rotation=(0, 0, 0)):
+    """The glow shown while a press would grab the hookable: a bright shell a little larger
+    than the part the hands take, off until then."""
+    return {"id": f"{parent.split('_body')[0]}_highlight", "name": "Highlight", "parent": parent,
+            "active": False, "components": [look(shape, size, (1.0, 0.86, 0.25), rotation=rotation,
+                                                  emission=1.0, shadows=False)]}
 
 
 def main():
@@ -132,7 +141,8 @@ def main():
                             "startPosition": [0, 1.7, 76.5], "endPosition": [0, 3.5, 81]}},
                         {"type": "TweenHoockableObject", "fields": {
                             "nameForAnalitycs": "Lift Bar", "parentForPlayer": "lift",
-                            "priority": 0, "tween": "lift"}}]},
+                            "priority": 0, "tween": "lift", "highlight": "lift_highlight"}}]},
+        highlight("lift", CYLINDER, [0.3, 2.12, 0.3], rotation=(0, 0, 90)),
         # Over the second gap: a bar that rides a spline across once grabbed.
         {"id": "rideSpline", "name": "Ride Spline",
          "components": [{"type": "Spline", "fields": {
@@ -145,7 +155,9 @@ def main():
                             "orient": False}},
                         {"type": "SplineFollowerHoockableObject", "fields": {
                             "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
-                            "priority": 0, "follower": "ride", "tweens": []}}]},
+                            "priority": 0, "follower": "ride", "tweens": [],
+                            "highlight": "ride_highlight"}}]},
+        highlight("ride", CYLINDER, [0.3, 2.12, 0.3], rotation=(0, 0, 90)),
     ]
     objects += [
         {"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,

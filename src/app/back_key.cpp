@@ -13,4 +13,14 @@ bool PressBack(platform::Engine& engine) {
     return false;
 }
 
+bool PauseWhenLeft(platform::Engine& engine) {
+    using Brimwell::UserInterfaceManager::WindowsController;
+    for (WindowsController* wc : engine.FindObjectsOfType<WindowsController>()) {
+        auto* game = wc->FindWindow("Game");
+        if (game && wc->CurrentWindow() == game)
+            return Brimwell::UserInterfaceManager::PressBack(*wc);
+    }
+    return false;
+}
+
 }  // namespace app

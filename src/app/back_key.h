@@ -11,4 +11,9 @@ namespace app {
 /// True when a back button was pressed.
 bool PressBack(platform::Engine& engine);
 
+/// What leaving the game does (a hidden page, a phone's app switch): the back of the game
+/// window, which leads to the pause window; on any other window nothing (the pause window's
+/// back would resume, the dances window's would leave it). True when the game paused.
+bool PauseWhenLeft(platform::Engine& engine);
+
 }  // namespace app

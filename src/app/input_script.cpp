@@ -1,12 +1,12 @@
 #include "app/input_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
 
 #include "platform/core/printable.h"
 #include "platform/serialization/bounded_read.h"
+#include "platform/serialization/shortest_number.h"
 
 namespace app {
 
@@ -59,11 +59,9 @@ std::optional<std::vector<PointerEvent>> ParseInputScript(const std::string& tex
             return std::nullopt;
         };
         // The whole word must be the number: a NUL or any other byte after it is an error.
-        double t = 0;
-        const char* first = timeWord.data();
-        const char* stop = first + timeWord.size();
-        auto [end, ec] = std::from_chars(first, stop, t);
-        if (ec != std::errc() || end != stop || !std::isfinite(t) || t < 0)
+        std::optional<double> read = platform::ReadDouble(timeWord);
+        double t = read.value_or(-1);
+        if (!read || !std::isfinite(t) || t < 0)
             return fail(Quoted(timeWord) + " is not a time in seconds");
         if (!(words >> action) || (action != "down" && action != "up" && action != "click"))
             return fail("expected '<seconds> down', '<seconds> up' or '<seconds> click <name>'");

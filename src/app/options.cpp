@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/printable.h"
+#include "platform/serialization/shortest_number.h"
 
 namespace app {
 
@@ -59,11 +60,7 @@ std::optional<T> WholeNumber(const std::string& text) {
 }
 
 std::optional<double> Seconds(const std::string& text) {
-    double s = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return s;
+    return platform::ReadDouble(text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "economy/CurrencyObject.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/trace.h"
+#include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 
 void CurrencyPicker::OnTriggerEnter(platform::Collider& other) {
@@ -13,9 +14,11 @@ void CurrencyPicker::OnTriggerEnter(platform::Collider& other) {
     auto* object = pickup.GetComponent<CurrencyObject>();
     if (!object || !pickup.activeInHierarchy())
         return;
+    onPicked.Invoke(object->Type(), pickup.transform().position());
     Currency::IncreaseValue(object->Type(), object->Value());
     pickup.SetActive(false);
     platform::Trace::Emit("pickup", {{"type", static_cast<int>(object->Type())},
                                      {"value", object->Value()},
                                      {"balance", Currency::GetValue(object->Type())}});
+    onPickup.Invoke();
 }

@@ -2,8 +2,8 @@
 #include "economy/SelectDanceButton.h"
 
 void BuyDanceButton::OnButtonClick() {
-    if (dance)
-        dance->TryBuy();
+    if (dance && dance->TryBuy())
+        onBought.Invoke();
 }
 
 void SelectDanceButton::OnButtonClick() {

@@ -1,6 +1,7 @@
 #include "economy/EconomyTypes.h"
 
 #include "economy/BuyDanceButton.h"
+#include "economy/CurrencyFlight.h"
 #include "economy/CurrencyObject.h"
 #include "economy/CurrencyPicker.h"
 #include "economy/CurrencyView.h"
@@ -14,6 +15,7 @@ void RegisterEconomyTypes() {
     platform::RegisterComponent<CurrencyObject>("CurrencyObject");
     platform::RegisterComponent<CurrencyPicker>("CurrencyPicker");
     platform::RegisterComponent<CurrencyView>("CurrencyView");
+    platform::RegisterComponent<CurrencyFlight>("CurrencyFlight");
     platform::RegisterComponent<DanceSetter>("DanceSetter");
     platform::RegisterComponent<BuyDanceButton>("BuyDanceButton");
     platform::RegisterComponent<SelectDanceButton>("SelectDanceButton");

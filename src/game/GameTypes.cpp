@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "economy/EconomyTypes.h"
+#include "effects/EffectsTypes.h"
 #include "hookables/HookablesTypes.h"
 #include "level/LevelTypes.h"
 #include "player/PlayerTypes.h"
@@ -20,4 +21,5 @@ void RegisterGameTypes() {
     RegisterLevelTypes();
     RegisterEconomyTypes();
     RegisterSettingsTypes();
+    RegisterEffectsTypes();
 }

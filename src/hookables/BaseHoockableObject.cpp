@@ -10,6 +10,17 @@ BaseHoockableObject::~BaseHoockableObject() = default;
 void BaseHoockableObject::FirstFrameSetup() {
     if (auto* c = cam.get())
         c->sceneObject().SetActive(false);
+    SetHighlighted(false);
+}
+
+void BaseHoockableObject::SetHighlighted(bool on) {
+    if (platform::SceneObject* h = highlight.get(); h && h->activeSelf() != on)
+        h->SetActive(on);
+}
+
+bool BaseHoockableObject::IsHighlighted() const {
+    const platform::SceneObject* h = highlight.get();
+    return h && h->activeSelf();
 }
 
 void BaseHoockableObject::Grab(const std::vector<platform::Transform*>& objs) {

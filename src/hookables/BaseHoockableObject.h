@@ -42,6 +42,7 @@ class BaseHoockableObject : public platform::Component {
         v("parentForPlayer", parentForPlayer);
         v("priority", priority);
         v("cam", cam);
+        v("highlight", highlight);
     }
 
     // Authored set-up for code-built scenes (scene files set these through Reflect).
@@ -51,6 +52,11 @@ class BaseHoockableObject : public platform::Component {
     /// This hookable's own virtual camera.
     void SetCam(platform::VirtualCamera* c) { cam = c; }
     const std::vector<platform::Ref<platform::Transform>>& Objects() const { return objects; }
+    /// Shows or hides the authored highlight (a glow around the hookable, shown while a press
+    /// would grab it). Without one, nothing shows.
+    void SetHighlighted(bool on);
+    bool IsHighlighted() const;
+    void SetHighlight(platform::SceneObject* o) { highlight = o; }
 
   protected:
     /// Run on the first frame: the hookable's own view starts off.
@@ -59,6 +65,7 @@ class BaseHoockableObject : public platform::Component {
     platform::Ref<platform::Transform> parentForPlayer;
     int32_t priority = 0;
     platform::Ref<platform::VirtualCamera> cam;
+    platform::Ref<platform::SceneObject> highlight;
     std::vector<platform::Ref<platform::Transform>> objects;
 
   private:

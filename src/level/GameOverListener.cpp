@@ -24,6 +24,7 @@ void GameOverListener::LoseGame() {
     gameIsOver = true;
     platform::Trace::Emit("lose");
     onLose.Invoke();
+    onLoseEvent.Invoke();
     AnalyticsEventSender::LevelFailed(GameSaver::Save()->CurrLevelView,
                                       LevelManager::AttemtsCount());
 }
@@ -35,6 +36,7 @@ void GameOverListener::WinGame() {
     gameIsOver = true;
     platform::Trace::Emit("win");
     onWin.Invoke();
+    onWinEvent.Invoke();
     auto save = GameSaver::Save();
     if (save->TutorialCompleted)
         AnalyticsEventSender::LevelCompleted(save->CurrLevelView, LevelManager::AttemtsCount());

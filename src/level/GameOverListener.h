@@ -1,8 +1,10 @@
 // Settles a level's outcome: the first of WinGame and LoseGame called in a level counts, the
-// rest are ignored. Shows the result window, raises onLose or onWin, then reports to analytics;
-// on the first frame it reports the level start once the tutorial is done.
+// rest are ignored. Shows the result window, raises onLose or onWin and runs the authored
+// calls of that outcome (a haptic), then reports to analytics; on the first frame it reports
+// the level start once the tutorial is done.
 #pragma once
 
+#include "platform/assets/authored_event.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
@@ -14,6 +16,9 @@ class GameOverListener : public platform::Component {
   public:
     static inline platform::Event<> onLose;
     static inline platform::Event<> onWin;
+    /// Authored calls run once the outcome is settled, after the static event.
+    platform::AuthoredEvent onWinEvent;
+    platform::AuthoredEvent onLoseEvent;
 
     void WinGame();
     void LoseGame();
@@ -31,6 +36,8 @@ class GameOverListener : public platform::Component {
     void Reflect(V& v) {
         v("loseWindow", loseWindow);
         v("winWindow", winWindow);
+        v("onWinEvent", onWinEvent);
+        v("onLoseEvent", onLoseEvent);
     }
 
   private:

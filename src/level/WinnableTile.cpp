@@ -15,6 +15,7 @@ void WinnableTile::Trigger() {
         c->sceneObject().SetActive(true);
     GameSaver::Save()->TutorialCompleted = true;
     GameSaver::SaveChanged();
+    onFinish.Invoke();
     StartRoutine(PlayEffects());
 }
 

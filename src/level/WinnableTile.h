@@ -1,9 +1,11 @@
 // The finish tile: reaching it switches to its finish camera, marks the tutorial done and
-// saves, and plays its effects one after another with a wait after each.
+// saves, runs the authored `onFinish` calls (the camera's moves, confetti from the pool) and
+// plays its effects one after another with a wait after each.
 #pragma once
 
 #include <vector>
 
+#include "platform/assets/authored_event.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -26,7 +28,11 @@ class WinnableTile : public platform::Component {
         v("hamsterTarget", hamsterTarget);
         v("delay", delay);
         v("effects", effects);
+        v("onFinish", onFinish);
     }
+
+    /// Authored calls run when the finish is reached, after the save.
+    platform::AuthoredEvent onFinish;
 
   private:
     platform::Routine PlayEffects();

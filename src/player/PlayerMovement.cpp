@@ -37,6 +37,7 @@ void PlayerMovement::SetRunningState() {
 
 void PlayerMovement::Win() {
     isWin = true;
+    SetGrabCandidate(nullptr);
     if (auto* c = controller.get())
         c->SetEnabled(false);
     if (auto* a = anim.get())
@@ -54,6 +55,7 @@ void PlayerMovement::Die() {
     if (auto* a = anim.get())
         a->SetEnabled(false);
     SetEnabled(false);
+    SetGrabCandidate(nullptr);
     if (auto* m = master.get())
         m->SetState(RagdollState::Dead);
     if (auto* g = gameOverListener.get())
@@ -149,6 +151,7 @@ void PlayerMovement::OnPhysicsStep() {
                 a->SetBool(IS_RUNNING, false);
         }
     }
+    UpdateGrabCandidate();
     if (isGrabbing) {
         if (m)
             m->SetState(RagdollState::Dead);
@@ -236,15 +239,14 @@ ConfigurableJoint* PlayerMovement::MakeAnchor(const char* name) {
     return joint;
 }
 
-bool PlayerMovement::TryGrabOneHand(bool isLeft) {
+BaseHoockableObject* PlayerMovement::ProbeHand(bool isLeft, Vec3& grabPoint) {
     const PlayerCharacteristics& d = *data;
     Rigidbody* hand = isLeft ? leftHand.get() : rightHand.get();
     const GrabCheckInfo& info = isLeft ? d.LeftGrabInfo() : d.RightGrabInfo();
-    lastHoockableObject.reset();
     if (!hand)
-        return false;
+        return nullptr;
     Vec3 c = hand->transform().position() + info.CheckOffset;
-    Vec3 grabPoint{0, 0, 0};
+    BaseHoockableObject* found = nullptr;
     grabColliders.clear();
     PhysicsWorld::Get().OverlapSphere(c, info.CheckRadius, d.GrabCheckMask(), grabColliders);
     for (Collider* col : grabColliders) {
@@ -254,8 +256,40 @@ bool PlayerMovement::TryGrabOneHand(bool isLeft) {
         if (!h || h->Priority() == BaseHoockableObject::NEVER_GRABBED)
             continue;
         grabPoint = col->ClosestPoint(c);
-        lastHoockableObject = h;
+        found = h;
     }
+    return found;
+}
+
+void PlayerMovement::UpdateGrabCandidate() {
+    BaseHoockableObject* found = nullptr;
+    if (isRunning && !isGrabbing && !isWin && enabled()) {
+        Vec3 point;
+        found = ProbeHand(true, point);
+        if (!found)
+            found = ProbeHand(false, point);
+    }
+    SetGrabCandidate(found);
+}
+
+void PlayerMovement::SetGrabCandidate(BaseHoockableObject* h) {
+    BaseHoockableObject* old = grabCandidate.get();
+    if (old == h)
+        return;
+    if (old)
+        old->SetHighlighted(false);
+    grabCandidate = h;
+    if (h)
+        h->SetHighlighted(true);
+}
+
+bool PlayerMovement::TryGrabOneHand(bool isLeft) {
+    Rigidbody* hand = isLeft ? leftHand.get() : rightHand.get();
+    Vec3 grabPoint{0, 0, 0};
+    lastHoockableObject.reset();
+    if (!hand)
+        return false;
+    lastHoockableObject = ProbeHand(isLeft, grabPoint);
     BaseHoockableObject* found = lastHoockableObject.get();
     if (!found)
         return false;

@@ -46,6 +46,10 @@ class PlayerMovement : public platform::Component {
     void OnPointerUp();
     /// One hand's probe and, on success, the attachment. Physics step only.
     bool TryGrabOneHand(bool isLeft);
+    /// The hookable a press now would grab: what the hands' probes found at the end of the
+    /// last physics step (left hand first, as a grab tries them), null while holding one, not
+    /// yet running or after the run has ended. It shows its highlight while it is.
+    BaseHoockableObject* GrabCandidate() const { return grabCandidate.get(); }
     /// Letting go; called from the pointer-up listener.
     void Release();
     /// Balance listeners.
@@ -104,9 +108,16 @@ class PlayerMovement : public platform::Component {
     /// Traces "land" when the ground check finds the ground after a flight.
     void NoteLanding(bool wasGround);
     platform::ConfigurableJoint* MakeAnchor(const char* name);
+    /// The hookable one hand's probe finds (the last one listed, as the grab takes it), with
+    /// the closest point of its collider; null when none.
+    BaseHoockableObject* ProbeHand(bool isLeft, platform::Vec3& grabPoint);
+    void UpdateGrabCandidate();
+    /// Moves the highlight from the old candidate to `h`.
+    void SetGrabCandidate(BaseHoockableObject* h);
     platform::Routine RegainBalanceWindow();
 
     platform::Ref<BaseHoockableObject> lastHoockableObject;
+    platform::Ref<BaseHoockableObject> grabCandidate;
     platform::Ref<platform::ConfigurableJoint> leftConnectedJoint, rightConnectedJoint;
     std::vector<platform::Collider*> groundColliders;
     std::vector<platform::Collider*> grabColliders;  // kept, like the ground list

@@ -59,6 +59,21 @@ std::shared_ptr<SaveGame> GameSaver::Save() {
     }
 }
 
+namespace {
+/// Renames `from` to `to` unless `to` exists; the errno of a failure, ENOSYS where the system
+/// has no such rename (the browser's file system).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                            : errno;
+#else
+    (void)from;
+    (void)to;
+    return ENOSYS;
+#endif
+}
+}  // namespace
+
 std::string GameSaver::KeepDamagedSave(const std::string& path) {
     std::string stem = path;
     if (stem.size() >= 5 && stem.compare(stem.size() - 5, 5, ".json") == 0)
@@ -66,9 +81,9 @@ std::string GameSaver::KeepDamagedSave(const std::string& path) {
     for (int n = 1;; ++n) {
         const std::string target = stem + ".damaged-" + std::to_string(n) + ".json";
         // Never replaces a file kept before: the rename refuses an existing target.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        int error = RenameNoReplace(path, target);
+        if (error == 0)
             return target;
-        int error = errno;
         if (error == EEXIST)
             continue;
         if (error == EINVAL || error == ENOSYS) {

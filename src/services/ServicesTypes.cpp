@@ -13,6 +13,7 @@
 #include "services/AdjustInit.h"
 #include "services/ButtonHaptic.h"
 #include "services/ByteBrewInit.h"
+#include "services/DevelopmentOnly.h"
 #include "services/FBInit.h"
 #include "services/FPSCounter.h"
 #include "services/FPSLocker.h"
@@ -22,10 +23,18 @@
 
 void RegisterServicesTypes() {
     platform::RegisterComponent<ActivateHaptic>("ActivateHaptic")
-        .Method("Activate", static_cast<void (ActivateHaptic::*)()>(&ActivateHaptic::Activate));
+        .Method("Activate", static_cast<void (ActivateHaptic::*)()>(&ActivateHaptic::Activate))
+        .MethodWithInt(
+            "Activate",
+            [](ActivateHaptic& h, int type) {
+                h.Activate(static_cast<platform::HapticType>(type));
+            },
+            static_cast<int>(platform::HapticType::Selection),
+            static_cast<int>(platform::HapticType::None));
     platform::RegisterComponent<AdjustInit>("AdjustInit");
     platform::RegisterComponent<ButtonHaptic>("ButtonHaptic");
     platform::RegisterComponent<ByteBrewInit>("ByteBrewInit");
+    platform::RegisterComponent<DevelopmentOnly>("DevelopmentOnly");
     platform::RegisterComponent<FBInit>("FBInit");
     platform::RegisterComponent<FPSCounter>("FPSCounter");
     platform::RegisterComponent<FPSLocker>("FPSLocker");

@@ -17,6 +17,12 @@ class MoveAnchoredTween : public TweenBase {
         v("endPosition", endPosition);
     }
 
+    /// Code set-up: the two points (canvas units) of the next executions.
+    void SetPositions(platform::Vec2 start, platform::Vec2 end) {
+        startPosition = start;
+        endPosition = end;
+    }
+
   protected:
     void OnCreate() override;
 

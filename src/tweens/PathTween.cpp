@@ -12,11 +12,25 @@ void PathTween::OnCreate() {
             platform::Log::Error("PathTween on '" + name() + "': path point " + std::to_string(i) +
                                  " is missing and is left out");
     }
+    if (const platform::Transform* parent = transform().parent())
+        for (platform::Vec3 p : pathPos)
+            pathInParent.push_back(parent->InverseTransformPoint(p));
+}
+
+std::vector<platform::Vec3> PathTween::PathPoints() const {
+    const platform::Transform* parent = transform().parent();
+    if (!parent || pathInParent.size() != pathPos.size())
+        return pathPos;
+    std::vector<platform::Vec3> points;
+    for (platform::Vec3 p : pathInParent)
+        points.push_back(parent->TransformPoint(p));
+    return points;
 }
 
 void PathTween::Execute(bool straight) {
     if (!MayExecute())
         return;
     TweenBase::Execute(straight);
-    Adopt(platform::Tweens::Path(transform(), pathPos, duration, pathType, pathMode, kResolution));
+    Adopt(platform::Tweens::Path(transform(), PathPoints(), duration, pathType, pathMode,
+                                 kResolution));
 }

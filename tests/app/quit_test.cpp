@@ -36,6 +36,11 @@ const std::vector<QuitCase>& Cases() {
         {"Game", {"--seconds", "1"}, "0.5 click Start Button\n"},
         {"Pause", {"--seconds", "1.5"}, "0.5 click Start Button\n1.0 click Pause Button\n"},
         {"Dances", {"--seconds", "1"}, "0.5 click Dances Button\n"},
+        {"Settings", {"--seconds", "1"}, "0.5 click Settings Button\n"},
+        // The settings window opened from the pause window, which stays underneath.
+        {"Settings",
+         {"--seconds", "2"},
+         "0.5 click Start Button\n1.0 click Pause Button\n1.5 click Settings Button\n"},
         {"Win",
          {"--seconds", "11.2"},
          "0.5 click Start Button\n1.9 down\n3.1 up\n6.95 down\n8.15 up\n"},

@@ -48,6 +48,8 @@ TEST(StrictInputTest, ARecordedRunsNumbersAreWholeAndInRange) {
         {1, "\"seed\":1", "\"seed\":-1", "\"seed\" must be a whole number"},
         {1, "\"seed\":1", "\"seed\":18446744073709551616", "\"seed\" must be a whole number"},
         {1, "\"seed\":1", "\"seed\":3.5", "\"seed\" must be a whole number"},
+        {1, "\"version\":1", "\"version\":11e11", "another version of the format"},
+        {1, "\"version\":1", "\"version\":1.5", "another version of the format"},
         {2, "\"frame\":3", "\"frame\":2.5", "\"frame\" must be a whole number from 0"},
         {2, "\"frame\":3", "\"frame\":-1", "frame -1 is before the start"},
         {2, "\"x\":1.5", "\"x\":1e300", "\"x\" and \"y\" must be numbers"},

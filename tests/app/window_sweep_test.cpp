@@ -27,17 +27,13 @@ class WindowSweep : public ::testing::Test {
         // hamster thrown far lands beyond the bar, on its feet, with nothing left to take over
         // the obstacle.
         nlohmann::json trap = Read("prefabs/tiles/Lift.tile.prefab.json");
+        // The bar and the waypoints of its path move 20 back, the obstacle 16.
         for (auto& o : trap["objects"]) {
-            if (o.value("id", "") == "lift") {
-                o["position"][2] = -7.5;
-                for (auto& c : o["components"])
-                    if (c["type"] == "MoveTween") {
-                        c["fields"]["startPosition"][2] = -7.5;
-                        c["fields"]["endPosition"][2] = -3.0;
-                    }
-            }
-            if (o.value("id", "") == "obstacle")
-                o["position"][2] = 4.0;
+            const std::string id = o.value("id", "");
+            if (id == "lift" || id.rfind("lift_path", 0) == 0)
+                o["position"][2] = o["position"][2].get<double>() - 20.0;
+            if (id == "obstacle")
+                o["position"][2] = o["position"][2].get<double>() - 16.0;
         }
         dir.Write("assets/prefabs/tiles/Trap.tile.prefab.json", trap.dump());
         // The rope's gap with no rope: no one crosses it.
@@ -73,9 +69,10 @@ class WindowSweep : public ::testing::Test {
         for (const std::string& t : tiles)
             paths.push_back("prefabs/tiles/" + t + ".tile.prefab.json");
         for (auto& o : scene["objects"])
-            for (auto& c : o["components"])
-                if (c["type"] == "TilesManager")
-                    c["fields"]["startTiles"] = paths;
+            if (o.contains("components"))
+                for (auto& c : o["components"])
+                    if (c["type"] == "TilesManager")
+                        c["fields"]["startTiles"] = paths;
         dir.Write("assets/scenes/" + name + ".scene.json", scene.dump());
     }
     int Check(const std::vector<std::string>& args) {

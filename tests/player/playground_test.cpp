@@ -178,7 +178,7 @@ TEST_F(Playground, FixedRunGivesPinnedTransforms) {
     HoldForTheFirstRope();
     RunUntil(4.0);
     EXPECT_EQ(HashTransforms(engine()), first);
-    EXPECT_EQ(first, 333335413349077409ull) << "pinned hash";
+    EXPECT_EQ(first, 3092273133478479241ull) << "pinned hash";
 }
 
 }  // namespace

@@ -52,11 +52,13 @@ TEST_F(ChildShape, ALookOnAChildOfATurnedBodyTurnsWithIt) {
         if (c.dynamic)
             rb->SetAngularVelocity({0, 3, 0});
         Frames(3);
+        render::FrameDrawList frame;
+        render::BuildScene(engine(), frame);  // the drawn bodies are noted from here on
         if (c.dynamic) {
             const float step = Time::fixedDeltaTime();
             engine().Frame(static_cast<float>(step * (1 + c.alpha) - detail::Clock().accumulator));
         }
-        render::FrameDrawList frame;
+        frame = {};
         render::BuildScene(engine(), frame);
         ASSERT_EQ(frame.items.size(), 2u);
         const render::DrawItem* drawnBody = &frame.items[0];
@@ -65,6 +67,10 @@ TEST_F(ChildShape, ALookOnAChildOfATurnedBodyTurnsWithIt) {
             std::swap(drawnBody, drawnArm);
         ASSERT_EQ(drawnBody->mesh, render::MeshKind::Box);
         ASSERT_EQ(drawnArm->mesh, render::MeshKind::Sphere);
+        if (c.dynamic) {
+            // Drawn a part of a step behind, above where the falling body is now.
+            EXPECT_GT(drawnBody->transform.m[13], body->transform().position().y + 1e-4f);
+        }
         // The body's own look has no offset and a unit size: its matrix is the drawn pose.
         Mat4 expected = drawnBody->transform *
                         Mat4::TRS({0, 0, 2}, Quat::Euler({30, 0, 0}), {1, 1, 1}) *

@@ -94,6 +94,12 @@ TEST_F(TextWrap, AWordEndingPastTheWidthMovesDownWhole) {
         EXPECT_EQ(counts, c.quadsPerLine);
         if (lines.size() == 2) {
             EXPECT_EQ(lines[1].front().x, static_cast<float>(font.GetGlyph('C', kSize).left));
+            // Set right, the moved word still ends at the edge, its start counted too.
+            auto right = Lines("AB CD", 0, c.width, TextAlignment::UpperRight);
+            ASSERT_EQ(right.size(), 2u);
+            const auto& d = font.GetGlyph('D', kSize);
+            EXPECT_NEAR(right[1].back().x - static_cast<float>(d.left) + d.advance,
+                        std::round(c.width - Advance("CD")) + Advance("CD"), 0.01f);
         }
     }
 }

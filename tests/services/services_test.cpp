@@ -180,6 +180,54 @@ TEST_F(ServicesTest, AuthoredEventsPlayTheTypeSetOnTheComponent) {
     EXPECT_EQ(calls[1].args["defaultToRegularVibrate"], false);
 }
 
+// An authored event may pass the type to play, so one component serves every type an event
+// wants; an argument outside the library's types, or on a method that takes none, is refused
+// when the event is read.
+TEST_F(ServicesTest, AuthoredEventsMayPassTheHapticType) {
+    auto* h = Make<ActivateHaptic>(R"({"hapticType": 6})");
+    AuthoredEvent onWin;
+    onWin.AddCall({&h->sceneObject(), "ActivateHaptic", "Activate", 1});
+    onWin.AddCall({&h->sceneObject(), "ActivateHaptic", "Activate", std::nullopt});
+    onWin.AddCall({&h->sceneObject(), "ActivateHaptic", "Activate", 0});
+    onWin.Invoke();
+    Strings types;
+    for (const auto& c : ServiceRecorder::CallsOf("haptics"))
+        types.push_back(c.args["type"].dump());
+    EXPECT_EQ(types, (Strings{"1", "6", "0"}));
+
+    struct Case {
+        const char* argument;
+        const char* method;
+        const char* error;  // empty: read
+    };
+    for (const Case& c : {
+             Case{"1", "Activate", ""},
+             Case{"9", "Activate", ""},
+             Case{"10", "Activate", "argument': 10 is outside 0..9"},
+             Case{"-1", "Activate", "argument': -1 is outside 0..9"},
+             Case{"\"heavy\"", "Activate", "argument': expected a whole number, found string"},
+             Case{"1", "MainfestPermissionHolder",
+                  "ActivateHaptic has no event method 'MainfestPermissionHolder' taking an "
+                  "argument"},
+         }) {
+        AuthoredEvent e;
+        JsonReader reader("prefabs/windows/WinWindow.prefab.json");
+        ReadCustom(
+            reader,
+            json::parse(std::string(R"([{"target": null, "component": "ActivateHaptic",)") +
+                        R"("method": ")" + c.method + R"(", "argument": )" + c.argument + "}]"),
+            e);
+        if (*c.error) {
+            EXPECT_NE(reader.error().find(c.error), std::string::npos) << reader.error();
+            EXPECT_TRUE(e.calls().empty());
+        } else {
+            ASSERT_TRUE(reader.ok()) << reader.error();
+            ASSERT_EQ(e.calls().size(), 1u);
+            EXPECT_EQ(e.calls()[0].argument, std::stoi(c.argument));
+        }
+    }
+}
+
 TEST_F(ServicesTest, AnUnknownHapticTypeIsALoadError) {
     SceneObject* o = engine().CreateObject("o");
     o->SetActive(false);

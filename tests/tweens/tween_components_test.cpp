@@ -407,6 +407,31 @@ TEST_F(TweenKinds, APathPlaysForwardFromWhereTheObjectStandsInBothDirections) {
     }
 }
 
+// A tile made at the origin and then laid at its place carries its bar's path along: the
+// points are kept in the frame of the bar's parent; a parent that stays makes no difference.
+TEST_F(TweenKinds, APathFollowsTheParentMovedAfterCreation) {
+    for (Vec3 moved : {Vec3{0, 0, 0}, Vec3{0, 0, 30}}) {
+        SCOPED_TRACE(moved.z);
+        Transform& tile = engine().CreateObject("tile")->transform();
+        Transform& a = engine().CreateObject("a", &tile)->transform();
+        Transform& b = engine().CreateObject("b", &tile)->transform();
+        a.SetLocalPosition({0, 3, 4});  // two legs of 5 at constant speed
+        b.SetLocalPosition({0, 3, 9});
+        auto* t = Make<PathProbe>(R"({"duration": 1})", {0, 0, 0},
+                                  [&](PathProbe& p) {
+                                      p.path = {&a, &b};
+                                  },
+                                  &tile);
+        tile.SetPosition(moved);
+        a.SetLocalPosition({9, 9, 9});  // the path transforms themselves no longer count
+        t->Execute(true);
+        Step(2);
+        EXPECT_TRUE(Near3(t->transform().position(), moved + Vec3{0, 3, 4}));
+        Step(2);
+        EXPECT_TRUE(Near3(t->transform().position(), moved + Vec3{0, 3, 9}));
+    }
+}
+
 TEST_F(TweenKinds, APathWithMissingOrNoPointsIsLoggedAndNeverCrashes) {
     Transform& gone = engine().CreateObject("gone")->transform();
     auto* t = Make<PathProbe>(R"({"duration": 0.5})", {1, 1, 1}, [&](PathProbe& p) {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/animation/animator.h"
 #include "platform/assets/resources.h"
 #include "platform/assets/scene_loader.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/di/container.h"
+#include "platform/ui/rect_transform.h"
 #include "pool/ObjectPool/ObjectPoolController.h"
 #include "support/engine_fixture.h"
 #include "ui/WindowManager/WindowsController.h"
@@ -38,21 +39,27 @@ TEST_F(ShippedWindowsTest, ControllerTemplateShowsStartAndSwitchesToTheResultWin
     WindowDataRef win{"data/windows/Win Window.asset.json",
                       AssetCache::Load<WindowData>("data/windows/Win Window.asset.json")};
     c->SetWindow(win, true);
+    Transform* content = c->FindWindow("Win")->transform().Find("Pop/Content");
+    ASSERT_NE(content, nullptr);
     Frames(20);  // a third of a second: past the 0.25 s close
     EXPECT_FALSE(c->FindWindow("Start")->sceneObject().activeSelf());
     EXPECT_EQ(c->CurrentWindow(), c->FindWindow("Win"));
+    // The result window pops in: it rises and grows into place and is there a moment later.
+    Frames(2);
+    EXPECT_LT(content->parent()->GetComponent<RectTransform>()->anchoredPosition().y, -1.0f);
     Frames(30);
-    EXPECT_EQ(c->FindWindow("Win")->sceneObject().GetComponent<Animator>()->currentStateName(),
-              "Open");
+    EXPECT_EQ(content->localScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(content->parent()->GetComponent<RectTransform>()->anchoredPosition(), Vec2(0, 0));
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
-TEST_F(ShippedWindowsTest, PoolTemplateFillsItsEmptyList) {
+TEST_F(ShippedWindowsTest, PoolTemplateMakesEveryEffectAtStartUp) {
     auto* pool = DiSystem::SceneContainer()
                      .InstantiatePrefabForComponent<Brimwell::ObjectPool::ObjectPoolController>(
                          PrefabRef{"prefabs/pool/ObjectPoolController.prefab.json", {}});
     ASSERT_NE(pool, nullptr);
     EXPECT_TRUE(pool->IsInited());
+    EXPECT_GT(pool->counts().madeAtStart, 0u);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 

@@ -9,6 +9,7 @@ NUT_PREFAB = "prefabs/pickups/Nut.prefab.json"
 DANCES_WINDOW = "data/windows/Dances Window.asset.json"
 DANCES_CONTAINER = "data/dances/Dances Container.asset.json"
 NUTS_COUNTER = "prefabs/ui/NutsCounter.prefab.json"
+NUT_FLIGHT = "data/pool/NutFlight.asset.json"  # the pool's entry of a nut flying to it
 
 
 # Where files are written (the assets, or a scratch folder for --check) and what was written.

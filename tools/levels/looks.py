@@ -1,5 +1,5 @@
 """How things are drawn: the palette and the ShapeRenderer parts of grounds, obstacles, ropes,
-bars, the finish gate and the finish character."""
+bars, the glow of a hookable in reach and the finish gate."""
 
 BOX, SPHERE, CAPSULE, CYLINDER = 0, 1, 2, 3
 GRASS = [(0.47, 0.72, 0.32), (0.43, 0.67, 0.30)]
@@ -58,6 +58,16 @@ def bar_looks():
             look(SPHERE, [0.24, 0.24, 0.24], (0.9, 0.9, 0.95), center=(1, 0, 0))]
 
 
+GLOW = (1.0, 0.86, 0.25)
+
+
+def highlight_looks(shape, size, center=(0, 0, 0), rotation=(0, 0, 0)):
+    """The glow a hookable shows while a press would grab it: a bright shell a little larger
+    than the part the hands take."""
+    return [look(shape, size, GLOW, center=center, rotation=rotation, emission=1.0,
+                 shadows=False)]
+
+
 def finish_gate_looks():
     """Two posts and a glowing chequered banner over the lane."""
     return [look(CYLINDER, [0.3, 3.2, 0.3], (0.95, 0.95, 0.95), center=(-3.8, 0.6, 0)),
@@ -65,22 +75,3 @@ def finish_gate_looks():
         look(BOX, [0.95, 0.5, 0.12], (1, 1, 1) if (k + row) % 2 == 0 else (0.1, 0.1, 0.1),
              center=(-3.325 + 0.95 * k, 1.85 + 0.5 * row, 0), emission=0.4)
         for k in range(8) for row in range(2)]
-
-
-def finish_character_looks():
-    """A grey-and-white hamster waiting at the finish, sitting up."""
-    fur, belly, pink, eye = (0.62, 0.60, 0.62), (0.97, 0.96, 0.94), (0.98, 0.62, 0.66), (0.07, 0.05, 0.05)
-    return [look(SPHERE, [0.62, 0.66, 0.60], fur, center=(0, 0.36, 0)),
-            look(SPHERE, [0.44, 0.46, 0.3], belly, center=(0, 0.34, 0.17)),
-            look(SPHERE, [0.46, 0.40, 0.42], fur, center=(0, 0.86, 0.02)),
-            look(SPHERE, [0.18, 0.15, 0.15], belly, center=(-0.11, 0.8, 0.14)),
-            look(SPHERE, [0.18, 0.15, 0.15], belly, center=(0.11, 0.8, 0.14)),
-            look(SPHERE, [0.055, 0.045, 0.045], pink, center=(0, 0.84, 0.25)),
-            look(SPHERE, [0.065, 0.075, 0.045], eye, center=(-0.08, 0.91, 0.19)),
-            look(SPHERE, [0.065, 0.075, 0.045], eye, center=(0.08, 0.91, 0.19)),
-            look(SPHERE, [0.14, 0.15, 0.05], fur, center=(-0.14, 1.03, 0), rotation=(0, 0, 20)),
-            look(SPHERE, [0.14, 0.15, 0.05], fur, center=(0.14, 1.03, 0), rotation=(0, 0, -20)),
-            look(SPHERE, [0.13, 0.12, 0.13], pink, center=(-0.16, 0.5, 0.22)),
-            look(SPHERE, [0.13, 0.12, 0.13], pink, center=(0.16, 0.5, 0.22)),
-            look(SPHERE, [0.16, 0.08, 0.22], pink, center=(-0.14, 0.04, 0.12)),
-            look(SPHERE, [0.16, 0.08, 0.22], pink, center=(0.14, 0.04, 0.12))]

@@ -1,9 +1,21 @@
 """The scenes: a level scene around its start tiles, and the boot scene with the services and
 program installers."""
-from .common import DANCES_CONTAINER, HOOKABLE, PLAYER, RAGDOLL, write
-from .looks import finish_character_looks
+from .common import DANCES_CONTAINER, GROUND, HOOKABLE, PLAYER, RAGDOLL, write
+from .finish import FINISH_HAMSTER
+from .looks import SPHERE, look
 from .sounds import MUSIC, source
 from .windows import fitting_canvas, full, label, rect
+
+
+SUCCESS, FAILURE = 1, 3  # haptic types
+
+
+def haptic_call(target, kind=None):
+    """An authored call of the ActivateHaptic on `target`: its own type, or `kind`."""
+    call = {"target": target, "component": "ActivateHaptic", "method": "Activate"}
+    if kind is not None:
+        call["argument"] = kind
+    return call
 
 
 RAGDOLL_PARTS = ["Pelvis", "Spine", "Head", "Arm_L", "Hand_L", "Arm_R", "Hand_R", "Leg_L",
@@ -17,7 +29,7 @@ def tutorial_trigger(tutorial, part):
     return [{"type": "TutorialTrigger"}] if tutorial and part == "Pelvis" else []
 
 
-def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False):
+def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dances=False):
     hamster_components = [
         {"type": "PlayerMovement", "fields": {
             "data": "data/Characteristic Data.asset.json", "gameOverListener": "gameover",
@@ -26,8 +38,13 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
             "leftHand": "hamster/Ragdoll/Hand_L Body", "rightHand": "hamster/Ragdoll/Hand_R Body",
             "grabEffect": "grabEffect"}},
         {"type": "TileTrigger", "fields": {"movement": "hamster"}},
-        # The capsule collects the nuts it runs through.
-        {"type": "CurrencyPicker"},
+        # The capsule collects the nuts it runs through, with a light tap each.
+        {"type": "ActivateHaptic", "fields": {"hapticType": 4}},
+        {"type": "CurrencyPicker", "fields": {"onPickup": [haptic_call("hamster")]}},
+        {"type": "PlayerEffects", "fields": {
+            "movement": "hamster", "dust": effects["Dust"], "hardDust": effects["HardDust"],
+            "whoosh": effects["Whoosh"], "hit": effects["Hit"], "minAirTime": 0.25,
+            "hardLandingSpeed": 5}},
     ]
     if have_dances:
         hamster_components.append({"type": "DanceSetter",
@@ -44,8 +61,11 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
             {"type": "WindowsControllerInstaller",
              "fields": {"controller": "prefabs/windows/WindowsController.prefab.json"}}]},
         {"id": "gameover", "name": "Game Over Listener", "components": [
-            {"type": "GameOverListener", "fields": {"loseWindow": windows["Lose"],
-                                                    "winWindow": windows["Win"]}},
+            {"type": "ActivateHaptic"},
+            {"type": "GameOverListener", "fields": {
+                "loseWindow": windows["Lose"], "winWindow": windows["Win"],
+                "onWinEvent": [haptic_call("gameover", SUCCESS)],
+                "onLoseEvent": [haptic_call("gameover", FAILURE)]}},
             {"type": "ObstacleEventSender"}]},
         {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas",
                                                            "fields": fitting_canvas({})}]},
@@ -66,27 +86,46 @@ def level_scene(start_tiles, run_out, windows, tutorial=False, have_dances=False
         {"id": "grabEffect", "name": "Grab Effect", "parent": "hamster", "position": [0, 1.0, 0],
          "components": [{"type": "ParticleEffect", "fields": {"burstCount": 12, "lifetime": 0.4,
                                                               "startSpeed": 3, "spread": 60}}]},
+        # Nothing comes between the camera and the hamster's head: a rope swinging back or a
+        # wall passed low brings the camera in front of it.
         {"id": "mainCamera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -5],
-         "components": [{"type": "Camera"}]},
+         "components": [{"type": "Camera", "fields": {
+             "clearanceTarget": "hamster/Ragdoll/Head Body",
+             "clearanceMask": (1 << GROUND) | (1 << HOOKABLE), "clearanceMinDistance": 1.2}}]},
         {"id": "behindCam", "name": "Behind Camera", "position": [0, 4, -5],
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 10, "follow": "hamster", "lookAt": "hamster",
-             "followOffset": [0, 4, -7]}}]},
+             # Low behind, looking well ahead: the track to come fills the picture.
+             "followOffset": [0, 2.9, -5.6], "lookAtOffset": [0, 1.3, 6]}}]},
         {"id": "sideCam", "name": "Side Camera", "active": False, "position": [8, 3, 0],
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 10, "follow": "hamster", "lookAt": "hamster",
-             "followOffset": [9, 2, -2]}}]},
+             "followOffset": [9, 2, -2], "lookAtOffset": [0, 0.8, 2.5]}}]},
         {"id": "camera", "name": "Camera Controller", "components": [
             {"type": "CameraController", "fields": {
                 "player": "hamster", "diffY": 3,
                 "cameras": [{"Type": 0, "Camera": "behindCam"}, {"Type": 1, "Camera": "sideCam"}]}}]},
         level_music(),
         # Laid after the tiles, so it finds the finish tile's target.
-        {"id": "finishCharacter", "name": "Finish Character", "position": [3, 0, 6],
-         "components": [*finish_character_looks(),
-                        {"type": "Animator", "fields": {"builtinController": "Hamster"}},
-                        {"type": "HamsterController", "fields": {"movementDuration": 2}}]},
+        # It faces back along the track, toward the hamster coming and the finish camera.
+        {"id": "finishCharacter", "prefab": FINISH_HAMSTER, "name": "Finish Character",
+         "position": [3, 0, 6], "rotation": [0, 1, 0, 0]},
     ]
+    # A bank of clouds far ahead in the sky that travels with the camera and always shows it
+    # the same side.
+    objects.append({"id": "clouds", "name": "Clouds", "position": [0, 20, 70], "components": [
+        {"type": "CameraFollower"}, {"type": "AlwaysLookAtCamera"},
+        *[look(SPHERE, size, (1, 1, 1), center=at, emission=0.55, shadows=False)
+          for at, size in [((-30, 0, 0), (16, 5, 1)), ((-22, 2, 0), (10, 6, 1)),
+                           ((4, -2, 0), (20, 5, 1)), ((12, 1, 0), (11, 7, 1)),
+                           ((34, 3, 0), (15, 5, 1))]]]})
+    # The frame counter of development runs, over the play area.
+    objects.append({"id": "fps", "name": "FPS Counter", "parent": "canvas", "components": [
+        rect((0.5, 1), (0.5, 1), (0, -60), (300, 70)),
+        {"type": "Text", "fields": {"text": "", "fontSize": 44, "alignment": 4,
+                                    "color": {"r": 1, "g": 1, "b": 1, "a": 0.9},
+                                    "raycastTarget": False}},
+        {"type": "FPSCounter"}, {"type": "DevelopmentOnly"}]})
     if tutorial:
         objects += [
             {"id": "hintView", "name": "Tutorial View", "parent": "canvas", "components": [

@@ -3,8 +3,8 @@
 Tiles are 8 wide with their tops at y = 0 and run along +z from their start marker (z = 0)
 to their end marker (z = length)."""
 from .common import GROUND, HOOKABLE, NUT_PREFAB, box, write
-from .looks import (CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
-                    ground_looks, look, rope_looks)
+from .looks import (CAPSULE, CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
+                    ground_looks, highlight_looks, look, rope_looks)
 from .sounds import HARD_LANDING_SPEED, SOUND, event_sound
 
 
@@ -63,12 +63,26 @@ class TileBuilder:
                                  {"type": "RopeHoockableObject", "fields": {
                       "nameForAnalitycs": name, "parentForPlayer": "rope_body", "priority": 0,
                       "moveToEndCurve": curve(0, amplitude),
-                      "moveToStartCurve": curve(amplitude, 0), "time": seconds}}]})
+                      "moveToStartCurve": curve(amplitude, 0), "time": seconds,
+                      "highlight": "rope_body_highlight"}}]})
         self.add({"id": "rope_body", "name": f"{name} Body", "parent": "rope", "layer": HOOKABLE,
                   "position": [0, -length / 2, 0],
                   "components": [{"type": "CapsuleCollider",
                                   "fields": {"radius": 0.12, "height": length, "direction": 1}}]
                                  + rope_looks(length)})
+        self.highlight("rope_body", highlight_looks(CAPSULE, [0.3, length + 0.1, 0.3]))
+
+    def highlight(self, parent, looks):
+        """An inactive glow under `parent` that the hookable shows while a press would grab
+        it; returns its id for the hookable's `highlight` field."""
+        oid = f"{parent}_highlight"
+        self.add({"id": oid, "name": "Highlight", "parent": parent, "active": False,
+                  "components": looks})
+        return oid
+
+    def bar_highlight(self, parent):
+        return self.highlight(parent, highlight_looks(CYLINDER, [0.3, 2.12, 0.3],
+                                                      rotation=(0, 0, 90)))
 
     def prefab(self):
         return {"objects": self.objects}
@@ -137,14 +151,19 @@ def tile_lift(lead=8):
     t = TileBuilder("Lift Tile", 22 + lead)
     t.ground(0, 22 + lead, "Ground")
     z = 4.5 + lead
+    # The bar swings up in an arc: steeply at first, then flattening out over the obstacle.
+    waypoints = [(0, 2.9, 5.6 + lead), (0, 3.4, 7.1 + lead), (0, 3.5, 9 + lead)]
+    for k, p in enumerate(waypoints):
+        t.add({"id": f"lift_path{k}", "name": f"Lift Path {k}", "position": list(p)})
     t.add({"id": "lift", "name": "Lift Bar", "layer": HOOKABLE, "position": [0, 1.7, z],
            "components": [box([2, 0.15, 0.15]), *bar_looks(),
-                          {"type": "MoveTween", "fields": {
-                              "duration": 1.2, "useLocalSpace": True,
-                              "startPosition": [0, 1.7, z], "endPosition": [0, 3.5, z + 4.5]}},
+                          {"type": "PathTween", "fields": {
+                              "duration": 1.2, "pathType": 1,
+                              "path": [f"lift_path{k}" for k in range(len(waypoints))]}},
                           {"type": "TweenHoockableObject", "fields": {
                               "nameForAnalitycs": "Lift Bar", "parentForPlayer": "lift",
-                              "priority": 0, "tween": "lift"}}]})
+                              "priority": 0, "tween": "lift", "highlight": "lift_highlight"}}]})
+    t.bar_highlight("lift")
     t.add({"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
            "position": [0, 0.75, 12 + lead],
            "components": [box([8, 1.5, 0.6])] + danger_looks([8, 1.5, 0.6])})
@@ -167,7 +186,9 @@ def tile_spline(speed=9, run_out=10, end_y=3.2):
                               "orient": False}},
                           {"type": "SplineFollowerHoockableObject", "fields": {
                               "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
-                              "priority": 0, "follower": "ride", "tweens": []}}]})
+                              "priority": 0, "follower": "ride", "tweens": [],
+                              "highlight": "ride_highlight"}}]})
+    t.bar_highlight("ride")
     t.reload_volume(8, 18)
     t.camera_marker(2, 1)
     t.camera_marker(20, 0)
@@ -203,26 +224,54 @@ def tile_deadly(landing=8):
     return t
 
 
-def tile_finish():
+def tile_finish(effects):
     t = TileBuilder("Finish Tile", 20)
     t.ground(0, 20, "Ground")
+    target = (0, 0.05, 14)
+    # Timed for the character coming back up (it is under the ground for the first second).
+    confetti = [("Confetti0", (-2.0, 0.3, 15.0), 1.3), ("Confetti1", (2.0, 0.3, 15.0), 1.6),
+                ("Confetti2", (0, 0.3, 16.5), 1.9)]
+    on_finish = [{"target": "camRig", "component": "RotationTween", "method": "Execute"},
+                 {"target": "camPoint", "component": "TransformTween", "method": "Execute"}] + [
+        {"target": f"confetti{k}", "component": "PoolEffectSpawner", "method": "Spawn"}
+        for k in range(len(confetti))]
     t.add({"id": "finish", "name": "Finish", "position": [0, 1, 6],
            "components": [box([8, 2, 1], True), *finish_gate_looks(),
                           {"type": "CameraTypeHolder", "fields": {"cameraType": 2}},
                           {"type": "WinnableTile", "fields": {
                               "cam": "finishCam", "hamsterTarget": "target", "delay": 0.25,
-                              "effects": ["effect0", "effect1", "effect2"]}}]})
-    t.add({"id": "target", "name": "Hamster Target", "position": [0, 0.05, 14]})
+                              "effects": ["effect0", "effect1", "effect2"],
+                              "onFinish": on_finish}}]})
+    t.add({"id": "target", "name": "Hamster Target", "position": list(target)})
+    # The finish camera looks at the finish character's face from in front, a little above
+    # its eyes so the horizon stays level in the picture, and keeps moving: it swings slowly
+    # round the character while it closes in.
+    t.add({"id": "camRig", "name": "Finish Camera Rig", "position": list(target),
+           "components": [{"type": "RotationTween", "fields": {
+               "duration": 7, "easeType": 4, "loopCount": -1, "loopType": 1,
+               "startRotation": [0, 0, 0], "endRotation": [0, -40, 0]}}]})
+    t.add({"id": "camPoint", "name": "Finish Camera Point", "parent": "camRig",
+           "position": [1.6, 1.6, -6.2],
+           "components": [{"type": "TransformTween", "fields": {
+               "duration": 5, "easeType": 3, "needRotate": False, "end": "camNear"}}]})
+    t.add({"id": "camNear", "name": "Finish Camera Near", "parent": "camRig",
+           "position": [1.0, 1.35, -4.4]})
+    t.add({"id": "camLook", "name": "Finish Camera Look", "position": [0, 0.95, target[2]]})
     t.add({"id": "finishCam", "name": "Finish Camera", "position": [0, 3, 8],
            "components": [{"type": "VirtualCamera", "fields": {
-               "priority": 30, "follow": "target", "lookAt": "target",
-               "followOffset": [3, 2.5, -5]}}]})
-    for i, x in enumerate([-3, 0, 3]):
-        t.add({"id": f"effect{i}", "name": f"Finish Effect {i}", "position": [x, 1, 10],
+               "priority": 30, "follow": "camPoint", "lookAt": "camLook",
+               "followOffset": [0, 0, 0], "damping": 0.35, "fieldOfView": 55}}]})
+    # Sparks at the gate as it is passed; the confetti comes from the pool.
+    for i, x in enumerate([-3.8, 0, 3.8]):
+        t.add({"id": f"effect{i}", "name": f"Finish Effect {i}", "position": [x, 2.2, 6],
                "components": [{"type": "ParticleEffect", "fields": {
-                   "burstCount": 24, "lifetime": 0.8, "startSpeed": 5, "spread": 45,
-                   "gravity": 4, "startColor": CONFETTI[i], "endColor": {**CONFETTI[i], "a": 0},
-                   "startSize": 0.3, "endSize": 0.1}}]})
+                   "burstCount": 16, "lifetime": 0.6, "startSpeed": 4, "spread": 60,
+                   "gravity": 3, "startColor": CONFETTI[i], "endColor": {**CONFETTI[i], "a": 0},
+                   "startSize": 0.22, "endSize": 0.05}}]})
+    for k, (key, at, delay) in enumerate(confetti):
+        t.add({"id": f"confetti{k}", "name": f"Confetti Spawner {k}", "position": list(at),
+               "components": [{"type": "PoolEffectSpawner", "fields": {
+                   "data": effects[key], "delay": delay}}]})
     t.add(event_sound("winSound", "Win Sound", "root", "win", SOUND["win_jingle"]))
     return t
 
@@ -254,49 +303,59 @@ def tile_swing(name="Swing Tile", gap=8, seconds=1.2, amplitude=-50):
            "components": [box([2, 0.15, 0.15]), *bar_looks(),
                           {"type": "TweenHoockableObject", "fields": {
                               "nameForAnalitycs": "Swing Bar", "parentForPlayer": "swing",
-                              "priority": 0, "tween": "pivot"}}]})
+                              "priority": 0, "tween": "pivot", "highlight": "swing_highlight"}}]})
+    t.bar_highlight("swing")
     t.reload_volume(8, 8 + gap)
     return t
 
 
-def tile_patrol(name="Patrol Tile", seconds=2.4, reach=5.0):
-    """A rope over the gap, and on the landing a block that walks across the lane and back: let
-    go so the hamster lands while the lane is clear. The easy form walks slowly and far out, so
-    the lane is clear most of the time. It walks on a move tween in the tile's own space: a path
-    tween takes its points where they stand when the tile is made, before the track is laid."""
-    t = tile_rope(name)
-    t.ground(24, 30, "Ground On")
-    t.length = 30
-    t.objects[2]["position"] = [0, 0, 30]
+def tile_patrol(name="Patrol Tile", seconds=2.4, reach=5.0, z=12.0, low=3.2, high=4.6):
+    """A rope over the gap, and across the gap a weight that swings from side to side on a
+    path, low over the lane and high at its ends: let go so the hamster flies past it. It meets
+    a hamster only in the air, so a throw that lands has nothing left to fear."""
+    t = tile_rope(name, landing=LANDING)
+    waypoints = [(0, low, z), (reach, high, z)]
+    for k, p in enumerate(waypoints):
+        t.add({"id": f"patrol_path{k}", "name": f"Patrol Path {k}", "position": list(p)})
+    size = [1.2, 1.6, 1.2]
     t.add({"id": "patrol", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
-           "position": [-reach, 0.75, 21],
-           "components": [box([2, 1.5, 1.2])] + danger_looks([2, 1.5, 1.2]) + [
-               {"type": "MoveTween", "fields": {
+           "position": [-reach, high, z],
+           "components": [box(size)] + danger_looks(size) + [
+               {"type": "PathTween", "fields": {
                    "duration": seconds, "easeType": IN_OUT_SINE, "loopType": YOYO,
-                   "loopCount": ENDLESS, "executeOnEnable": True, "useLocalSpace": True,
-                   "startPosition": [-reach, 0.75, 21], "endPosition": [reach, 0.75, 21]}}]})
+                   "loopCount": ENDLESS, "pathType": 1,
+                   "path": [f"patrol_path{k}" for k in range(len(waypoints))]}}]})
+    # A path is taken where the tile stands when the swing starts: a short tween of its own
+    # starts the swing once the tile is laid at its place on the track.
+    t.add({"id": "patrol_clock", "name": "Patrol Clock", "position": [0, 0, 0],
+           "components": [{"type": "MoveTween", "fields": {
+               "duration": 0.05, "executeOnEnable": True, "useLocalSpace": True,
+               "startPosition": [0, 0, 0], "endPosition": [0, 0, 0],
+               "onComplete": [{"target": "patrol", "component": "PathTween",
+                               "method": "Execute"}]}}]})
     return t
 
 
 def tile_pulse(name="Pulse Tile", seconds=1.6, small=0.5):
     """A rope over the gap to a landing platform that a scale tween makes grow and shrink along
-    the lane from its near edge, with the ground beyond it: the hamster lands on a platform that
-    is never the same twice, and a throw onto its far end slides off it onto the ground."""
+    the lane, with the ground beyond it: let go while it is long."""
     t = TileBuilder(name, 40)
     t.ground(0, 8, "Ground In")
     t.ground(32, 40, "Ground Out")
     t.rope(6.5)
+    # It grows and shrinks from its far edge, where the ground goes on: the gap before it
+    # widens and narrows, and whoever lands on it never has it shrink away underfoot.
     looks = ground_looks(8, False, 2)
     for part in looks:
-        part["fields"]["center"]["z"] += 4
-    t.add({"id": "pulse", "name": "Pulse Platform", "layer": GROUND, "position": [0, -0.5, 16],
-           "components": [box([8, 1, 8], center=[0, 0, 4])] + looks + [
+        part["fields"]["center"]["z"] -= 4
+    t.add({"id": "pulse", "name": "Pulse Platform", "layer": GROUND, "position": [0, -0.5, 24],
+           "components": [box([8, 1, 8], center=[0, 0, -4])] + looks + [
                {"type": "ScaleTween", "fields": {
                    "duration": seconds, "easeType": IN_OUT_SINE, "loopType": YOYO,
                    "loopCount": ENDLESS, "executeOnEnable": True, "startScale": [1, 1, 1],
                    "endScale": [1, 1, small]}}]})
     t.ground(24, 32, "Ground On")
-    t.reload_volume(8, 16)
+    t.reload_volume(8, 24)
     return t
 
 
@@ -318,7 +377,9 @@ def tile_carry(name="Carry Tile", seconds=7.0, gap=8):
                               "orient": False}},
                           {"type": "SplineFollowerHoockableObject", "fields": {
                               "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
-                              "priority": 0, "follower": "ride", "tweens": ["car"]}}]})
+                              "priority": 0, "follower": "ride", "tweens": ["car"],
+                              "highlight": "ride_highlight"}}]})
+    t.bar_highlight("ride")
     t.add({"id": "car", "name": "Carry Car", "layer": HOOKABLE, "position": [0, 1.7, 41],
            "components": [box([2, 0.15, 0.15]), *bar_looks(),
                           look(CYLINDER, [0.1, 3.0, 0.1], (0.7, 0.7, 0.75), center=(0, 1.5, 0)),
@@ -328,7 +389,8 @@ def tile_carry(name="Carry Tile", seconds=7.0, gap=8):
                               "endPosition": [0, 2.6, 46 + gap]}},
                           {"type": "SimpleParentHoockableObject", "fields": {
                               "nameForAnalitycs": "Carry Bar", "parentForPlayer": "car",
-                              "priority": 0}}]})
+                              "priority": 0, "highlight": "car_highlight"}}]})
+    t.bar_highlight("car")
     t.add({"id": "cable", "name": "Carry Cable", "position": [0, 4.4, 44 + gap / 2],
            "components": [look(CYLINDER, [0.06, gap + 8, 0.06], (0.3, 0.3, 0.32),
                                rotation=(90, 0, 0))]})
@@ -338,19 +400,21 @@ def tile_carry(name="Carry Tile", seconds=7.0, gap=8):
     t.camera_marker(54 + gap, 0)
     return t
 
-def write_tiles(have_nuts):
+
+def write_tiles(have_nuts, effects):
     tiles = {
         "Start": tile_start(), "Run": tile_run(), "RunLong": tile_run(20, "Long Run Tile"),
-        "Rope": tile_rope(landing=LANDING), "Lift": tile_lift(), "Spline": tile_spline(7,22,2.6),
-        "Obstacle": tile_obstacle(), "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(LANDING),
-        "Finish": tile_finish(),
+        "Rope": tile_rope(landing=LANDING), "Lift": tile_lift(),
+        "Spline": tile_spline(7, 22, 2.6), "Obstacle": tile_obstacle(),
+        "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(LANDING),
+        "Finish": tile_finish(effects),
         "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2)),
         "TutorialRope2": tile_tutorial_rope("Tutorial Rope Tile 2", (3, 4)),
         # Something new every five levels, first in an easy form.
         "SwingEasy": tile_swing("Easy Swing Tile", gap=6, seconds=1.5, amplitude=-40),
         "Swing": tile_swing(),
-        "PatrolEasy": tile_patrol("Easy Patrol Tile", seconds=3.2, reach=6.0),
-        "Patrol": tile_patrol(),
+        "PatrolEasy": tile_patrol("Easy Patrol Tile", seconds=4.0, reach=8.0),
+        "Patrol": tile_patrol(seconds=3.0, reach=7.0),
         "PulseEasy": tile_pulse("Easy Pulse Tile", seconds=2.0, small=0.7),
         "Pulse": tile_pulse(seconds=1.8, small=0.6),
         "CarryEasy": tile_carry("Easy Carry Tile", seconds=8.0, gap=6),

@@ -1,6 +1,6 @@
 """The level screens: window prefabs (assets/prefabs/windows/), their data assets
 (assets/data/windows/), the windows controller and the main canvas."""
-from .common import DANCES_WINDOW, NUTS_COUNTER, write
+from .common import DANCES_WINDOW, NUT_FLIGHT, NUTS_COUNTER, write
 from .sounds import MUSIC, SOUND, click_call, source
 
 
@@ -23,28 +23,49 @@ def label(oid, name, parent, text, pos, size=(700, 120), font=72, extra=None):
     return {"id": oid, "name": name, "parent": parent, "components": comps + (extra or [])}
 
 
+def haptic_button():
+    """Every button taps a selection haptic when clicked."""
+    return [{"type": "ActivateHaptic", "fields": {"hapticType": 0}}, {"type": "ButtonHaptic"}]
+
+
 def button(oid, name, parent, text, pos, behaviours, size=(560, 160)):
     return [
         {"id": oid, "name": name, "parent": parent, "components": [
             rect((0.5, 0.5), (0.5, 0.5), pos, size),
             {"type": "Image", "fields": {"color": {"r": 1, "g": 0.75, "b": 0.2, "a": 1},
                                          "raycastTarget": True}},
-            {"type": "Button"}] + behaviours},
+            {"type": "Button"}] + behaviours + haptic_button()},
         label(f"{oid}_label", "Label", oid, text, (0, 0), size, 64),
     ]
 
 
+POP_SECONDS = 0.25  # the open and the close; the switch waits for the close
+
+
+def pop_tweens():
+    """The window's pop: its content rises a little while it grows from a smaller size with a
+    slight overshoot; played backward on close. Real time, so the pause window pops too."""
+    common = {"duration": POP_SECONDS, "ignoreTimeScale": True}
+    return ({"type": "MoveAnchoredTween", "fields": {**common, "easeType": 9,  # out cubic
+                                                      "startPosition": {"x": 0, "y": -140},
+                                                      "endPosition": {"x": 0, "y": 0}}},
+            {"type": "ScaleTween", "fields": {**common, "easeType": 27,  # out back
+                                               "startScale": [0.8, 0.8, 1],
+                                               "endScale": [1, 1, 1]}})
+
+
 def window_prefab(name, tint, content, root_extra=None):
+    move, scale = pop_tweens()
     objects = [
         {"id": "root", "name": name, "components": [
             full(), {"type": "Window"},
-            {"type": "Animator", "fields": {"builtinController": "Window", "updateMode": 1}},
-            {"type": "AnimationWindow", "fields": {"animOpenKey": "IsOpen",
-                                                   "closeAnimTime": 0.25}}] + (root_extra or [])},
+            {"type": "TweenAnimationWindow", "fields": {"tweens": ["pop", "content"]}}]
+            + (root_extra or [])},
         {"id": "background", "name": "Background", "parent": "root", "components": [
             full(), {"type": "Image", "fields": {"color": tint, "raycastTarget": False}}]},
-        {"id": "content", "name": "Content", "parent": "root",
-         "components": [full(), {"type": "SafeArea"}]},
+        {"id": "pop", "name": "Pop", "parent": "root", "components": [full(), move]},
+        {"id": "content", "name": "Content", "parent": "pop",
+         "components": [full(), {"type": "SafeArea"}, scale]},
     ]
     return with_sounds({"objects": objects + content})
 
@@ -103,8 +124,9 @@ def write_nuts_counter():
             corner_rect((1, 0.5), (-22, 0), (150, 100)),
             {"type": "Text", "fields": {"text": "0", "fontSize": 72, "alignment": 5,
                                         "raycastTarget": False}},
+            # A picked nut flies here from the track before the count punches.
             {"type": "CurrencyView", "fields": {"type": 0, "durationOnChange": 0.3,
-                                                "scaleOnChange": 1.2}}]},
+                                                "scaleOnChange": 1.2, "flight": NUT_FLIGHT}}]},
     ]})
 
 

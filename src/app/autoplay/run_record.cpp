@@ -214,7 +214,10 @@ std::optional<RunRecord> ParseRunRecord(const std::string& text, const std::stri
             if (number == 1) {
                 if (j.value("format", "") != kFormat)
                     return fail("not a recorded nutrun run");
-                if (j.value("version", 0) != kVersion)
+                // Compared as a whole number: a huge or fractional version must not be
+                // converted to an int to find out that it differs.
+                if (!j.contains("version") || !j["version"].is_number_integer() ||
+                    j["version"].get<int64_t>() != kVersion)
                     return fail("recorded by another version of the format");
                 if (!j.contains("seed") || !j["seed"].is_number_unsigned())
                     return fail("\"seed\" must be a whole number from 0 to " +

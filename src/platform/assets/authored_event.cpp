@@ -16,12 +16,21 @@ void AuthoredEvent::Invoke() const {
         const auto* info = TypeRegistry::Find(c.component);
         if (!info)
             continue;
-        auto m = info->methods.find(c.method);
-        if (m == info->methods.end())
-            continue;
+        std::function<void(Component&)> call;
+        if (c.argument) {
+            auto m = info->intMethods.find(c.method);
+            if (m == info->intMethods.end())
+                continue;
+            call = [m, &c](Component& comp) { m->second.call(comp, *c.argument); };
+        } else {
+            auto m = info->methods.find(c.method);
+            if (m == info->methods.end())
+                continue;
+            call = m->second;
+        }
         for (auto& comp : target->components())
             if (comp->IsAlive() && std::type_index(typeid(*comp)) == info->type) {
-                m->second(*comp);
+                call(*comp);
                 break;
             }
     }
@@ -41,6 +50,30 @@ void AuthoredEvent::RemoveListener(const void* owner) {
             return;
         }
 }
+
+namespace {
+
+// The argument of a call to a method that takes a whole number, within the method's range.
+void ReadArgument(JsonReader& r, const nlohmann::json& a, const ComponentTypeInfo& info,
+                  AuthoredEvent::Call& call) {
+    auto m = info.intMethods.find(call.method);
+    if (m == info.intMethods.end()) {
+        r.Fail(Printable(call.component) + " has no event method " + Quoted(call.method) +
+               " taking an argument");
+        return;
+    }
+    r.Push("argument");
+    if (!a.is_number_integer())
+        r.Fail(std::string("expected a whole number, found ") + a.type_name());
+    else if (a.get<int64_t>() < m->second.min || a.get<int64_t>() > m->second.max)
+        r.Fail(std::to_string(a.get<int64_t>()) + " is outside " + std::to_string(m->second.min) +
+               ".." + std::to_string(m->second.max));
+    else
+        call.argument = a.get<int>();
+    r.Pop();
+}
+
+}  // namespace
 
 void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
     if (!j.is_array()) {
@@ -64,7 +97,9 @@ void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
             const auto* info = TypeRegistry::Find(call.component);
             if (r.ok() && !info)
                 r.Fail("unknown component type " + Quoted(call.component));
-            if (r.ok() && !info->methods.count(call.method))
+            if (r.ok() && c.contains("argument"))
+                ReadArgument(r, c["argument"], *info, call);
+            else if (r.ok() && !info->methods.count(call.method))
                 r.Fail(Printable(call.component) + " has no event method " + Quoted(call.method));
             calls.push_back(std::move(call));
         }
@@ -76,10 +111,14 @@ void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e) {
 
 nlohmann::json WriteCustom(FieldWriter& w, const AuthoredEvent& e) {
     nlohmann::json a = nlohmann::json::array();
-    for (const auto& c : e.calls())
-        a.push_back({{"target", w.ObjectName(c.target.get())},
-                     {"component", c.component},
-                     {"method", c.method}});
+    for (const auto& c : e.calls()) {
+        nlohmann::json call = {{"target", w.ObjectName(c.target.get())},
+                               {"component", c.component},
+                               {"method", c.method}};
+        if (c.argument)
+            call["argument"] = *c.argument;
+        a.push_back(std::move(call));
+    }
     return a;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class AuthoredEvent {
         Ref<SceneObject> target;
         std::string component;
         std::string method;
+        /// Passed to a method that takes one; absent for the argument-less ones.
+        std::optional<int> argument;
     };
     /// Authored calls first, in order, then code listeners in the order added. Calls whose
     /// target is gone are skipped.
@@ -33,7 +36,8 @@ class AuthoredEvent {
     std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };
 
-/// Authored as [{"target": "id", "component": "Type", "method": "Name"}, ...].
+/// Authored as [{"target": "id", "component": "Type", "method": "Name"}, ...], each call
+/// optionally with "argument": N for a method that takes a whole number.
 void ReadCustom(JsonReader& r, const nlohmann::json& j, AuthoredEvent& e);
 nlohmann::json WriteCustom(FieldWriter& w, const AuthoredEvent& e);
 

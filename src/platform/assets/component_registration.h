@@ -4,6 +4,9 @@
 //   RegisterComponent<RestartLevelButton>("RestartLevelButton")
 //       .Method("Restart", &RestartLevelButton::Restart);
 //
+// An event may pass one whole number to a method registered with MethodWithInt (a haptic's
+// type, say): {"target": "id", "component": "Type", "method": "Name", "argument": 3}.
+//
 // Each folder lists its types in one function (RegisterPlayerTypes(), ...), called from
 // RegisterPlatformTypes() or RegisterGameTypes(). A type with
 // `bool CheckFields(std::string& why) const` has its fields checked as a whole once read (a
@@ -57,6 +60,14 @@ class ComponentRegistration {
     /// Makes `method` callable from authored events under `name`.
     ComponentRegistration& Method(const char* name, void (T::*method)()) {
         info_->methods[name] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+    /// Makes `method` callable from authored events under `name` with one whole-number
+    /// argument in [min, max]; an event naming another value is refused when it is read.
+    template <class Fn>
+    ComponentRegistration& MethodWithInt(const char* name, Fn method, int min, int max) {
+        info_->intMethods[name] = {[method](Component& c, int a) { method(static_cast<T&>(c), a); },
+                                   min, max};
         return *this;
     }
 

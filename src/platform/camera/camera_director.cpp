@@ -120,6 +120,7 @@ void CameraDirector::Step(float dt) {
     hasView_ = true;
 
     if (Camera* out = outputCamera()) {
+        view_.position = out->ClearPosition(view_.position);
         out->transform().SetPositionAndRotation(view_.position, view_.rotation);
         out->fieldOfView = view_.fieldOfView;
     }

@@ -40,7 +40,7 @@ void VirtualCamera::UpdateState(float dt, bool snap) {
 
     Quat aim = self.rotation();
     if (l) {
-        Vec3 dir = l->position() - state_.position;
+        Vec3 dir = l->position() + lookAtOffset - state_.position;
         if (dir.LengthSquared() > 1e-10f)
             aim = Quat::LookRotation(dir);
     } else if (f && binding == CameraBinding::Target) {

@@ -38,6 +38,9 @@ class VirtualCamera : public Component {
     /// follow target, the target's rotation).
     Ref<Transform> lookAt;
     Vec3 followOffset{0, 3, -6};
+    /// Added to the look-at target's position, in world axes: a camera behind a runner looks
+    /// ahead of it (more of what comes, less of the floor under it).
+    Vec3 lookAtOffset{};
     CameraBinding binding = CameraBinding::World;
     /// Seconds: the time constant with which the position closes on the follow point (0:
     /// rigid). After one constant about 63% of a sudden jump is made up.
@@ -54,6 +57,7 @@ class VirtualCamera : public Component {
         v("follow", follow);
         v("lookAt", lookAt);
         v("followOffset", followOffset);
+        v("lookAtOffset", lookAtOffset);
         v("binding", binding);
         v("damping", damping);
         v("lookAtDamping", lookAtDamping);

@@ -65,4 +65,17 @@ void App::SetAssetsPath(std::filesystem::path dir) {
     State().assetsDir = std::move(dir);
 }
 
+namespace {
+void (*gPersistentDataWritten)() = nullptr;
+}  // namespace
+
+void App::SetPersistentDataWrittenHook(void (*hook)()) {
+    gPersistentDataWritten = hook;
+}
+
+void App::PersistentDataWritten() {
+    if (gPersistentDataWritten)
+        gPersistentDataWritten();
+}
+
 }  // namespace platform

@@ -25,6 +25,13 @@ class App {
     /// Root of the shipped assets (scenes, prefabs, data assets, resources).
     static std::filesystem::path AssetsPath();
     static void SetAssetsPath(std::filesystem::path dir);
+
+    /// Called after every completed durable write or removal (serialization/durable_write.h),
+    /// which is how saves and prefs reach the persistent data directory: where that
+    /// directory is a copy of a store kept elsewhere (the browser's IndexedDB), the hook
+    /// brings the store up to date. One per process; null for none.
+    static void SetPersistentDataWrittenHook(void (*hook)());
+    static void PersistentDataWritten();
 };
 
 namespace detail {

@@ -429,6 +429,11 @@ void Engine::KeepSceneAcrossLoads(int handle) {
     persistentScenes_.insert(handle);
 }
 
+bool Engine::IsKeptAcrossLoads(const SceneObject& object) const {
+    int handle = object.sceneHandle();
+    return handle == kPersistentScene || persistentScenes_.count(handle) > 0;
+}
+
 void Engine::KeepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object.transform().root()->sceneObject();
     if (root != &object)

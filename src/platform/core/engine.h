@@ -168,6 +168,8 @@ class Engine {
     /// Keeps every object of scene `handle`, also those made in it later, across loads (the
     /// boot scene, whose objects live for the run).
     void KeepSceneAcrossLoads(int handle);
+    /// Whether `object` (through its root) outlives the next scene load.
+    bool IsKeptAcrossLoads(const SceneObject& object) const;
     void SetSceneFileLoader(SceneFileLoader loader) { sceneLoader_ = std::move(loader); }
     void AddSceneLoadedHook(SceneLoadedHook hook) { sceneHooks_.push_back(std::move(hook)); }
     void SetObjectCloner(ObjectCloner cloner) { cloner_ = std::move(cloner); }

@@ -22,8 +22,10 @@ ComponentTypeInfo& TypeRegistry::Add(ComponentTypeInfo info) {
     if (!slot)
         slot = std::make_unique<ComponentTypeInfo>();
     auto methods = std::move(slot->methods);
+    auto intMethods = std::move(slot->intMethods);
     *slot = std::move(info);
     slot->methods.merge(methods);
+    slot->intMethods.merge(intMethods);
     t.byType[slot->type] = slot.get();
     return *slot;
 }

@@ -29,6 +29,13 @@ struct ComponentTypeInfo {
     std::function<void(const Component&, FieldWriter&, nlohmann::json&)> write;
     /// Methods callable from authored events, by name.
     std::map<std::string, std::function<void(Component&)>> methods;
+    /// Methods an authored event calls with one whole-number argument, by name, with the
+    /// argument's allowed range (checked when the event is read).
+    struct IntMethod {
+        std::function<void(Component&, int)> call;
+        int min = 0, max = 0;
+    };
+    std::map<std::string, IntMethod> intMethods;
 };
 
 class TypeRegistry {

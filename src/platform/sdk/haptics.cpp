@@ -12,7 +12,13 @@ struct HapticsState : EngineSystem {
 HapticsState& State() {
     return Engine::Current().System<HapticsState>();
 }
+// A device is the process's, not an engine's: engines come and go over one motor.
+Haptics::Motor gMotor = nullptr;
 }  // namespace
+
+void Haptics::SetMotor(Motor motor) {
+    gMotor = motor;
+}
 
 void Haptics::SetEnabled(bool on) {
     State().enabled = on;
@@ -32,12 +38,16 @@ void Haptics::Feedback(HapticType type, bool defaultToRegularVibrate, bool allow
                              {"allowRumble", allowRumble},
                              {"routineHost", routineHost != nullptr},
                              {"controllerId", controllerId}});
+    if (gMotor)
+        gMotor(type, false);
 }
 
 void Haptics::Vibrate() {
     if (!enabled())
         return;
     ServiceRecorder::Record("haptics", "Vibrate");
+    if (gMotor)
+        gMotor(HapticType::None, true);
 }
 
 }  // namespace platform

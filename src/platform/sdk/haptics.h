@@ -1,6 +1,7 @@
-// The haptics library: feedback of a type and plain device vibration. Headless and desktop
-// runs have no motor; every call is recorded (service "haptics") for tests and the log. The
-// player can turn haptics off (per engine); then calls go nowhere.
+// The haptics library: feedback of a type and plain device vibration. Every call is recorded
+// (service "haptics") for tests and the log; a platform with a motor (the browser's Vibration
+// API) also plays it there. Headless and desktop runs have none. The player can turn haptics
+// off (per engine); then calls go nowhere.
 #pragma once
 
 namespace platform {
@@ -37,6 +38,11 @@ class Haptics {
     /// The player's choice: with haptics off no call reaches the device (or the recorder).
     static void SetEnabled(bool on);
     static bool enabled();
+
+    /// What plays feedback on a device: `type`, or a plain vibration when `plain`.
+    using Motor = void (*)(HapticType type, bool plain);
+    /// Installs the process's motor (null for none).
+    static void SetMotor(Motor motor);
 };
 
 }  // namespace platform

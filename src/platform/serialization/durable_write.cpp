@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/core/app.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -135,6 +136,7 @@ int WriteDurably(const std::string& path, std::string_view bytes, std::string& f
     // The rename is durable once the folder is on disk; a file system that cannot flush a
     // folder has still replaced the file, so that is no error of the write.
     fs.SyncDirectory(DirectoryOf(path));
+    App::PersistentDataWritten();
     return 0;
 }
 
@@ -143,6 +145,7 @@ int RemoveDurably(const std::string& path) {
     if (int error = fs.Unlink(path))
         return error;
     fs.SyncDirectory(DirectoryOf(path));
+    App::PersistentDataWritten();
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/serialization/shortest_number.h"
+
 namespace platform {
 
 namespace {
@@ -102,10 +104,8 @@ void AppendJsonFloat(std::string& out, double value, bool single) {
         out += "null";
         return;
     }
-    char buffer[40];
-    auto result = single ? std::to_chars(buffer, buffer + sizeof(buffer), static_cast<float>(value))
-                         : std::to_chars(buffer, buffer + sizeof(buffer), value);
-    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    char buffer[kShortestMaxChars];
+    std::string_view text(buffer, WriteShortest(value, single, buffer));
     out += text;
     // A whole number keeps a fraction so that it reads as a float again.
     if (text.find_first_of(".eE") == std::string_view::npos)

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -52,6 +53,7 @@ void ObjectPoolController::InitPool() {
             go->SetActive(false);
             go->GetComponent<PoolInformation>()->idle = true;
             q.push_back(go);
+            ++counts_.madeAtStart;
         }
     }
 }
@@ -70,8 +72,13 @@ platform::SceneObject* ObjectPoolController::MakeCopy(const PoolableObjectDataRe
         di = &platform::DiSystem::SceneContainer();
     }
     platform::SceneObject* go = di->InstantiatePrefab(data->Prefab());
-    if (go)
-        AddPoolInformation(*go, data);
+    if (!go)
+        return nullptr;
+    AddPoolInformation(*go, data);
+    // A copy made while a level is open would otherwise go with that level.
+    platform::Engine& engine = sceneObject().engine();
+    if (engine.IsKeptAcrossLoads(sceneObject()))
+        engine.KeepAcrossLoads(*go);
     return go;
 }
 
@@ -99,11 +106,13 @@ platform::SceneObject* ObjectPoolController::GetObject(const PoolableObjectDataR
         go = MakeCopy(data);
         if (!go)
             return nullptr;
+        ++counts_.madeOnDemand;
     } else {
         go = q.front().get();
         q.pop_front();
     }
     go->GetComponent<PoolInformation>()->idle = false;
+    ++counts_.gets;
     go->transform().SetPosition(position);
     go->SetActive(true);
     return go;
@@ -130,6 +139,7 @@ bool ObjectPoolController::ReturnObject(platform::SceneObject* go) {
     go->transform().SetParent(nullptr, true);
     info->idle = true;
     it->second.push_back(go);
+    ++counts_.returns;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The scene's object pool: for each entry it makes the entry's initial number of hidden copies
 // on creation, hands them out first-in-first-out at a position, makes one more copy when an
-// entry runs dry, and takes copies back, hiding them again. Copies are never destroyed.
+// entry runs dry, and takes copies back, hiding them again. Copies are never destroyed: those
+// of a pool that outlives scene loads outlive them too, wherever they were made.
 #pragma once
 
 #include <deque>
@@ -32,6 +33,13 @@ class ObjectPoolController : public platform::Component {
     /// Copies of `data` waiting in the pool.
     size_t IdleCount(const PoolableObjectDataRef& data) const;
 
+    /// What the pool has done since its creation, over all entries: copies handed out, taken
+    /// back, made at start-up and made later because an entry ran dry.
+    struct Counts {
+        size_t gets = 0, returns = 0, madeAtStart = 0, madeOnDemand = 0;
+    };
+    const Counts& counts() const { return counts_; }
+
     void OnCreate() override;
     void InjectFields(platform::Injector& in) override { in(container); }
     bool ReceivesFrameHooks() const override { return false; }
@@ -53,6 +61,7 @@ class ObjectPoolController : public platform::Component {
     std::map<const PoolableObjectData*, std::deque<platform::Ref<platform::SceneObject>>> queue;
     bool isInited = false;
     bool warnedNoContainer = false;
+    Counts counts_;
 };
 
 }  // namespace Brimwell::ObjectPool

@@ -38,7 +38,19 @@ std::string FirstLine(const std::string& s) {
 
 bool Compile(GLenum type, const char* source, GLuint& shader, std::string& log) {
     shader = glCreateShader(type);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 reads the same shaders as GLSL ES 3.00: its own first line, and precisions.
+    constexpr std::string_view kDesktop = "#version 330 core\n";
+    std::string es(source);
+    if (es.compare(0, kDesktop.size(), kDesktop) == 0)
+        es.replace(0, kDesktop.size(),
+                   "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                   "precision highp sampler2DShadow;\n");
+    const char* text = es.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+#else
     glShaderSource(shader, 1, &source, nullptr);
+#endif
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -266,7 +278,7 @@ struct GlRenderer::Impl {
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -279,7 +291,8 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture,
                                0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);  // OpenGL ES has only the plural form
         glReadBuffer(GL_NONE);
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
@@ -660,9 +673,16 @@ bool GlRenderer::Init(std::string& error) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
+#ifdef __EMSCRIPTEN__
+    constexpr int kNeeded = 30;  // WebGL 2: OpenGL ES 3.0
+    constexpr const char* kNeededName = "OpenGL ES 3.0";
+#else
+    constexpr int kNeeded = 33;
+    constexpr const char* kNeededName = "OpenGL 3.3";
+#endif
+    if (major * 10 + minor < kNeeded) {
         const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        error = std::string("OpenGL 3.3 is needed; this driver gives ") + (v ? v : "none");
+        error = std::string(kNeededName) + " is needed; this driver gives " + (v ? v : "none");
         return false;
     }
     impl_ = std::make_unique<Impl>();

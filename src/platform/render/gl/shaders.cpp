@@ -109,7 +109,9 @@ void main() {}
 
 const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
-noperspective out vec4 vFar;
+// Every corner has w = 1, so this interpolates linearly on screen (as OpenGL ES needs no
+// noperspective for).
+out vec4 vFar;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     // The far-plane point under each corner, interpolated linearly on screen and divided per
@@ -120,7 +122,7 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-noperspective in vec4 vFar;
+in vec4 vFar;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
 uniform vec3 uTop;

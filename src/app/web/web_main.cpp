@@ -1,0 +1,284 @@
+// nutrun in a web page: the same engine, game and assets as the desktop program, on the
+// browser's half of the platform (platform/browser). The page's URL parameters are its command
+// line (?scene=NAME, ?autoplay=1&seed=N, ?frames=N, ?development=1, ?device=NAME, ?editor=1).
+// The loop runs on the page's animation frames; saves live in IndexedDB, read before the game
+// starts. A person plays on the page's clock; the automatic player, a run of a fixed number of
+// frames and ?virtual=1 step the virtual clock as headless runs do (one step a frame of the
+// engine, at most as fast as real time), so the same presses at the same game times play the
+// same run however fast the browser draws.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/run_driver.h"
+#include "app/back_key.h"
+#include "app/frame_view.h"
+#include "app/options.h"
+#include "game/GameTypes.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/openal/openal_output.h"
+#include "platform/browser/page.h"
+#include "platform/browser/storage.h"
+#include "platform/browser/webgl_surface.h"
+#include "platform/core/app.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/printable.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/platform.h"
+#include "platform/sdk/service_recorder.h"
+#include "platform/ui/screen.h"
+#include "settings/GameSettings.h"
+
+namespace {
+
+// Frames longer than this (a stall, a tab in the background) count as this long.
+constexpr double kLongestFrame = 0.1;
+// The automatic player steps the virtual clock; a slow page runs at most this many steps per
+// animation frame to keep up with real time.
+constexpr int kMostStepsPerFrame = 8;
+
+// The URL's parameters as command-line arguments; unknown ones are left out.
+// clang-format off
+EM_JS(char*, nutrun_url_arguments, (), {
+    var params = new URLSearchParams(window.location.search);
+    var args = [];
+    var flags = {autoplay : '--autoplay', development : '--development', editor : '--editor'};
+    var values = {scene : '--scene', seed : '--seed', device : '--device', frames : '--frames'};
+    params.forEach(function(value, key) {
+        if (flags[key] && value !== '0' && value !== 'false')
+            args.push(flags[key]);
+        else if (values[key])
+            args.push(values[key], value);
+    });
+    var text = args.join('\n');
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+// clang-format on
+
+// The page's count of drawn frames, the page clock at the first, the game's scaled time and
+// whether the run has ended (window.nutrunFrames, nutrunFirstFrameMs, nutrunTime, nutrunDone):
+// what a test or a bench waits on.
+// clang-format off
+EM_JS(void, nutrun_frame_drawn, (double time, int done), {
+    window.nutrunFrames = (window.nutrunFrames || 0) + 1;
+    window.nutrunTime = time;
+    if (window.nutrunFrames === 1)
+        window.nutrunFirstFrameMs = performance.now();
+    window.nutrunDone = done !== 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, nutrun_url_virtual_clock, (), {
+    var v = new URLSearchParams(window.location.search).get('virtual');
+    return v !== null && v !== '0' && v !== 'false' ? 1 : 0;
+});
+// clang-format on
+
+std::vector<std::string> UrlArguments() {
+    char* text = nutrun_url_arguments();
+    std::vector<std::string> args;
+    std::string all(text);
+    free(text);
+    size_t start = 0;
+    while (!all.empty() && start <= all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos)
+            end = all.size();
+        args.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return args;
+}
+
+/// The game as the page runs it.
+struct WebGame {
+    app::Options options;
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<platform::graphics::Surface> surface;
+    std::optional<platform::DeviceProfile> profile;
+    bool hidden = false;
+    app::RunDriver driver;
+    double lastMs = 0, owedSeconds = 0;
+    int64_t frame = 0;
+    bool failed = false;
+    bool virtualClock = false;
+    std::unique_ptr<platform::audio::AudioOutput> speaker;
+    bool audioTried = false;
+};
+WebGame* gGame = nullptr;
+
+void Fail(const std::string& message) {
+    std::string line = "nutrun: " + message;
+    platform::browser::ShowPageMessage(line.c_str());
+    emscripten_log(EM_LOG_ERROR, "%s", line.c_str());
+    gGame->failed = true;
+}
+
+/// Screen from the canvas: its size, and its CSS safe area unless a device profile gives one.
+void ApplySize(WebGame& g) {
+    platform::graphics::ApplySize(g.surface->width(), g.surface->height(), g.profile);
+    if (!g.profile)
+        platform::Screen::SetSafeArea(platform::browser::PageSafeArea());
+}
+
+bool Start() {
+    WebGame& g = *gGame;
+    std::string error;
+    auto options = app::ParseOptions(UrlArguments(), error);
+    if (!options) {
+        Fail(error);
+        return false;
+    }
+    g.options = *options;
+    g.virtualClock = g.options.autoplay || g.options.frames || nutrun_url_virtual_clock() != 0;
+    g.engine = std::make_unique<platform::Engine>();
+    platform::ServiceRecorder::SetKeepInMemory(false);
+    if (!g.driver.Prepare(g.options, error)) {
+        Fail(error);
+        return false;
+    }
+    const app::Options& o = g.options;
+    platform::App::SetEditor(o.editor);
+    platform::App::SetDevelopmentBuild(o.development);
+    platform::App::SetPersistentDataPath(platform::browser::kPersistentDir);
+    platform::App::SetAssetsPath("/assets");
+    platform::Random::InitState(o.seed);
+    platform::Log::SetEcho(true, platform::LogLevel::Warning);
+    platform::Trace::SetStream(g.driver.Trace(&platform::browser::PageTraceStream()));
+    GameSettings::ApplySaved();
+    if (!o.device.empty()) {
+        g.profile = platform::Screen::FindProfile(o.device);
+        if (!g.profile) {
+            Fail("no device profile " + platform::Quoted(o.device));
+            return false;
+        }
+    }
+    std::string warning;
+    g.surface = platform::browser::OpenCanvas(error, warning, &g.hidden);
+    if (!g.surface) {
+        Fail(error);
+        return false;
+    }
+    if (!warning.empty())
+        emscripten_log(EM_LOG_WARN, "nutrun: %s", warning.c_str());
+    ApplySize(g);
+    platform::Engine& engine = *g.engine;
+    if (!engine.LoadBuildList(error) || !g.driver.Begin(engine.buildList(), error)) {
+        Fail(error);
+        return false;
+    }
+    if (engine.buildList().empty()) {
+        Fail("the build list is empty");
+        return false;
+    }
+    int start = 0;
+    if (!o.scene.empty()) {
+        start = engine.BuildIndexOf(o.scene);
+        if (start < 0) {
+            Fail("no scene " + platform::Quoted(o.scene) + " in the build list");
+            return false;
+        }
+    }
+    if (o.editor && start != 0 && !engine.LoadSceneNow(0, error)) {
+        Fail(error);
+        return false;
+    }
+    if (!engine.LoadSceneFileNow(engine.buildList()[static_cast<size_t>(start)], error)) {
+        Fail(error);
+        return false;
+    }
+    g.lastMs = platform::browser::PageNow();
+    return true;
+}
+
+void Step(WebGame& g, float dt) {
+    g.driver.BeforeFrame(*g.engine, g.frame, dt);
+    g.engine->Frame(dt);
+    ++g.frame;
+}
+
+/// The browser lets a page make sound only after the player touched it: the device opens on the
+/// first press (one line in the page's log and silent play when it cannot).
+void OpenAudio(WebGame& g) {
+    g.audioTried = true;
+    std::string error;
+    g.speaker = platform::audio::OpenOpenAlOutput(platform::audio::kMixRate, error);
+    if (g.speaker)
+        platform::audio::AudioSystem::Get().AddOutput(g.speaker.get());
+    else
+        emscripten_log(EM_LOG_WARN, "nutrun: %s; playing silent", error.c_str());
+}
+
+/// True once a run of a fixed number of frames has run them all.
+bool Finished(const WebGame& g) {
+    return g.options.frames && g.frame >= *g.options.frames;
+}
+
+void Tick() {
+    WebGame& g = *gGame;
+    if (g.failed)
+        return;
+    if (!g.engine) {
+        // Saves come from IndexedDB first: the game must not start on an empty folder.
+        if (platform::browser::StorageReady() && !Start())
+            emscripten_cancel_main_loop();
+        return;
+    }
+    platform::graphics::WindowSignals signals = g.surface->Pump();
+    platform::graphics::ApplySignals(signals, g.surface->width(), g.surface->height(), g.profile);
+    if (signals.resized)
+        ApplySize(g);
+    if (g.hidden)
+        app::PauseWhenLeft(*g.engine);
+    if (!g.audioTried && !signals.pointers.empty())
+        OpenAudio(g);
+    double now = platform::browser::PageNow();
+    double dt = std::min(kLongestFrame, (now - g.lastMs) / 1000.0);
+    g.lastMs = now;
+    if (g.virtualClock) {
+        double step = 1.0 / platform::Time::virtualFrameRate();
+        g.owedSeconds = std::min(g.owedSeconds + dt, step * kMostStepsPerFrame);
+        int steps = 0;
+        do {
+            if (g.driver.Done() || Finished(g))
+                break;
+            Step(g, static_cast<float>(step));
+            g.owedSeconds -= step;
+        } while (++steps < kMostStepsPerFrame && g.owedSeconds >= step);
+        g.owedSeconds = std::max(0.0, g.owedSeconds);
+    } else {
+        Step(g, static_cast<float>(dt));
+    }
+    if (!g.engine->sceneSwitchError().empty()) {
+        Fail(g.engine->sceneSwitchError());
+        return;
+    }
+    app::DrawScene(*g.engine, *g.surface);
+    bool done = Finished(g) || g.driver.Done() || g.engine->quitRequested();
+    nutrun_frame_drawn(platform::Time::time(), done ? 1 : 0);
+    if (done)
+        emscripten_cancel_main_loop();  // the last frame stays on the page
+}
+
+}  // namespace
+
+int main() {
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
+    gGame = new WebGame();  // lives as long as the page
+    platform::browser::AttachPage();
+    platform::browser::MountStorage();
+    emscripten_set_main_loop(Tick, 0, 1);
+    return 0;
+}

@@ -1,0 +1,4 @@
+// Registers the effect components of the game (effects/).
+#pragma once
+
+void RegisterEffectsTypes();

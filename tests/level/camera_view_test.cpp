@@ -1,0 +1,94 @@
+// The camera never loses the hamster behind the track: in every frame of a level played by the
+// automatic player, the line from the camera to the hamster's head crosses no hookable and no
+// tile, and while it runs the view shows more of the track ahead than of the floor below.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/autoplay/run_driver.h"
+#include "app/program.h"
+#include "platform/camera/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/screen.h"
+#include "player/GameLayers.h"
+#include "player/PlayerMovement.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace platform;
+
+class ViewWatcher : public app::RunWatcher {
+  public:
+    void OnTraceLine(const std::string& event, const std::string&) override {
+        wins += event == "win";
+        over = over || event == "win" || event == "lose";
+        if (event == "level_loaded" || event == "scene_loaded")
+            over = false;
+    }
+    void BeforeFrame(Engine& engine, int64_t frame) override {
+        Camera* cam = Camera::main();
+        auto* player = engine.FindObjectOfType<PlayerMovement>();
+        Transform* head = nullptr;
+        if (RagdollMaster* m = player ? player->master.get() : nullptr)
+            for (auto& muscle : m->muscles())
+                if (Rigidbody* rb = muscle.rigidbody.get(); rb && rb->name() == "Head Body")
+                    head = &rb->transform();
+        if (!cam || !head || over)
+            return;
+        ++frames;
+        Vec3 from = cam->transform().position(), to = head->position();
+        Vec3 d = to - from;
+        float length = d.Length();
+        RaycastHit hit;
+        const LayerMask mask =
+            GameLayers::Mask(GameLayers::Ground) | GameLayers::Mask(GameLayers::Hookable);
+        // A hit at the head itself (the bar or rope it holds) hides nothing of it.
+        bool blocked = length > 0.3f && PhysicsWorld::Get().Raycast(from, d * (1 / length),
+                                                                    length - 0.3f, hit, mask);
+        run = blocked ? run + 1 : 0;
+        if (run > longest) {
+            longest = run;
+            where = std::to_string(frame) + " (" + hit.collider->sceneObject().name() + ")";
+        }
+        // Running on the ground: the head sits in the lower half of the picture, so the upper
+        // half shows the track ahead.
+        Vec2 px;
+        if (player->IsRunning() && player->IsGround() && !player->IsGrabbing() &&
+            cam->WorldToScreenPoint(to, static_cast<float>(Screen::width()),
+                                    static_cast<float>(Screen::height()), px)) {
+            ++running;
+            if (px.y > Screen::height() * 0.5f)
+                ++headHigh;
+        }
+    }
+    bool Done() const override { return wins >= 3; }
+
+    int wins = 0, frames = 0, run = 0, longest = 0, running = 0, headHigh = 0;
+    bool over = false;
+    std::string where;
+};
+
+TEST(CameraView, TheHeadStaysInClearViewThroughBotPlayedLevels) {
+    testing_support::TempDir dir;
+    ViewWatcher watcher;
+    std::ostringstream out, err;
+    int code = app::RunProgram({"--headless", "--autoplay", "--seed", "2", "--frames", "9000",
+                                "--data-dir", (dir.path() / "data").string()},
+                               out, err, app::RunHooks{.watcher = &watcher});
+    ASSERT_EQ(code, 0) << err.str();
+    ASSERT_EQ(watcher.wins, 3);
+    EXPECT_GT(watcher.frames, 1500);
+    EXPECT_LE(watcher.longest, 1) << "blocked for " << watcher.longest << " frames at frame "
+                                  << watcher.where;
+    EXPECT_GT(watcher.running, 300);
+    // A frame of a switch between cameras may pass through a higher view; no more.
+    EXPECT_LE(watcher.headHigh, watcher.running / 100)
+        << watcher.headHigh << " of " << watcher.running;
+}
+
+}  // namespace

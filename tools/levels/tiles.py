@@ -130,7 +130,7 @@ def tile_rope(name="Rope Tile", landing=8):
     return t
 
 
-def tile_tutorial_rope(name, steps):
+def tile_tutorial_rope(name, steps, landing=8):
     """A rope tile with the tutorial's two markers, met by the hamster's pelvis at 16 units a
     second. Hold: 11.5 units before the tile, so the hint shows about 1.1 s before the last
     moment a press still takes the rope. Release: a thin wall over the run-up's end, from 0.93
@@ -138,7 +138,7 @@ def tile_tutorial_rope(name, steps):
     into it about 0.3 s after the grab. Letting go from 0.4 s to 1.1 s after the grab throws the
     hamster onto the landing, so a release 0.2 to 0.5 s after the hint lands, and no release
     that lands comes before the hint."""
-    t = tile_rope(name)
+    t = tile_rope(name, landing)
     t.tutorial_marker(-11.5, steps[0])
     t.tutorial_marker(6.3, steps[1], y=(0.93, 8.0), depth=0.3)
     return t
@@ -408,7 +408,7 @@ def write_tiles(have_nuts, effects):
         "Spline": tile_spline(7, 22, 2.6), "Obstacle": tile_obstacle(),
         "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(LANDING),
         "Finish": tile_finish(effects),
-        "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2)),
+        "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2), 16),
         "TutorialRope2": tile_tutorial_rope("Tutorial Rope Tile 2", (3, 4)),
         # Something new every five levels, first in an easy form.
         "SwingEasy": tile_swing("Easy Swing Tile", gap=6, seconds=1.5, amplitude=-40),

@@ -15,6 +15,7 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
+#include "app/run_length.h"
 #include "game/GameTypes.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_writer.h"
@@ -266,16 +267,15 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                 err << "nutrun: " << glError << "; --render is off"
                     << (o.screenshot.empty() ? "" : " and the screenshot is the side view") << "\n";
         }
-        int fps = platform::Time::virtualFrameRate();
-        int frames = o.frames    ? *o.frames
-                     : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
-                                 : kHeadlessDefaultFrames;
-        for (; ran < frames && !engine.quitRequested(); ++ran) {
+        RunLength length(o, kHeadlessDefaultFrames);
+        for (; length.More(ran) && !engine.quitRequested(); ++ran) {
             // Read each frame: the game may set its target frame rate while it runs.
-            float dt = 1.0f / static_cast<float>(platform::Time::virtualFrameRate());
+            const int fps = platform::Time::virtualFrameRate();
+            float dt = 1.0f / static_cast<float>(fps);
             if (!beforeFrame(ran, dt))
                 break;
             engine.Frame(dt);
+            length.Count(fps);
             if (offscreen)
                 DrawScene(engine, *offscreen);
         }

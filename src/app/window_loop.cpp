@@ -8,6 +8,7 @@
 
 #include "app/back_key.h"
 #include "app/frame_view.h"
+#include "app/run_length.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
@@ -74,14 +75,11 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     audio.AddOutput(speaker.get());
 
     using Clock = std::chrono::steady_clock;
-    const int fps = platform::Time::virtualFrameRate();
-    const int frameLimit = o.frames    ? *o.frames
-                           : o.seconds ? static_cast<int>(std::ceil(*o.seconds * fps - 1e-9))
-                                       : -1;
+    RunLength length(o, -1);
     WindowRunResult result;
     auto start = Clock::now(), last = start;
     auto nextFrame = start;
-    while (frameLimit < 0 || result.frames < frameLimit) {
+    while (length.More(result.frames)) {
         platform::graphics::WindowSignals s = window->Pump();
         platform::graphics::ApplySignals(s, window->width(), window->height(), profile);
         if (s.quit)
@@ -93,7 +91,9 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         last = now;
         if (beforeFrame && !beforeFrame(result.frames, static_cast<float>(dt)))
             break;
+        const int fps = platform::Time::virtualFrameRate();
         engine.Frame(static_cast<float>(dt));
+        length.Count(fps);
         ++result.frames;
         if (engine.quitRequested())
             break;

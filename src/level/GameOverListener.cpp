@@ -12,8 +12,9 @@ void GameOverListener::OnFirstFrame() {
 }
 
 void GameOverListener::ShowWindow(const Brimwell::UserInterfaceManager::WindowDataRef& window) {
-    // A scene without a window manager still settles its outcome (the playground has none).
-    if (auto* c = controller.get(); c && window)
+    // The window manager reports an empty descriptor itself. A scene without a window manager
+    // still settles its outcome (the playground has none).
+    if (auto* c = controller.get())
         c->SetWindow(window, true);
 }
 

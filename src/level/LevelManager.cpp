@@ -1,7 +1,5 @@
 #include "level/LevelManager.h"
 
-#include <filesystem>
-
 #include "level/AnalyticsEventSender.h"
 #include "platform/core/app.h"
 #include "platform/core/event.h"
@@ -25,13 +23,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
             return pieces;
         start = at + 1;
     }
-}
-
-std::string FileName(const std::string& path) {
-    std::filesystem::path p(path);
-    std::string name = p.filename().string();
-    // Scene files are "<name>.scene.json": the name is everything before the first dot.
-    return name.substr(0, name.find('.'));
 }
 
 }  // namespace
@@ -62,7 +53,7 @@ bool LevelManager::IsLoadOnStart(bool (*test)(int)) {
 void LevelManager::FillLevelsPair() {
     int count = SceneManager::sceneCountInBuildSettings();
     for (int i = 0; i < count; ++i) {
-        std::string name = FileName(SceneManager::GetScenePathByBuildIndex(i));
+        std::string name = platform::SceneNameOf(SceneManager::GetScenePathByBuildIndex(i));
         if (name.find(LEVEL) == std::string::npos)
             continue;
         std::vector<std::string> pieces = Split(name, '_');

@@ -77,13 +77,14 @@ bool TilesManager::SpawnTile(const PrefabRef& prefab) {
 }
 
 void TilesManager::RemoveTile(Tile* tile) {
-    for (auto it = currTiles.begin(); it != currTiles.end(); ++it) {
+    for (auto it = currTiles.begin(); it != currTiles.end(); ++it)
         if (it->get() == tile) {
             currTiles.erase(it);
-            sceneObject().engine().Destroy(&tile->sceneObject());
             break;
         }
-    }
+    // The given tile goes whether or not this manager laid it.
+    if (tile)
+        sceneObject().engine().Destroy(&tile->sceneObject());
     if (const PrefabRef* t = GetRandomTile())
         SpawnTile(*t);
 }

@@ -21,8 +21,6 @@ class TweenBase : public platform::Component, public Brimwell::UserInterfaceMana
 
     /// True from the completion of the last tween until the next execution starts.
     bool IsCompleted() const override { return isCompleted_; }
-    /// False while a tween that may not be interrupted still plays.
-    bool AcceptsExecute() const override { return MayExecute(); }
 
     /// Plays forward (`straight`: start value to end value) or backward. The base runs the
     /// interruption guard and the common preamble; each kind adds its snap and its tween.

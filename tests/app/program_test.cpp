@@ -127,6 +127,21 @@ TEST(ProgramTest, TraceNamesSceneLoadsWithVirtualTime) {
               std::string::npos);
 }
 
+// --seconds counts the game's own frames: a scene that locks 30 frames a second on its first
+// frame plays that frame at 60 and the rest at 30, so 2 s are 1 + 60 frames.
+TEST(ProgramTest, SecondsCountTheFrameRateTheGameSets) {
+    testing_support::TempDir dir;
+    dir.Write("assets/build.json", R"({"scenes": ["scenes/Slow.scene.json"]})");
+    dir.Write("assets/scenes/Slow.scene.json",
+              R"({"objects": [{"name": "Lock", "components": [
+                  {"type": "FPSLocker", "fields": {"count": 30}}]}]})");
+    RunResult r =
+        RunNutrun({"--headless", "--seconds", "2", "--assets", (dir.path() / "assets").string(),
+                   "--data-dir", (dir.path() / "d").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE((r.out + r.err).find("ran 61 frames"), std::string::npos) << r.out << r.err;
+}
+
 TEST(ProgramTest, ClickLinesPressTheNamedActiveButton) {
     testing_support::TempDir dir;
     std::string data = (dir.path() / "d").string();

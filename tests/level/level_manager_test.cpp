@@ -179,6 +179,15 @@ TEST_F(LevelManagerTest, LevelScenesThatCannotBeToldApartAreSkippedByName) {
     EXPECT_NE(errors[1].find("'Level_2_old' repeats the key '2'"), std::string::npos) << errors[1];
 }
 
+// A scene's name is its file name without ".scene.json": dots inside it stay in the name.
+TEST_F(LevelManagerTest, ADotInASceneFileNameStaysInItsName) {
+    Build({"Boot", "Tutorial", "My.Level_5", "Level_6"});
+    LevelManager* m = MakeManager();
+    std::map<std::string, int> expected = {{"5", 2}, {"6", 3}};
+    EXPECT_EQ(m->LevelsPair(), expected);
+    EXPECT_EQ(engine().BuildIndexOf("My.Level_5"), 2);
+}
+
 // The editor-only switch: creation loads when it is 1, a restart counts and loads when it is
 // not 0; outside the editor it is not read.
 TEST_F(LevelManagerTest, TheEditorSwitchDecidesCreationAndRestartSeparately) {

@@ -111,6 +111,41 @@ TEST_F(OutcomeTest, ALossBeforeAnyGrabNamesNothing) {
               R"(NewCustomEvent {"name":"FailedObstacle","value":"Level_1=Nothing;"})");
 }
 
+// A result window left empty goes to the window manager, which names it; without a window
+// manager (the playground) the outcome settles with no error. Either way the loss counts.
+TEST_F(OutcomeTest, AnEmptyResultWindowIsReportedByTheWindowManager) {
+    for (bool withManager : {true, false}) {
+        SCOPED_TRACE(withManager);
+        TearDown();
+        SetUp();
+        Saved(false, 1);
+        dir.Write("prefabs/Windows.prefab.json",
+                  R"({"objects": [{"name": "Windows", "components": [
+                      {"type": "WindowsController"}]}]})");
+        nlohmann::json objects = {
+            {{"name", "Game Over"}, {"components", {{{"type", "GameOverListener"}}}}}};
+        if (withManager)
+            objects.push_back({{"name", "Installers"},
+                               {"components",
+                                {{{"type", "WindowsControllerInstaller"},
+                                  {"fields", {{"controller", "prefabs/Windows.prefab.json"}}}}}}});
+        Load(objects);
+        Frames(1);
+        platform::Log::Clear();
+        int losses = 0;
+        GameOverListener::onLose.SubscribeOwned(this, [&] { ++losses; });
+        Find<GameOverListener>()->LoseGame();
+        GameOverListener::onLose.UnsubscribeOwner(this);
+        EXPECT_EQ(losses, 1);
+        EXPECT_TRUE(Find<GameOverListener>()->IsGameOver());
+        ASSERT_EQ(platform::Log::Count(platform::LogLevel::Error), withManager ? 1 : 0);
+        if (withManager) {
+            EXPECT_NE(platform::Log::Entries().back().message.find("SetWindow without WindowData"),
+                      std::string::npos);
+        }
+    }
+}
+
 nlohmann::json FinishObjects(bool withTarget) {
     nlohmann::json winnable = {
         {"cam", "finishCam"}, {"delay", 0.25}, {"effects", {"e0", "e1", "e2"}}};

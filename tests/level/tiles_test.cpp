@@ -4,6 +4,7 @@
 
 #include "level/TilesManager.h"
 #include "level_fixture.h"
+#include "platform/assets/prefab.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 
@@ -172,6 +173,14 @@ TEST_F(TilesTest, RemoveTileDestroysItAndLaysOneRandomTileAtTheEnd) {
         engine().DestroyImmediate(o);
     TilesManager* only = Lay({{"startCount", 2}, {"startTiles", {s, s}}});
     only->RemoveTile(only->CurrTiles()[1].get());
+    EXPECT_EQ(Names(*only), (std::vector<std::string>{"S"}));
+
+    // A tile it did not lay goes too; its own tiles stay.
+    platform::Ref<Tile> stranger(platform::InstantiateFor<Tile>({s}));
+    ASSERT_TRUE(stranger);
+    only->RemoveTile(stranger.get());
+    Frames(1);
+    EXPECT_FALSE(stranger);
     EXPECT_EQ(Names(*only), (std::vector<std::string>{"S"}));
 }
 

@@ -191,8 +191,8 @@ TEST_F(WindowAnimationTest, GameTweenComponentsOpenAndCloseATweenWindow) {
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
-// Asked to close while an opening it may not interrupt still plays, the tween finishes opening,
-// then plays its close, and only then does the window switch.
+// Asked to close while an opening it may not interrupt still plays, the tween refuses to play
+// backward: it finishes opening, and the window switches then, with no closing animation.
 TEST_F(WindowAnimationTest, AnUninterruptibleOpeningFinishesThenTheWindowCloses) {
     Prefab("Stubborn", R"([{"type": "Window"}, {"type": "RectTransform"},
         {"type": "TweenAnimationWindow", "fields": {"tweens": [{"object": "root", "component": "MoveAnchoredTween"}]}},
@@ -206,19 +206,19 @@ TEST_F(WindowAnimationTest, AnUninterruptibleOpeningFinishesThenTheWindowCloses)
     Frames(6);  // a fifth of the way up
     ASSERT_LT(rect->anchoredPosition().y, -500);
     c->SetWindow(Load(b), true);
-    float highest = -1000, lowestAfterTop = 0;
     bool reachedTop = false;
+    float lowestAfterTop = 0;
     int frames = 0;
     while (State(wa) != "hidden" && frames++ < 120) {
         Frames(1);
         float y = rect->anchoredPosition().y;
-        highest = std::max(highest, y);
         reachedTop = reachedTop || y > -1e-3f;
         if (reachedTop)
             lowestAfterTop = std::min(lowestAfterTop, y);
     }
     EXPECT_TRUE(reachedTop) << "the opening was cut short";
-    EXPECT_NEAR(lowestAfterTop, -1000, 1e-3f) << "the close did not play";
+    EXPECT_NEAR(lowestAfterTop, 0, 1e-3f) << "it played a close";
+    EXPECT_LT(frames, 40) << "the switch waited for a closing animation";
     EXPECT_EQ(State(wa), "hidden");
     EXPECT_EQ(State(c->FindWindow("B")), "shown focused");
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());

@@ -12,12 +12,6 @@ namespace platform {
 namespace {
 Engine* current = nullptr;
 
-std::string SceneNameOf(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    auto dot = name.find('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 template <class Fn>
 void ForSubtree(SceneObject& o, Fn&& fn) {
     fn(o);
@@ -27,6 +21,17 @@ void ForSubtree(SceneObject& o, Fn&& fn) {
         ForSubtree(c->sceneObject(), fn);
 }
 }  // namespace
+
+std::string SceneNameOf(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    static const std::string kEnding = ".scene.json";
+    if (name.size() > kEnding.size() &&
+        name.compare(name.size() - kEnding.size(), kEnding.size(), kEnding) == 0)
+        return name.substr(0, name.size() - kEnding.size());
+    // Another kind of file: its last extension goes.
+    auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
 
 Engine::Engine() : previous_(current) {
     current = this;

@@ -53,8 +53,12 @@ struct EngineStateSlot : EngineOwned {
 /// of Engine::Frame (platform/frame.cpp). Other per-engine state is Engine::State<T>().
 class EngineSystem : public detail::EngineOwned {};
 
+/// A scene's name: its file name without folders and the ".scene.json" ending, so
+/// "scenes/My.Level_5.scene.json" is "My.Level_5" (another file loses its last extension).
+std::string SceneNameOf(const std::string& path);
+
 struct SceneInfo {
-    std::string name;  // file name without folders and extension ("Level_3")
+    std::string name;  // SceneNameOf its path ("Level_3")
     std::string path;  // as in the build list ("scenes/Level_3.scene.json")
     int buildIndex = -1;
     int handle = 0;

@@ -19,9 +19,6 @@ class IWindowTween {
     virtual void Execute(bool straight) = 0;
     /// True once the last execution has finished.
     virtual bool IsCompleted() const = 0;
-    /// False while an execution would be refused (a play that may not be interrupted is
-    /// still running).
-    virtual bool AcceptsExecute() const { return true; }
 };
 
 /// An authored reference to a tween component: "id" (the object's first component that is a

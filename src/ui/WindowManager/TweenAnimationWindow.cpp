@@ -24,30 +24,14 @@ bool TweenAnimationWindow::AllTweensCompleted() const {
 }
 
 void TweenAnimationWindow::CloseWindow(std::function<void()> action) {
-    // A tween still playing an opening it may not interrupt closes once that opening ends,
-    // so the window never switches away without its closing animation.
-    std::vector<WindowTweenRef> later;
-    for (const auto& t : tweens) {
-        IWindowTween* tween = t.get();
-        if (!tween)
-            continue;
-        if (tween->AcceptsExecute())
-            tween->Execute(false);
-        else
-            later.push_back(t);
-    }
-    StartRoutine(CloseWindowWithDelay(std::move(later), std::move(action)));
+    // A tween still playing an opening it may not interrupt refuses the backward run: it ends
+    // its opening, and the close finishes then, without a closing animation for it.
+    AnimTweens(false);
+    StartRoutine(CloseWindowWithDelay(std::move(action)));
 }
 
-platform::Routine TweenAnimationWindow::CloseWindowWithDelay(std::vector<WindowTweenRef> later,
-                                                             std::function<void()> action) {
+platform::Routine TweenAnimationWindow::CloseWindowWithDelay(std::function<void()> action) {
     co_await platform::WaitUntil([this] { return AllTweensCompleted(); });
-    if (!later.empty()) {
-        for (const auto& t : later)
-            if (IWindowTween* tween = t.get())
-                tween->Execute(false);
-        co_await platform::WaitUntil([this] { return AllTweensCompleted(); });
-    }
     if (action)
         action();
 }

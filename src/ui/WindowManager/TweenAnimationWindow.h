@@ -33,8 +33,7 @@ class TweenAnimationWindow : public platform::Component, public IWindowAnimation
   private:
     void AnimTweens(bool straight);
     bool AllTweensCompleted() const;
-    platform::Routine CloseWindowWithDelay(std::vector<WindowTweenRef> later,
-                                           std::function<void()> action);
+    platform::Routine CloseWindowWithDelay(std::function<void()> action);
 
     std::vector<WindowTweenRef> tweens;
 };

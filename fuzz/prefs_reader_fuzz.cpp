@@ -3,8 +3,6 @@
 // entry it read and reads back as written.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,13 +12,6 @@
 #include "platform/core/prefs.h"
 #include "platform/serialization/json_file.h"
 #include "support.h"
-
-namespace {
-void Finding(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
@@ -40,21 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool had = platform::Prefs::HasKey("Level");
         before = platform::Prefs::GetInt("Level", -7);
         if (!had && before != -7)
-            Finding("a key that is not there has a value");
+            fuzz::Finding("a key that is not there has a value");
         std::string kept;
         const bool keptAside = platform::ReadTextFile(dir / "prefs.damaged-1.json", kept);
         if (keptAside && kept != bytes)
-            Finding("the damaged store was not kept byte for byte");
+            fuzz::Finding("the damaged store was not kept byte for byte");
         if (keptAside != (platform::Log::Count(platform::LogLevel::Warning) == 1))
-            Finding("a store kept aside without one warning, or a warning without it");
+            fuzz::Finding("a store kept aside without one warning, or a warning without it");
         for (const platform::LogEntry& e : platform::Log::Entries())
             fuzz::CheckMessage(e.message);
         if (!platform::Prefs::SetInt("Fuzz", 1))
-            Finding("a write to a private folder failed");
+            fuzz::Finding("a write to a private folder failed");
     }
     platform::Engine engine;
     platform::App::SetPersistentDataPath(dir);
     if (platform::Prefs::GetInt("Fuzz", 0) != 1 || platform::Prefs::GetInt("Level", -7) != before)
-        Finding("the store does not read back as written");
+        fuzz::Finding("the store does not read back as written");
     return 0;
 }

@@ -4,8 +4,6 @@
 // the game's start-up read keeps a damaged file aside and starts afresh.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,11 +21,6 @@ namespace {
 using Orvane::GameSaver::JsonSaver;
 using Orvane::GameSaver::SaveFileError;
 
-void Finding(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
 void ReadUnderKey(const std::string& dir, std::string_view bytes, int key) {
     Orvane::GameSaver::files::WriteAllDurably(dir + "/S.json", bytes);
     JsonSaver::SetEncryptionKey(key);
@@ -43,7 +36,7 @@ void ReadUnderKey(const std::string& dir, std::string_view bytes, int key) {
     JsonSaver::SaveToJson(record, dir, "S");
     auto back = JsonSaver::LoadJson<SaveGame>(dir, "S");
     if (!back || !(*back == *record))
-        Finding("a record read from a file does not read back the same after writing it");
+        fuzz::Finding("a record read from a file does not read back the same after writing it");
 }
 
 }  // namespace
@@ -64,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(save.parent_path());
     Orvane::GameSaver::files::WriteAllDurably(save.string(), bytes);
     if (!GameSaver::Save())
-        Finding("the game's read of a save gave no record");
+        fuzz::Finding("the game's read of a save gave no record");
     GameSaver::ResetStaticState();
     return 0;
 }

@@ -53,6 +53,11 @@ void WriteAsset(const std::string& relative, std::string_view bytes) {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void Finding(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
 void CheckMessage(const std::string& message) {
     bool bad = message.empty() || message.size() > 2000;
     for (unsigned char c : message)

@@ -17,6 +17,9 @@ const std::filesystem::path& PrivateData();
 /// Writes `bytes` to `relative` below the private assets.
 void WriteAsset(const std::string& relative, std::string_view bytes);
 
+/// Prints `what` and aborts: libFuzzer keeps the input that broke the target's rule.
+[[noreturn]] void Finding(const char* what);
+
 /// Aborts (a finding) when `message` is not one printable line of bounded length, as every
 /// error shown to a player or designer must be.
 void CheckMessage(const std::string& message);

@@ -1,5 +1,5 @@
-// Quitting a run in a window with each window of the level screens open: by the frame limit,
-// and by SIGTERM (the window's close request) while the pause window stops the game.
+// Quitting a run in a window with each shipped window open: by the frame limit, and by
+// SIGTERM (the window's close request) while the pause window stops the game.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,26 +31,42 @@ std::string LastWindow(const std::string& trace) {
     return trace.substr(at, trace.find('"', at) - at);
 }
 
-// In a window the script runs on the real clock; the frame limit is at least a second of it.
+// In a window the script runs on the real clock; the frame limit is at least as many seconds
+// of it. The win and the loss need no timed press: the automatic player wins its level (its
+// next-level click does nothing in a scene opened directly, so the win window stays), and a
+// hamster that never grabs falls to the loss.
 TEST(QuitWindowTest, EndingAWindowedRunWithEachWindowOpenIsClean) {
     if (!HaveDisplay())
         GTEST_SKIP() << "needs an X display (./test starts a virtual one)";
     struct Case {
         const char* window;
-        const char* script;
+        std::vector<std::string> args;
+        const char* script;  // input script, or null
     } cases[] = {
-        {"Start", ""},
-        {"Game", "0.1 click Start Button\n"},
-        {"Pause", "0.1 click Start Button\n0.8 click Pause Button\n"},
-        {"Dances", "0.1 click Dances Button\n"},
+        {"Start", {"--seconds", "1.5"}, ""},
+        {"Game", {"--seconds", "1.5"}, "0.1 click Start Button\n"},
+        {"Pause", {"--seconds", "1.5"}, "0.1 click Start Button\n0.8 click Pause Button\n"},
+        {"Dances", {"--seconds", "1.5"}, "0.1 click Dances Button\n"},
+        {"Settings", {"--seconds", "1.5"}, "0.1 click Settings Button\n"},
+        {"Settings",
+         {"--seconds", "2"},
+         "0.1 click Start Button\n0.8 click Pause Button\n1.3 click Settings Button\n"},
+        // Won at about 14.4 s.
+        {"Win", {"--scene", "Level_2", "--autoplay", "--seconds", "16"}, nullptr},
+        // Lost at about 2.4 s.
+        {"Lose", {"--scene", "Level_5", "--seconds", "4"}, "0.1 click Start Button\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
         testing_support::TempDir dir;
         const auto trace = dir.path() / "trace.txt";
-        auto r = testing_support::RunNutrun(
-            {"--window", "180x320", "--seconds", "1.5", "--data-dir", (dir.path() / "d").string(),
-             "--input", dir.Write("in.txt", c.script).string(), "--trace", trace.string()});
+        std::vector<std::string> args = {"--window",   "180x320",
+                                         "--data-dir", (dir.path() / "d").string(),
+                                         "--trace",    trace.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.script)
+            args.insert(args.end(), {"--input", dir.Write("in.txt", c.script).string()});
+        auto r = testing_support::RunNutrun(args);
         ASSERT_EQ(r.code, 0) << r.err;
         std::string text;
         ASSERT_TRUE(platform::ReadTextFile(trace, text));

@@ -133,14 +133,16 @@ def tile_rope(name="Rope Tile", landing=8):
 def tile_tutorial_rope(name, steps, landing=8):
     """A rope tile with the tutorial's two markers, met by the hamster's pelvis at 16 units a
     second. Hold: 11.5 units before the tile, so the hint shows about 1.1 s before the last
-    moment a press still takes the rope. Release: a thin wall over the run-up's end, from 0.93
-    up. A running pelvis passes under it (its top at 0.82 at most); one hanging on the rope rises
-    into it about 0.3 s after the grab. Letting go from 0.4 s to 1.1 s after the grab throws the
-    hamster onto the landing, so a release 0.2 to 0.5 s after the hint lands, and no release
-    that lands comes before the hint."""
+    moment a press still takes the rope. Release: a block from 1.1 up over the run-up's end and
+    the gap's first 2.5 units (z 5.5 to 8). A running pelvis stays under it (its top at 0.82 at
+    most). One hanging on the rope rises into it on its swing out 0.3 to 0.65 s after the grab,
+    wherever the grab took the rope (an early press rises near the rope, a late one further
+    out); letting go 0.5 to 1.1 s after the grab throws the hamster onto the landing. A grab
+    that slides the body under the rope to the gap's far side meets it only on a later swing
+    out: it passes under the block going out and the swing back comes down past it below 0.8."""
     t = tile_rope(name, landing)
     t.tutorial_marker(-11.5, steps[0])
-    t.tutorial_marker(6.3, steps[1], y=(0.93, 8.0), depth=0.3)
+    t.tutorial_marker(6.75, steps[1], y=(1.1, 8.0), depth=2.5)
     return t
 
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/command_line.h"
 #include "platform/core/printable.h"
 #include "platform/serialization/shortest_number.h"
 
@@ -68,21 +69,22 @@ std::optional<double> Seconds(const std::string& text) {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     using platform::Quoted;
     Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        // Every option value is required and never empty: an empty one is a slip (an unset
-        // shell variable), not a request for the default.
+    ArgWalk walk(args);
+    while (walk.Next()) {
+        const std::string& a = walk.arg();
+        // Every option value is required and never empty.
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-                error = a + " needs a value";
-                return false;
+            switch (walk.Take(out)) {
+                case ArgWalk::Value::Taken:
+                    return true;
+                case ArgWalk::Value::Missing:
+                    error = a + " needs a value";
+                    return false;
+                case ArgWalk::Value::Empty:
+                    error = a + " needs a value, not an empty one";
+                    return false;
             }
-            if (args[i + 1].empty()) {
-                error = a + " needs a value, not an empty one";
-                return false;
-            }
-            out = args[++i];
-            return true;
+            return false;
         };
         std::string v;
         if (a == "--help" || a == "-h") {
@@ -125,11 +127,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.scene))
                 return std::nullopt;
         } else if (a == "--trace") {
-            if (i + 1 < args.size() && args[i + 1] == "-") {
-                o.trace = args[++i];
-            } else if (!value(o.trace)) {
+            if (!value(o.trace))  // "-": standard output
                 return std::nullopt;
-            }
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--human") {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "app/command_line.h"
 #include "app/data_lock.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
@@ -13,12 +14,9 @@
 namespace app {
 
 namespace {
+// How its failures start.
+constexpr std::string_view kWho = "nutrun prefs";
 constexpr const char* kUsage = "usage: nutrun prefs get|set|delete KEY [N] [--data-dir DIR]";
-
-int Fail(std::ostream& err, const std::string& message) {
-    err << "nutrun prefs: " << message << "\n";
-    return 2;
-}
 
 /// The store did not reach the disk (a read-only or full one): the log says why.
 int WriteFailed(std::ostream& err) {
@@ -31,37 +29,38 @@ int WriteFailed(std::ostream& err) {
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> words;
     std::string dataDir;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    ArgWalk walk(args);
+    while (walk.Next()) {
+        const std::string& a = walk.arg();
         if (a == "--help" || a == "-h") {
             out << kUsage << "\n";
             return 0;
         } else if (a == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return Fail(err, "--data-dir needs a directory");
-            dataDir = args[++i];
+            if (!walk.TakeValue(dataDir, false))
+                return Fail(err, kWho, "--data-dir needs a directory");
         } else if (a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
-            return Fail(err, "unknown option " + platform::Quoted(a) + " (" + kUsage + ")");
+            return Fail(err, kWho, "unknown option " + platform::Quoted(a) + " (" + kUsage + ")");
         } else {
             words.push_back(a);
         }
     }
     if (words.empty())
-        return Fail(err, std::string("missing action (") + kUsage + ")");
+        return Fail(err, kWho, std::string("missing action (") + kUsage + ")");
     const std::string& action = words[0];
     size_t wanted = action == "set" ? 3 : 2;
     if ((action != "get" && action != "set" && action != "delete") || words.size() != wanted)
         return Fail(
-            err, "expected 'get KEY', 'set KEY N' or 'delete KEY' (" + std::string(kUsage) + ")");
+            err, kWho,
+            "expected 'get KEY', 'set KEY N' or 'delete KEY' (" + std::string(kUsage) + ")");
     const std::string& key = words[1];
     if (key.empty())
-        return Fail(err, "the key is empty");
+        return Fail(err, kWho, "the key is empty");
     int value = 0;
     if (action == "set") {
         const std::string& n = words[2];
         auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
         if (ec != std::errc() || end != n.data() + n.size())
-            return Fail(err, platform::Quoted(n) + " is not a whole number");
+            return Fail(err, kWho, platform::Quoted(n) + " is not a whole number");
     }
     // A run of its own: the store is read afresh from the directory it names.
     platform::Engine engine;
@@ -71,7 +70,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     // A running game holds the store in memory and would write over this change.
     auto lock = DataFolderLock::Take(platform::App::PersistentDataPath().string(), error);
     if (!lock)
-        return Fail(err, error);
+        return Fail(err, kWho, error);
     // A damaged store is kept aside on the first read; the player hears of it.
     (void)platform::Prefs::HasKey(key);
     for (const platform::LogEntry& e : platform::Log::Entries())
@@ -79,7 +78,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
             err << "nutrun prefs: " << e.message << "\n";
     if (action == "get") {
         if (!platform::Prefs::HasKey(key))
-            return Fail(err, "no value for " + platform::Quoted(key));
+            return Fail(err, kWho, "no value for " + platform::Quoted(key));
         out << platform::Prefs::GetInt(key) << "\n";
     } else if (action == "set") {
         if (!platform::Prefs::SetInt(key, value))

@@ -10,12 +10,14 @@
 
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/run_driver.h"
+#include "app/command_line.h"
 #include "app/data_lock.h"
 #include "app/frame_view.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/pointer_sink.h"
 #include "app/run_length.h"
+#include "app/screenshot.h"
 #include "game/GameTypes.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/wav_writer.h"
@@ -27,7 +29,6 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/graphics/graphics.h"
-#include "platform/image/png_codec.h"
 #include "platform/platform.h"
 #include "platform/render/side_view.h"
 #include "platform/sdk/service_recorder.h"
@@ -44,18 +45,9 @@ namespace app {
 
 namespace {
 
+// How its failures start.
+constexpr std::string_view kWho = "nutrun";
 constexpr int kHeadlessDefaultFrames = 600;
-
-/// A bad argument or file: one line and exit code 2. The log echoes its errors as they
-/// happen, so a message it already printed is not printed again.
-int Fail(std::ostream& err, const std::string& message) {
-    bool printed = false;
-    for (const platform::LogEntry& e : platform::Log::Entries())
-        printed = printed || (e.level == platform::LogLevel::Error && e.message == message);
-    if (!printed)
-        err << "nutrun: " << message << "\n";
-    return 2;
-}
 
 /// Outputs that could not be written. The run goes on without them, and each is reported
 /// once at its end with exit code 1: a trace or log that silently stops is a lie.
@@ -136,7 +128,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string error;
     auto options = ParseOptions(args, error);
     if (!options)
-        return Fail(err, error);
+        return FailUnlessLogged(err, kWho, error);
     if (options->help) {
         out << Usage();
         return 0;
@@ -144,7 +136,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     Options o = *options;
     std::error_code ec;
     if (!o.assets.empty() && !std::filesystem::is_directory(o.assets, ec))
-        return Fail(err, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
+        return FailUnlessLogged(
+            err, kWho, "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
     RunScope scope;
     // The driver's trace tee and replay folder outlive the engine, whose teardown hooks may
     // still trace or save.
@@ -156,7 +149,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     platform::ServiceRecorder::SetKeepInMemory(false);
     FailedWrites failed;
     if (!driver.Prepare(o, error))
-        return Fail(err, error);
+        return FailUnlessLogged(err, kWho, error);
 
     platform::App::SetEditor(o.editor);
     platform::App::SetDevelopmentBuild(o.development);
@@ -164,7 +157,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         platform::App::SetPersistentDataPath(o.dataDir);
     scope.dataLock = DataFolderLock::Take(platform::App::PersistentDataPath().string(), error);
     if (!scope.dataLock)
-        return Fail(err, error);
+        return FailUnlessLogged(err, kWho, error);
     if (!o.assets.empty())
         platform::App::SetAssetsPath(o.assets);
     platform::Random::InitState(o.seed);
@@ -199,7 +192,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!o.input.empty()) {
         auto events = ReadInputScript(o.input, error);
         if (!events)
-            return Fail(err, error);
+            return FailUnlessLogged(err, kWho, error);
         script.emplace(std::move(*events), [&o, &clickError](const PointerEvent& e) {
             if (e.click.empty()) {
                 DeliverPointer(e.down);
@@ -212,27 +205,29 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (!o.device.empty()) {
         if (!platform::Screen::FindProfile(o.device))
-            return Fail(err, "no device profile " + platform::Quoted(o.device) + " (see --help)");
+            return FailUnlessLogged(
+                err, kWho, "no device profile " + platform::Quoted(o.device) + " (see --help)");
         platform::Screen::ApplyProfile(o.device);
     }
     if (!engine.LoadBuildList(error) || !driver.Begin(engine.buildList(), error))
-        return Fail(err, error);
+        return FailUnlessLogged(err, kWho, error);
     int start = 0;
     if (!o.scene.empty()) {
         start = engine.BuildIndexOf(o.scene);
         if (start < 0)
-            return Fail(err, "no scene " + platform::Quoted(o.scene) + " in the build list");
+            return FailUnlessLogged(err, kWho,
+                                    "no scene " + platform::Quoted(o.scene) + " in the build list");
     }
     if (engine.buildList().empty())
-        return Fail(err, "the build list is empty");
+        return FailUnlessLogged(err, kWho, "the build list is empty");
     // An editor run opens the chosen scene inside a started program: the boot scene's
     // program-wide managers come first, and the level manager then decides by the editor's
     // "IsLoadOnStart" whether it replaces that scene.
     if (o.editor && start != 0 && !engine.LoadSceneNow(0, error))
-        return Fail(err, error);
+        return FailUnlessLogged(err, kWho, error);
     std::string path = engine.buildList()[static_cast<size_t>(start)];
     if (!engine.LoadSceneFileNow(path, error))
-        return Fail(err, error);
+        return FailUnlessLogged(err, kWho, error);
 
     // Each frame starts with the script's presses and the driver's; false ends the run.
     auto beforeFrame = [&](int frame, float dt) {
@@ -286,11 +281,11 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                              engine, {.focus = HamsterFocus(engine).value_or(platform::Vec3{})});
     }
     if (!clickError.empty())
-        return Fail(err, clickError);
+        return FailUnlessLogged(err, kWho, clickError);
     // A scene the game switched to did not load (bad content): the log printed it already.
     if (!engine.sceneSwitchError().empty())
-        return Fail(err, engine.sceneSwitchError());
-    if (shot && !WritePng(o.screenshot, *shot, error))
+        return FailUnlessLogged(err, kWho, engine.sceneSwitchError());
+    if (shot && !WriteScreenshot(o.screenshot, *shot, error))
         failed.messages.push_back(error);
     // What the summary and the driver read of the scene, before it goes.
     std::ostringstream summary, finished;
@@ -324,7 +319,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     // Bad content met while playing unattended (the log printed each error as it came) fails
     // the run, as it would have at load.
     if (!window && errors > 0)
-        return Fail(err, platform::Log::FirstError());
+        return FailUnlessLogged(err, kWho, platform::Log::FirstError());
     return failed.messages.empty() ? code : 1;
 }
 

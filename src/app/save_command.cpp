@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/command_line.h"
 #include "app/data_lock.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
@@ -14,13 +15,10 @@
 namespace app {
 
 namespace {
+// How its failures start.
+constexpr std::string_view kWho = "nutrun save";
 constexpr const char* kUsage =
     "usage: nutrun save print|path|reset [--data-dir DIR] [--development]";
-
-int Fail(std::ostream& err, const std::string& message) {
-    err << "nutrun save: " << message << "\n";
-    return 2;
-}
 
 /// The nearest of `directory` and its parents that exists; empty when none does.
 std::filesystem::path NearestExisting(std::filesystem::path directory) {
@@ -38,30 +36,31 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::string action;
     std::string dataDir;
     bool development = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    ArgWalk walk(args);
+    while (walk.Next()) {
+        const std::string& a = walk.arg();
         using platform::Quoted;
         if (a == "--help" || a == "-h") {
             out << kUsage << "\n";
             return 0;
         } else if (a == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return Fail(err, "--data-dir needs a directory");
-            dataDir = args[++i];
+            if (!walk.TakeValue(dataDir, false))
+                return Fail(err, kWho, "--data-dir needs a directory");
         } else if (a == "--development") {
             development = true;
         } else if (!a.empty() && a[0] == '-') {
-            return Fail(err, "unknown option " + Quoted(a) + " (" + kUsage + ")");
+            return Fail(err, kWho, "unknown option " + Quoted(a) + " (" + kUsage + ")");
         } else if (action.empty()) {
             action = a;
         } else {
-            return Fail(err, "unexpected argument " + Quoted(a) + " (" + kUsage + ")");
+            return Fail(err, kWho, "unexpected argument " + Quoted(a) + " (" + kUsage + ")");
         }
     }
     if (action != "print" && action != "path" && action != "reset")
-        return Fail(err, (action.empty() ? std::string("missing action")
-                                         : "unknown action " + platform::Quoted(action)) +
-                             " (" + kUsage + ")");
+        return Fail(err, kWho,
+                    (action.empty() ? std::string("missing action")
+                                    : "unknown action " + platform::Quoted(action)) +
+                        " (" + kUsage + ")");
 
     // The command is a run of its own: settings and records are looked up afresh for the
     // data directory and build it names.
@@ -77,7 +76,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
         std::string error;
         lock = DataFolderLock::Take(platform::App::PersistentDataPath().string(), error);
         if (!lock)
-            return Fail(err, error);
+            return Fail(err, kWho, error);
     }
     try {
         if (action == "path") {
@@ -92,8 +91,9 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
             const std::filesystem::path directory = GameSaver::Settings()->SavesFullDirectory();
             const std::filesystem::path existing = NearestExisting(directory);
             if (!existing.empty() && !std::filesystem::is_directory(existing))
-                return Fail(err, platform::Printable(existing.string(), 200) +
-                                     ": not a directory, so it holds no saves");
+                return Fail(err, kWho,
+                            platform::Printable(existing.string(), 200) +
+                                ": not a directory, so it holds no saves");
             if (existing != directory) {
                 out << "no saves in " << directory.string() << "\n";
                 return 0;
@@ -102,7 +102,7 @@ int RunSaveCommand(const std::vector<std::string>& args, std::ostream& out, std:
             out << "deleted the saves in " << directory.string() << "\n";
         }
     } catch (const std::exception& e) {
-        return Fail(err, platform::Printable(e.what(), 400));
+        return Fail(err, kWho, platform::Printable(e.what(), 400));
     }
     return 0;
 }

@@ -13,8 +13,6 @@
 #include "platform/core/printable.h"
 #include "platform/core/time.h"
 #include "platform/graphics/graphics.h"
-#include "platform/image/png_codec.h"
-#include "platform/serialization/output_file.h"
 #include "platform/ui/screen.h"
 
 namespace app {
@@ -37,15 +35,6 @@ void WindowSize(const Options& o, int& width, int& height) {
         width = std::max(64, static_cast<int>(std::lround(p->width * s)));
         height = std::max(64, static_cast<int>(std::lround(p->height * s)));
     }
-}
-
-bool WritePng(const std::string& path, const platform::Texture2D& image, std::string& error) {
-    std::vector<uint8_t> png;
-    if (!platform::EncodePng(image, png, error))
-        return false;
-    return platform::WriteOutputFile(
-        path, "the screenshot",
-        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options& o,

@@ -34,7 +34,4 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
 /// else 540x960.
 void WindowSize(const Options& o, int& width, int& height);
 
-/// Writes `image` as a PNG; false with `error` on failure.
-bool WritePng(const std::string& path, const platform::Texture2D& image, std::string& error);
-
 }  // namespace app

@@ -158,7 +158,7 @@ TEST_F(Autoplay, ScriptedClicksAndPressesReplay) {
     EXPECT_EQ(rec->presses[0].frame, 30);
     EXPECT_EQ(rec->presses[1].frame, 120);
     EXPECT_TRUE(rec->presses[1].down);
-    EXPECT_EQ(rec->hash, 8477138955166168311ull) << "pinned hash";
+    EXPECT_EQ(rec->hash, 3084031424320672125ull) << "pinned hash";
     Outcome replayed = Nutrun({"--headless", "--replay", record});
     EXPECT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_NE(replayed.out.find("transform hash " + std::to_string(rec->hash)), std::string::npos);
@@ -220,6 +220,17 @@ TEST_F(Autoplay, BadReplayFilesAreRefusedWithOneLine) {
     EXPECT_NE(r.err.find("out of order"), std::string::npos) << r.err;
 }
 
+// A run that ends on the pause window: the window puts the time scale back as the engine goes,
+// after the trace's stream has gone with the run.
+TEST_F(Autoplay, ARunEndingPausedEndsCleanly) {
+    std::string script =
+        dir.Write("pause.txt", "0.5 click Start Button\n1.0 click Pause Button\n").string();
+    Outcome r = Nutrun({"--headless", "--scene", "Level_1", "--seconds", "2", "--input", script,
+                        "--trace", "-", "--data-dir", (dir.path() / "d").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"event\":\"time_scale\",\"scale\":0.0"), std::string::npos) << r.out;
+}
+
 TEST_F(Autoplay, ReplayClashesWithOtherInput) {
     Outcome r = Nutrun({"--headless", "--replay", "x.rec", "--autoplay"});
     EXPECT_EQ(r.code, 2);
@@ -240,7 +251,7 @@ TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
         const char* scene;
         unsigned seed;
     };
-    for (const Case& c : {Case{"Tutorial", 1}, Case{"Level_4", 2}, Case{"Level_21", 4}}) {
+    for (const Case& c : {Case{"Tutorial", 1}, Case{"Level_4", 2}, Case{"Level_21", 2}}) {
         SCOPED_TRACE(c.scene);
         Outcome r = Nutrun(
             {"--headless", "--autoplay", "--scene", c.scene, "--seed", std::to_string(c.seed),

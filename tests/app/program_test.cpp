@@ -79,6 +79,9 @@ TEST(ProgramTest, ExitCodesAndMessages) {
         {{"--scene", ""}, 2, "--scene needs a value, not an empty one"},
         {{"--input", ""}, 2, "--input needs a value, not an empty one"},
         {{"--data-dir", ""}, 2, "--data-dir needs a value, not an empty one"},
+        {{"--scene", "--frames", "1"}, 2, "--scene needs a value"},  // an option is no value
+        {{"save", "path", "--data-dir"}, 2, "nutrun save: --data-dir needs a directory"},
+        {{"prefs", "get", "k", "--data-dir", ""}, 2, "nutrun prefs: --data-dir needs a directory"},
         {{"--headless", "--assets", notADir.string()}, 2, "file: not a directory"},
         {{"--headless", "--assets", std::string(5000, 'a')}, 2, "...: not a directory"},
         {{"--headless", "--frames", "1", "--assets", NUTRUN_ASSETS_DIR, "--data-dir", data},

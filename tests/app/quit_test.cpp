@@ -44,10 +44,9 @@ const std::vector<QuitCase>& Cases() {
         {"Win",
          {"--seconds", "11.2"},
          "0.5 click Start Button\n1.9 down\n3.1 up\n6.95 down\n8.15 up\n"},
-        // The automatic player loses this level at 14.1 s; the lose window opens at 14.4 s.
-        {"Lose",
-         {"--scene", "Level_25", "--autoplay", "--seed", "2", "--seconds", "14.6"},
-         nullptr},
+        // Level 5 starts with a lift bar: never pressed, the hamster runs into its obstacle at
+        // 3 s and the lose window opens a quarter of a second later.
+        {"Lose", {"--scene", "Level_5", "--seconds", "3.5"}, "0.5 click Start Button\n"},
     };
     return cases;
 }

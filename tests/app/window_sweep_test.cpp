@@ -23,13 +23,18 @@ class WindowSweep : public ::testing::Test {
     void SetUp() override {
         std::filesystem::copy(platform::App::AssetsPath(), dir.path() / "assets",
                               std::filesystem::copy_options::recursive);
-        // The lift bar at the start of its tile, its obstacle where it was: a hamster thrown
-        // far lands beyond the bar, on its feet, with nothing left to take over the obstacle.
+        // The lift bar hung over the landing before its tile, its obstacle close behind it: a
+        // hamster thrown far lands beyond the bar, on its feet, with nothing left to take over
+        // the obstacle.
         nlohmann::json trap = Read("prefabs/tiles/Lift.tile.prefab.json");
-        // The bar and the waypoints of its path move 4 back together.
-        for (auto& o : trap["objects"])
-            if (o.value("id", "") == "lift" || o.value("id", "").rfind("lift_path", 0) == 0)
-                o["position"][2] = o["position"][2].get<double>() - 4.0;
+        // The bar and the waypoints of its path move 20 back, the obstacle 16.
+        for (auto& o : trap["objects"]) {
+            const std::string id = o.value("id", "");
+            if (id == "lift" || id.rfind("lift_path", 0) == 0)
+                o["position"][2] = o["position"][2].get<double>() - 20.0;
+            if (id == "obstacle")
+                o["position"][2] = o["position"][2].get<double>() - 16.0;
+        }
         dir.Write("assets/prefabs/tiles/Trap.tile.prefab.json", trap.dump());
         // The rope's gap with no rope: no one crosses it.
         nlohmann::json gap = Read("prefabs/tiles/Rope.tile.prefab.json");

@@ -27,7 +27,6 @@ const std::map<std::string, std::string>& KeptForAuthors() {
         {"HoockableObjectTrigger",
          "lists hookables inside a volume; the hands grab through their own probes, which also "
          "choose the highlight"},
-        {"SimpleParentHoockableObject", "a hookable that only carries: for authored tracks"},
         {"PlayerFollower", "follows the camera controller's player: for authored scenes"},
         {"LoadSceneButton", "opens a scene by build index: for authored menus"},
         {"LoadNextSceneOnStart", "opens the next scene of the build: for authored boot scenes"},

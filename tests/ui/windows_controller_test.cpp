@@ -161,6 +161,7 @@ TEST_F(WindowsControllerTest, BackAndReturnLeadWhereTheWindowCameFrom) {
 
     c->SetWindow(Load(b), false);  // from B, left visible under it
     c->SetWindow(Load(s), false);
+    c->SetWindow(Load(s), false);  // shown again: it still came from B
     EXPECT_EQ(Windows(*c), "A+ B+ S+*");
     ButtonOf(*c, "A", "Open B")->OnPointerClick({});  // A is not current: nothing opens
     EXPECT_EQ(Windows(*c), "A+ B+ S+*");

@@ -119,11 +119,12 @@ def tile_run(length=10, name="Run Tile"):
     return t
 
 
-def tile_rope(name="Rope Tile"):
-    # Run-up 8, gap 8 with the rope over its start (as on the playground), landing 8.
-    t = TileBuilder(name, 24)
+def tile_rope(name="Rope Tile", landing=8):
+    # Run-up 8, gap 8 with the rope over its start (as on the playground), then the landing: in
+    # the levels long enough for a late throw to slide to a stop and get up before what follows.
+    t = TileBuilder(name, 16 + landing)
     t.ground(0, 8, "Ground In")
-    t.ground(16, 24, "Ground Out")
+    t.ground(16, 16 + landing, "Ground Out")
     t.rope(6.5)
     t.reload_volume(8, 16)
     return t
@@ -132,26 +133,31 @@ def tile_rope(name="Rope Tile"):
 def tile_tutorial_rope(name, steps):
     """A rope tile with the tutorial's two markers, met by the hamster's pelvis at 16 units a
     second. Hold: 11.5 units before the tile, so the hint shows about 1.1 s before the last
-    moment a press still takes the rope. Release: a thin wall over the run-up's end, from 0.93
-    up. A running pelvis passes under it (its top at 0.82 at most); one hanging on the rope rises
-    into it about 0.3 s after the grab. Letting go from 0.4 s to 1.1 s after the grab throws the
-    hamster onto the landing, so a release 0.2 to 0.5 s after the hint lands, and no release
-    that lands comes before the hint."""
+    moment a press still takes the rope. Release: a block from 1.1 up over the run-up's end and
+    the gap's first 2.5 units (z 5.5 to 8). A running pelvis stays under it (its top at 0.82 at
+    most). One hanging on the rope rises into it on its swing out 0.3 to 0.65 s after the grab,
+    wherever the grab took the rope (an early press rises near the rope, a late one further
+    out); letting go 0.5 to 1.1 s after the grab throws the hamster onto the landing. A grab
+    that slides the body under the rope to the gap's far side meets it only on a later swing
+    out: it passes under the block going out and the swing back comes down past it below 0.8."""
     t = tile_rope(name)
     t.tutorial_marker(-11.5, steps[0])
-    t.tutorial_marker(6.3, steps[1], y=(0.93, 8.0), depth=0.3)
+    t.tutorial_marker(6.75, steps[1], y=(1.1, 8.0), depth=2.5)
     return t
 
 
-def tile_lift():
-    # A bar that a tween lifts up and over the obstacle once grabbed.
-    t = TileBuilder("Lift Tile", 22)
-    t.ground(0, 22, "Ground")
+def tile_lift(lead=8):
+    # A bar that a tween lifts up and over the obstacle once grabbed. The run-up of `lead`
+    # before it gives a hamster thrown down off its feet by what came before the time to get
+    # up: lying, it would slide under the bar with no way left over the obstacle.
+    t = TileBuilder("Lift Tile", 22 + lead)
+    t.ground(0, 22 + lead, "Ground")
+    z = 4.5 + lead
     # The bar swings up in an arc: steeply at first, then flattening out over the obstacle.
-    waypoints = [(0, 2.9, 5.6), (0, 3.4, 7.1), (0, 3.5, 9)]
+    waypoints = [(0, 2.9, 5.6 + lead), (0, 3.4, 7.1 + lead), (0, 3.5, 9 + lead)]
     for k, p in enumerate(waypoints):
         t.add({"id": f"lift_path{k}", "name": f"Lift Path {k}", "position": list(p)})
-    t.add({"id": "lift", "name": "Lift Bar", "layer": HOOKABLE, "position": [0, 1.7, 4.5],
+    t.add({"id": "lift", "name": "Lift Bar", "layer": HOOKABLE, "position": [0, 1.7, z],
            "components": [box([2, 0.15, 0.15]), *bar_looks(),
                           {"type": "PathTween", "fields": {
                               "duration": 1.2, "pathType": 1,
@@ -161,23 +167,24 @@ def tile_lift():
                               "priority": 0, "tween": "lift", "highlight": "lift_highlight"}}]})
     t.bar_highlight("lift")
     t.add({"id": "obstacle", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
-           "position": [0, 0.75, 12],
+           "position": [0, 0.75, 12 + lead],
            "components": [box([8, 1.5, 0.6])] + danger_looks([8, 1.5, 0.6])})
     return t
 
 
-def tile_spline():
-    # A bar that rides a spline over a gap of 10 once grabbed.
-    t = TileBuilder("Spline Tile", 28)
+def tile_spline(speed=9, run_out=10, end_y=3.2):
+    # A bar that rides a spline over a gap of 10 once grabbed. Let go late, the throw is long
+    # and the hamster lands off its feet: the run-out lets it slide to a stop and get up.
+    t = TileBuilder("Spline Tile", 18 + run_out)
     t.ground(0, 8, "Ground In")
-    t.ground(18, 28, "Ground Out")
+    t.ground(18, 18 + run_out, "Ground Out")
     t.add({"id": "spline", "name": "Ride Spline", "position": [0, 0, 0],
            "components": [{"type": "Spline", "fields": {
-               "points": [[0, 1.7, 4], [0, 4.0, 10], [0, 3.2, 18]], "closed": False}}]})
+               "points": [[0, 1.7, 4], [0, 4.0, 10], [0, end_y, 18]], "closed": False}}]})
     t.add({"id": "ride", "name": "Ride Bar", "layer": HOOKABLE, "position": [0, 1.7, 4],
            "components": [box([2, 0.15, 0.15]), *bar_looks(),
                           {"type": "SplineFollower", "fields": {
-                              "spline": "spline", "follow": False, "speed": 9,
+                              "spline": "spline", "follow": False, "speed": speed,
                               "orient": False}},
                           {"type": "SplineFollowerHoockableObject", "fields": {
                               "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
@@ -209,12 +216,12 @@ def tile_nuts(have_nuts):
     return t
 
 
-def tile_deadly():
+def tile_deadly(landing=8):
     # A deadly floor under a rope: touching it takes the ground away.
-    t = TileBuilder("Deadly Tile", 24)
+    t = TileBuilder("Deadly Tile", 16 + landing)
     t.ground(0, 8, "Ground In")
     t.ground(8, 16, "Deadly Floor", deadly=True)
-    t.ground(16, 24, "Ground Out")
+    t.ground(16, 16 + landing, "Ground Out")
     t.rope(6.5)
     return t
 
@@ -271,14 +278,149 @@ def tile_finish(effects):
     return t
 
 
+# The landing of the levels' ropes.
+LANDING = 16
+
+# Tween settings the new tiles share: endless back-and-forth from the moment the tile is laid.
+YOYO, ENDLESS, IN_OUT_SINE, IN_QUINT = 1, -1, 4, 14
+
+
+def tile_swing(name="Swing Tile", gap=8, seconds=1.2, amplitude=-50):
+    """A bar on an arm that a rotation tween swings over the gap once grabbed, and back and
+    forth after: a rope whose swing is a tween. The easy form has a shorter gap and a slower
+    swing."""
+    t = TileBuilder(name, 16 + gap)
+    t.ground(0, 8, "Ground In")
+    t.ground(8 + gap, 16 + gap, "Ground Out")
+    t.add({"id": "pivot", "name": "Swing Pivot", "position": [0, 6.5, 6.5],
+           "components": [look(CYLINDER, [0.5, 0.2, 0.5], (0.45, 0.45, 0.5)),
+                          {"type": "RotationTween", "fields": {
+                              "duration": seconds, "easeType": IN_OUT_SINE, "loopType": YOYO,
+                              "loopCount": ENDLESS, "startRotation": [0, 0, 0],
+                              "endRotation": [amplitude, 0, 0]}}]})
+    t.add({"id": "arm", "name": "Swing Arm", "parent": "pivot", "position": [0, -2.4, 0],
+           "components": [look(CYLINDER, [0.12, 4.8, 0.12], (0.7, 0.7, 0.75))]})
+    t.add({"id": "swing", "name": "Swing Bar", "parent": "pivot", "layer": HOOKABLE,
+           "position": [0, -5.0, 0],
+           "components": [box([2, 0.15, 0.15]), *bar_looks(),
+                          {"type": "TweenHoockableObject", "fields": {
+                              "nameForAnalitycs": "Swing Bar", "parentForPlayer": "swing",
+                              "priority": 0, "tween": "pivot", "highlight": "swing_highlight"}}]})
+    t.bar_highlight("swing")
+    t.reload_volume(8, 8 + gap)
+    return t
+
+
+def tile_patrol(name="Patrol Tile", seconds=2.4, reach=5.0, z=12.0, low=3.2, high=4.6):
+    """A rope over the gap, and across the gap a weight that swings from side to side on a
+    path, low over the lane and high at its ends: let go so the hamster flies past it. It meets
+    a hamster only in the air, so a throw that lands has nothing left to fear."""
+    t = tile_rope(name, landing=LANDING)
+    waypoints = [(0, low, z), (reach, high, z)]
+    for k, p in enumerate(waypoints):
+        t.add({"id": f"patrol_path{k}", "name": f"Patrol Path {k}", "position": list(p)})
+    size = [1.2, 1.6, 1.2]
+    t.add({"id": "patrol", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
+           "position": [-reach, high, z],
+           "components": [box(size)] + danger_looks(size) + [
+               {"type": "PathTween", "fields": {
+                   "duration": seconds, "easeType": IN_OUT_SINE, "loopType": YOYO,
+                   "loopCount": ENDLESS, "pathType": 1,
+                   "path": [f"patrol_path{k}" for k in range(len(waypoints))]}}]})
+    # A path is taken where the tile stands when the swing starts: a short tween of its own
+    # starts the swing once the tile is laid at its place on the track.
+    t.add({"id": "patrol_clock", "name": "Patrol Clock", "position": [0, 0, 0],
+           "components": [{"type": "MoveTween", "fields": {
+               "duration": 0.05, "executeOnEnable": True, "useLocalSpace": True,
+               "startPosition": [0, 0, 0], "endPosition": [0, 0, 0],
+               "onComplete": [{"target": "patrol", "component": "PathTween",
+                               "method": "Execute"}]}}]})
+    return t
+
+
+def tile_pulse(name="Pulse Tile", seconds=1.6, small=0.5):
+    """A rope over the gap to a landing platform that a scale tween makes grow and shrink along
+    the lane, with the ground beyond it: let go while it is long."""
+    t = TileBuilder(name, 40)
+    t.ground(0, 8, "Ground In")
+    t.ground(32, 40, "Ground Out")
+    t.rope(6.5)
+    # It grows and shrinks from its far edge, where the ground goes on: the gap before it
+    # widens and narrows, and whoever lands on it never has it shrink away underfoot.
+    looks = ground_looks(8, False, 2)
+    for part in looks:
+        part["fields"]["center"]["z"] -= 4
+    t.add({"id": "pulse", "name": "Pulse Platform", "layer": GROUND, "position": [0, -0.5, 24],
+           "components": [box([8, 1, 8], center=[0, 0, -4])] + looks + [
+               {"type": "ScaleTween", "fields": {
+                   "duration": seconds, "easeType": IN_OUT_SINE, "loopType": YOYO,
+                   "loopCount": ENDLESS, "executeOnEnable": True, "startScale": [1, 1, 1],
+                   "endScale": [1, 1, small]}}]})
+    t.ground(24, 32, "Ground On")
+    t.reload_volume(8, 24)
+    return t
+
+
+def tile_carry(name="Carry Tile", seconds=7.0, gap=8):
+    """A short, slow ride over a small gap, and a car waiting at the big one: the ride's grab
+    sets the car off on a move tween that starts slowly, so the hamster finds it still at the
+    edge; the car's bar carries whoever holds it (a simple parent) over the big gap."""
+    t = TileBuilder(name, 52 + gap)
+    t.ground(0, 8, "Ground In")
+    t.ground(12, 44, "Ground Between")
+    t.ground(44 + gap, 52 + gap, "Ground Out")
+    t.add({"id": "spline", "name": "Ride Spline", "position": [0, 0, 0],
+           "components": [{"type": "Spline", "fields": {
+               "points": [[0, 1.7, 4], [0, 2.4, 8], [0, 2.0, 12]], "closed": False}}]})
+    t.add({"id": "ride", "name": "Ride Bar", "layer": HOOKABLE, "position": [0, 1.7, 4],
+           "components": [box([2, 0.15, 0.15]), *bar_looks(),
+                          {"type": "SplineFollower", "fields": {
+                              "spline": "spline", "follow": False, "speed": 5,
+                              "orient": False}},
+                          {"type": "SplineFollowerHoockableObject", "fields": {
+                              "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
+                              "priority": 0, "follower": "ride", "tweens": ["car"],
+                              "highlight": "ride_highlight"}}]})
+    t.bar_highlight("ride")
+    t.add({"id": "car", "name": "Carry Car", "layer": HOOKABLE, "position": [0, 1.7, 41],
+           "components": [box([2, 0.15, 0.15]), *bar_looks(),
+                          look(CYLINDER, [0.1, 3.0, 0.1], (0.7, 0.7, 0.75), center=(0, 1.5, 0)),
+                          {"type": "MoveTween", "fields": {
+                              "duration": seconds, "easeType": IN_QUINT, "useLocalSpace": True,
+                              "startPosition": [0, 1.7, 41],
+                              "endPosition": [0, 2.6, 46 + gap]}},
+                          {"type": "SimpleParentHoockableObject", "fields": {
+                              "nameForAnalitycs": "Carry Bar", "parentForPlayer": "car",
+                              "priority": 0, "highlight": "car_highlight"}}]})
+    t.bar_highlight("car")
+    t.add({"id": "cable", "name": "Carry Cable", "position": [0, 4.4, 44 + gap / 2],
+           "components": [look(CYLINDER, [0.06, gap + 8, 0.06], (0.3, 0.3, 0.32),
+                               rotation=(90, 0, 0))]})
+    t.reload_volume(8, 12)
+    t.reload_volume(44, 44 + gap)
+    t.camera_marker(2, 1)
+    t.camera_marker(54 + gap, 0)
+    return t
+
+
 def write_tiles(have_nuts, effects):
     tiles = {
         "Start": tile_start(), "Run": tile_run(), "RunLong": tile_run(20, "Long Run Tile"),
-        "Rope": tile_rope(), "Lift": tile_lift(), "Spline": tile_spline(),
-        "Obstacle": tile_obstacle(), "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(),
+        "Rope": tile_rope(landing=LANDING), "Lift": tile_lift(),
+        "Spline": tile_spline(7, 22, 2.6), "Obstacle": tile_obstacle(),
+        "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(LANDING),
         "Finish": tile_finish(effects),
         "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2)),
         "TutorialRope2": tile_tutorial_rope("Tutorial Rope Tile 2", (3, 4)),
+        # Something new every five levels, first in an easy form.
+        "SwingEasy": tile_swing("Easy Swing Tile", gap=6, seconds=1.5, amplitude=-40),
+        "Swing": tile_swing(),
+        "PatrolEasy": tile_patrol("Easy Patrol Tile", seconds=4.0, reach=8.0),
+        "Patrol": tile_patrol(seconds=3.0, reach=7.0),
+        "PulseEasy": tile_pulse("Easy Pulse Tile", seconds=2.0, small=0.7),
+        "Pulse": tile_pulse(seconds=1.8, small=0.6),
+        "CarryEasy": tile_carry("Easy Carry Tile", seconds=8.0, gap=6),
+        "Carry": tile_carry(),
     }
     paths = {}
     for key, t in tiles.items():

@@ -1,14 +1,35 @@
 """Which tiles each level is made of. Levels grow longer and harder with their key: more
-hookable sections, fewer plain runs between them, and the harder kinds from the middle on."""
+hookable sections, fewer plain runs between them, and the harder kinds from the middle on.
+Every five levels bring something new, first in an easy form as the level's first section:
+6-10 a bar swinging on a rotation tween, 11-15 obstacles walking across the landing, 16-20 a
+landing that pulses on a scale tween, 21-25 a car carrying whoever holds its bar, and 26-30
+mix them all."""
 import random
 
 LEVEL_KEYS = [k for k in range(1, 31) if k != 13]
 TUTORIAL = ["Start", "Run", "TutorialRope1", "Run", "Run", "TutorialRope2", "Run", "Finish"]
 
+# The mechanic each block of five levels brings: (first key, easy tile, tile).
+NEW = [(6, "SwingEasy", "Swing"), (11, "PatrolEasy", "Patrol"), (16, "PulseEasy", "Pulse"),
+       (21, "CarryEasy", "Carry")]
+
+
+# After a throw the hamster lands off its feet and slides: two plain runs (20 units) before
+# the next section let a late throw come to rest and the hamster get up; one run is a tight
+# spot that only a well-timed throw leaves room for. Tight spots per level, by key.
+def tight_spots(key):
+    return 0 if key <= 10 else 1 if key <= 17 else 2 if key <= 25 else 3
+
+
+# Which draw of its tiles each level takes (0 when not listed): picked by playing the draws with
+# the human-like player (nutrun check-levels --human --seeds 20) for a curve that falls gently.
+VARIANTS = {9: 1, 11: 3, 12: 5, 14: 3, 15: 1, 16: 4, 17: 5, 18: 6, 22: 4, 23: 2, 24: 2, 25: 3,
+            26: 6, 27: 5, 28: 3, 29: 4, 30: 1}
+
 
 def level_mix(key, index):
     """The tile keys of level `key` (its place `index` in the ascending order sets how hard)."""
-    rng = random.Random(1000 + key)
+    rng = random.Random(1000 + key + 7919 * VARIANTS.get(key, 0))
     sections = 3 + index // 3                      # 3 at level 1, 12 at level 30
     kinds = ["Rope", "Lift", "Nuts"]
     if index >= 2:
@@ -17,17 +38,27 @@ def level_mix(key, index):
         kinds.append("Obstacle")
     if index >= 9:
         kinds.append("Deadly")
-    runs_between = 2 if index < 6 else 1 if index < 18 else 0
-    mix = ["Start", "Run"]
+    kinds += [tile for first, _, tile in NEW if key >= first]
+    new = [(first, easy, tile) for first, easy, tile in NEW if first <= key < first + 5]
+    chosen = []
     last = None
     for s in range(sections):
         kind = rng.choice([k for k in kinds if k != last])
         if s == 0:
-            kind = ["Rope", "Lift", "Spline"][index % 3] if index >= 2 else "Rope"
-        mix.append(kind)
+            if new:
+                # The new thing comes first: in its easy form on the block's first level.
+                first, easy, tile = new[0]
+                kind = easy if key == first else tile
+            else:
+                kind = ["Rope", "Lift", "Spline"][index % 3] if index >= 2 else "Rope"
+        elif new and s == sections // 2:
+            kind = new[0][2]  # and once more, halfway
+        chosen.append(kind)
         last = kind
-        mix += ["Run"] * runs_between
-        if runs_between == 0 and kind in ("Rope", "Deadly", "Spline") and rng.random() < 0.5:
-            mix.append("Run")
-    mix += ["Run", "Finish"]
+    tight = set(rng.sample(range(1, sections), min(tight_spots(key), sections - 1)))
+    mix = ["Start", "Run"]
+    for s, kind in enumerate(chosen):
+        mix.append(kind)
+        mix += ["Run"] if s + 1 in tight else ["Run", "Run"]
+    mix += ["Finish"]
     return mix

@@ -117,7 +117,9 @@ AutoPlayer::Flight AutoPlayer::Throw(const SceneView& view, Vec3 p, Vec3 v, int6
         Vec3 q{p.x + v.x * t, p.y + v.y * t - 0.5f * fall * t * t, p.z + v.z * t};
         for (const Obstacle& o : view.obstacles) {
             Vec3 shift = o.velocity * t;
-            if (q.z + kBodyRadius > o.box.min.z + shift.z &&
+            if (q.x + kBodyRadius > o.box.min.x + shift.x &&
+                q.x - kBodyRadius < o.box.max.x + shift.x &&
+                q.z + kBodyRadius > o.box.min.z + shift.z &&
                 q.z - kBodyRadius < o.box.max.z + shift.z &&
                 q.y - kLegsBelow < o.box.max.y + shift.y &&
                 q.y + kBodyRadius > o.box.min.y + shift.y) {
@@ -164,7 +166,7 @@ std::optional<float> AutoPlayer::HazardEndAfter(const SceneView& view, float z,
         best = *view.finishZ;
     }
     for (const Obstacle& o : view.obstacles)
-        if (o.box.max.z > z && o.box.min.z < bestStart) {
+        if (o.inLane && o.box.max.z > z && o.box.min.z < bestStart) {
             bestStart = o.box.min.z;
             best = o.box.max.z;
         }
@@ -191,7 +193,7 @@ std::optional<float> AutoPlayer::HazardStartAfter(const SceneView& view, float z
     else if (!here && view.GroundAfter(z))
         start = z;
     for (const Obstacle& o : view.obstacles)
-        if (o.box.max.z > z && (!start || o.box.min.z < *start))
+        if (o.inLane && o.box.max.z > z && (!start || o.box.min.z < *start))
             start = o.box.min.z;
     if (start && view.finishZ && *view.finishZ < *start)
         return std::nullopt;  // the finish comes first

@@ -24,6 +24,7 @@
 #include "app/autoplay/level_runs.h"
 #include "app/autoplay/soak.h"
 #include "app/autoplay/window_sweep.h"
+#include "app/command_line.h"
 #include "app/run_folders.h"
 #include "platform/core/app.h"
 #include "platform/core/engine.h"
@@ -34,15 +35,12 @@ namespace app {
 
 namespace {
 
+// How its failures start.
+constexpr std::string_view kWho = "nutrun check-levels";
 constexpr const char* kUsage =
     "usage: nutrun check-levels [--seeds N] [--jobs N] [--levels KEYS] [--json FILE]\n"
     "                           [--seconds S] [--records DIR] [--assets DIR] [--soak N]\n"
     "                           [--human] [--windows]";
-
-int Fail(std::ostream& err, const std::string& message) {
-    err << "nutrun check-levels: " << message << "\n";
-    return 2;
-}
 
 struct CheckOptions {
     int seeds = 5;
@@ -271,15 +269,11 @@ std::vector<LevelWindows> SweepAll(const std::vector<LevelEntry>& levels, const 
 
 int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     CheckOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    ArgWalk walk(args);
+    while (walk.Next()) {
+        const std::string& a = walk.arg();
         // Values are never empty: `--levels ''` is a slip, not every level.
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty())
-                return false;
-            v = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& v) { return walk.TakeValue(v); };
         std::string v;
         long n = 0;
         if (a == "--help" || a == "-h") {
@@ -292,7 +286,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
         } else if (a == "--seeds" || a == "--jobs" || a == "--soak") {
             long hi = a == "--soak" ? 1000000 : a == "--jobs" ? 1024 : 10000;
             if (!value(v) || !Number(v, 1, hi, n))
-                return Fail(err, a + " needs a whole number from 1 to " + std::to_string(hi));
+                return Fail(err, kWho, a + " needs a whole number from 1 to " + std::to_string(hi));
             if (a == "--seeds")
                 o.seeds = static_cast<int>(n);
             else if (a == "--jobs")
@@ -307,7 +301,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
                 ok = ec == std::errc() && end == v.data() + v.size();
             }
             if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e5)
-                return Fail(err,
+                return Fail(err, kWho,
                             "--seconds needs a number of virtual seconds per run, up to 100000");
             o.seconds = seconds;
         } else if (a == "--levels" || a == "--json" || a == "--records" || a == "--assets") {
@@ -315,15 +309,15 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
                        : a == "--json"    ? o.json
                        : a == "--records" ? o.records
                                           : o.assets))
-                return Fail(err, a + " needs a value");
+                return Fail(err, kWho, a + " needs a value");
         } else {
-            return Fail(err, "unknown argument " + platform::Quoted(a) + " (see --help)");
+            return Fail(err, kWho, "unknown argument " + platform::Quoted(a) + " (see --help)");
         }
     }
 
     if (!o.assets.empty()) {
         if (!std::filesystem::is_directory(o.assets))
-            return Fail(err,
+            return Fail(err, kWho,
                         "--assets " + platform::Printable(o.assets, 200) + ": not a directory");
         // Every run of the check, in this process or its children, reads these assets.
         ::setenv("NUTRUN_ASSETS", o.assets.c_str(), 1);
@@ -333,7 +327,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
         platform::Engine engine;
         std::string error;
         if (!engine.LoadBuildList(error))
-            return Fail(err, error);
+            return Fail(err, kWho, error);
         buildList = engine.buildList();
     }
     if (o.soak)
@@ -344,11 +338,11 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
         std::string error;
         auto picked = PickLevels(levels, buildList, o.levels, error);
         if (!picked)
-            return Fail(err, error);
+            return Fail(err, kWho, error);
         levels = *picked;
     }
     if (levels.empty())
-        return Fail(err, "the build list has no tutorial or level scenes");
+        return Fail(err, kWho, "the build list has no tutorial or level scenes");
     int jobs =
         o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 

@@ -74,8 +74,8 @@ const GroundSpan* SceneView::GroundAfter(float z) const {
     return nullptr;
 }
 
-void SceneWatcher::LookAtGround(Engine& engine, uint32_t groundMask) {
-    std::vector<GroundSpan> pieces;
+void SceneWatcher::FindGround(Engine& engine, uint32_t groundMask) {
+    groundColliders_.clear();
     for (Collider* c : engine.FindObjectsOfType<Collider>()) {
         const SceneObject& o = c->sceneObject();
         if (c->isTrigger() || !(groundMask & (1u << o.layer())) ||
@@ -85,6 +85,17 @@ void SceneWatcher::LookAtGround(Engine& engine, uint32_t groundMask) {
             continue;  // props that move about are no footing
         if (Tile* tile = o.GetComponentInParent<Tile>(); tile && tile->NeedDead())
             continue;  // deadly ground is no ground
+        groundColliders_.push_back(c);
+    }
+}
+
+void SceneWatcher::LookAtGround() {
+    // Read where the ground is every frame: a platform may move or pulse.
+    std::vector<GroundSpan> pieces;
+    for (const Ref<Collider>& ref : groundColliders_) {
+        Collider* c = ref.get();
+        if (!c)
+            continue;
         Box b = BoundsOf(*c);
         if (!InLane(b))
             continue;
@@ -193,9 +204,9 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
         h.reach = std::max(d.LeftGrabInfo().CheckRadius, d.RightGrabInfo().CheckRadius);
     }
 
-    // The ground stands still; it is looked at again when the scene or its objects change.
     if (changed)
-        LookAtGround(engine, groundMask);
+        FindGround(engine, groundMask);
+    LookAtGround();
     scene_ = v.sceneHandle;
     version_ = engine.ObjectsVersion();
     v.ground = ground_;
@@ -211,12 +222,12 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
         if (!c)
             continue;
         Box b = BoundsOf(*c);
-        // Speeds are told only between two frames in which the thing is seen in the lane.
-        if (!InLane(b)) {
-            w.seen = false;
-            continue;
-        }
-        v.obstacles.push_back({b, motion(w.lastCentre, w.seen, b.Centre())});
+        Vec3 velocity = motion(w.lastCentre, w.seen, b.Centre());
+        // Beside the lane an obstacle counts only while it moves across it: it may walk in.
+        if (InLane(b))
+            v.obstacles.push_back({b, velocity, true});
+        else if (std::fabs(velocity.x) > 0.1f)
+            v.obstacles.push_back({b, velocity, false});
     }
     for (WatchedHookable& w : hookables_) {
         BaseHoockableObject* hk = w.hookable.get();

@@ -35,6 +35,7 @@ struct GroundSpan {
 struct Obstacle {
     Box box;
     platform::Vec3 velocity;
+    bool inLane = true;  // else beside the lane now, moving across it
 };
 
 struct Hookable {
@@ -111,7 +112,8 @@ class SceneWatcher {
         ScreenButton::Kind kind;
     };
     void Search(platform::Engine& engine);
-    void LookAtGround(platform::Engine& engine, uint32_t groundMask);
+    void FindGround(platform::Engine& engine, uint32_t groundMask);
+    void LookAtGround();
     SceneView view_;
     int scene_ = 0;
     uint64_t version_ = ~0ull;
@@ -121,6 +123,7 @@ class SceneWatcher {
     std::vector<Watched> obstacles_;
     std::vector<WatchedHookable> hookables_;
     std::vector<WatchedButton> buttons_;
+    std::vector<platform::Ref<platform::Collider>> groundColliders_;
     std::vector<GroundSpan> ground_;
 };
 

@@ -92,14 +92,22 @@ class Sweeper : public RunWatcher {
     }
     /// The place among the scene's hookables of the one held, -1 when none is.
     int HeldIndex() {
+        if (!engine)
+            return lastHeld_;  // the run is over: what was held at its end
         PlayerMovement* m = Movement();
         if (!m || !m->IsGrabbing())
-            return -1;
+            return lastHeld_ = -1;
         BaseHoockableObject* held = m->LastHoockableObject();
-        auto all = engine->FindObjectsOfType<BaseHoockableObject>(true);
-        auto it = std::find(all.begin(), all.end(), held);
-        return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+        if (engine->ObjectsVersion() != hookablesVersion_) {
+            hookables_ = engine->FindObjectsOfType<BaseHoockableObject>(true);
+            hookablesVersion_ = engine->ObjectsVersion();
+        }
+        auto it = std::find(hookables_.begin(), hookables_.end(), held);
+        return lastHeld_ = it == hookables_.end() ? -1 : static_cast<int>(it - hookables_.begin());
     }
+    /// The run has gone on past the hookable at `index`: it was won, or a hand holds one
+    /// further along (the track lays its hookables in order).
+    bool GoneOn(int index) { return won || HeldIndex() > index; }
 
     /// Forks a try. The try runs `setup`, leaves through BecameTry and plays on; here the
     /// result it reports comes back.
@@ -162,6 +170,9 @@ class Sweeper : public RunWatcher {
     bool done_ = false;
     int resultFd_ = -1;
     platform::Ref<PlayerMovement> movement_;
+    std::vector<BaseHoockableObject*> hookables_;
+    uint64_t hookablesVersion_ = ~0ull;
+    int lastHeld_ = -1;
 };
 
 /// Plays `level` with the sure player from `seed`, watched by `sweeper`; a try that outlives
@@ -169,6 +180,7 @@ class Sweeper : public RunWatcher {
 RunResult PlayWatched(Sweeper& sweeper, const LevelEntry& level, unsigned long long seed,
                       double seconds, const std::string& workDir) {
     RunResult r = PlayLevel(level, seed, seconds, workDir, "", false, &sweeper);
+    sweeper.engine = nullptr;  // gone with the run
     if (sweeper.InTry())
         sweeper.Report(sweeper.atEnd ? sweeper.atEnd(sweeper)
                                      : nlohmann::json{{"error", "the run ended"}});
@@ -281,8 +293,10 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
     out.grabAt = static_cast<double>(g.grab) * frameSeconds;
     Sweeper sweeper;
 
-    auto outcome = [](Sweeper& s) {
-        return nlohmann::json{{"won", s.won}, {"lostAt", s.lost ? s.frame : -1}};
+    // A release is good when the sure player goes on from it to take a hookable further along
+    // (or wins): the windows of what follows are swept on their own.
+    auto outcome = [index = g.index](Sweeper& s) {
+        return nlohmann::json{{"on", s.GoneOn(index)}, {"lostAt", s.lost ? s.frame : -1}};
     };
     // Presses: from the first frame the finger is free until a while after the sure grab.
     sweeper.branches.push_back(
@@ -315,7 +329,7 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
     sweeper.branches.push_back(
         {g.grab, [&](Sweeper& s) {
              auto tryRelease = [&](int64_t at) {
-                 return s.Try([at, &outcome](Sweeper& t) {
+                 return s.Try([at, &outcome, index = g.index](Sweeper& t) {
                      t.player->Order({-1, 0, at});
                      auto landedAt = std::make_shared<int64_t>(-1);
                      auto groundSince = std::make_shared<int64_t>(-1);
@@ -325,8 +339,8 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
                          r["heldTo"] = u.lost && u.frame <= at ? u.frame : -1;
                          return r;
                      };
-                     t.watch = [at, landedAt, groundSince, result](Sweeper& u) {
-                         if (u.won || u.lost)
+                     t.watch = [at, landedAt, groundSince, result, index](Sweeper& u) {
+                         if (u.GoneOn(index) || u.lost)
                              u.Report(result(u));
                          PlayerMovement* m = u.Movement();
                          if (u.frame > at && m && m->IsGround() && !m->IsGrabbing() &&
@@ -344,7 +358,7 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
              };
              auto tried = Sweep(
                  g.grab + 1, g.grab + kReleaseSpan, kReleaseStep, tryRelease,
-                 [](const nlohmann::json& r) { return r.value("won", false); },
+                 [](const nlohmann::json& r) { return r.value("on", false); },
                  [](const nlohmann::json& r) { return r.value("heldTo", int64_t{-1}); });
              out.release = static_cast<double>(GoodFrames(tried)) * frameSeconds;
              // A release that lands on its feet near a winning one looks as good as that one: it
@@ -361,26 +375,26 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
                  });
                  if (!near)
                      continue;
-                 nlohmann::json escape = s.Try([at = t.frame, lostAt](Sweeper& u) {
+                 nlohmann::json escape = s.Try([at = t.frame, lostAt, index = g.index](Sweeper& u) {
                      u.player->Order({-1, 0, at});
-                     u.branches.push_back({at + 3, [at, lostAt](Sweeper& v) {
-                                               for (int64_t p = at + 3; p < lostAt;
-                                                    p += kEscapeStep) {
-                                                   nlohmann::json r = v.Try([p](Sweeper& w) {
-                                                       w.player->Order({p, kPressGiveUp, -1});
-                                                       w.watch = [](Sweeper& x) {
-                                                           if (x.won || x.lost)
-                                                               x.Report({{"won", x.won}});
-                                                       };
-                                                       w.atEnd = [](Sweeper& x) {
-                                                           return nlohmann::json{{"won", x.won}};
-                                                       };
-                                                   });
-                                                   if (r.value("won", false))
-                                                       v.Report({{"escape", true}, {"press", p}});
-                                               }
-                                               v.Report({{"escape", false}});
-                                           }});
+                     u.branches.push_back(
+                         {at + 3, [at, lostAt, index](Sweeper& v) {
+                              for (int64_t p = at + 3; p < lostAt; p += kEscapeStep) {
+                                  nlohmann::json r = v.Try([p, index](Sweeper& w) {
+                                      w.player->Order({p, kPressGiveUp, -1});
+                                      w.watch = [index](Sweeper& x) {
+                                          if (x.GoneOn(index) || x.lost)
+                                              x.Report({{"on", x.GoneOn(index)}});
+                                      };
+                                      w.atEnd = [index](Sweeper& x) {
+                                          return nlohmann::json{{"on", x.GoneOn(index)}};
+                                      };
+                                  });
+                                  if (r.value("on", false))
+                                      v.Report({{"escape", true}, {"press", p}});
+                              }
+                              v.Report({{"escape", false}});
+                          }});
                      u.atEnd = [](Sweeper&) { return nlohmann::json{{"escape", false}}; };
                  });
                  if (!escape.value("escape", true))

@@ -1,6 +1,8 @@
 // The windows of a level: for each hookable the sure player takes, how wide in seconds the
 // window of presses is that grab it, and the window of releases after which the level can still
-// be won; and the dead ends, releases that land the hamster safely from where no press wins.
+// be won (the sure player goes on from there to take a hookable further along, or wins; what
+// follows has windows of its own); and the dead ends, releases that land the hamster on its
+// feet from where no press goes on.
 // Swept on the virtual clock: a run of the level goes to the frame where the choice begins and
 // forks there, one process per timing tried, so each try plays only what follows the choice.
 #pragma once
@@ -34,7 +36,7 @@ struct HookableWindows {
     std::string name;
     double grabAt = 0;   // virtual seconds of the sure player's grab
     double press = 0;    // seconds of press frames that grab it
-    double release = 0;  // seconds of release frames after which the level is won
+    double release = 0;  // seconds of release frames after which the run goes on
     /// Releases (seconds after the grab) that land the hamster on its feet from where no
     /// press wins.
     std::vector<double> deadEnds;

@@ -1,0 +1,6 @@
+#include "economy/SelectDanceButton.h"
+
+void SelectDanceButton::OnButtonClick() {
+    if (dance)
+        dance->Select();
+}

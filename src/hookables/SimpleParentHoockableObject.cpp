@@ -1,1 +1,0 @@
-#include "hookables/SimpleParentHoockableObject.h"

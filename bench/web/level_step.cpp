@@ -1,13 +1,14 @@
 // A level's physics step, timed the same way by every build: the desktop's release build and
 // the browser's build run under node print the same line, and bench/web/web_bench.py sets the
 // two side by side. The tutorial and Level 1 are played by the automatic player on the virtual
-// clock at one physics step a frame (50 frames a second), as many frames as asked.
+// clock at one physics step a frame (50 frames a second): WARMUP frames untimed, then FRAMES
+// timed. The warm-up lets the browser's engine finish compiling the program's hot code (it
+// starts on a quick first tier), so the figure is the one a page sees once playing.
 //
-// Usage: level_step_bench [FRAMES]   (default 1500: 30 s of game time)
+// Usage: level_step_bench [FRAMES [WARMUP]]   (default 1500 and 500: 30 s and 10 s of game time)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -25,22 +26,19 @@
 
 namespace {
 
-/// Seconds of CPU time of this thread (wall time where the runtime has no thread clock).
-double CpuSeconds() {
-#ifdef __EMSCRIPTEN__
+/// Seconds of the steady clock: the one clock both runtimes have, and the one the physics
+/// world times Bullet by, so the two builds' figures and their Bullet parts compare like for
+/// like (web_bench.py takes the best of several runs to leave out a busy machine's stalls).
+double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-#else
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-#endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 1500;
+    const int warmup = argc > 2 ? std::atoi(argv[2]) : 500;
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
     platform::Engine engine;
@@ -64,20 +62,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_step_bench: %s\n", error.c_str());
         return 1;
     }
-    platform::PhysicsWorld& physics = platform::PhysicsWorld::Get();
-    double bullet0 = physics.bulletSeconds();
-    double start = CpuSeconds();
-    for (int f = 0; f < frames; ++f) {
+    int f = 0;
+    for (; f < warmup; ++f) {
         driver.BeforeFrame(engine, f, 0.02f);
         engine.Frame(0.02f);
     }
-    double total = CpuSeconds() - start;
+    platform::PhysicsWorld& physics = platform::PhysicsWorld::Get();
+    double bullet0 = physics.bulletSeconds();
+    double start = WallSeconds();
+    for (; f < warmup + frames; ++f) {
+        driver.BeforeFrame(engine, f, 0.02f);
+        engine.Frame(0.02f);
+    }
+    double total = WallSeconds() - start;
     double bullet = physics.bulletSeconds() - bullet0;
     std::printf(
-        "level step: %.1f us a frame (one physics step), %.1f us of it in Bullet, over %d "
-        "frames in scene %s, %d errors logged\n",
-        total / frames * 1e6, bullet / frames * 1e6, frames, engine.activeScene().name.c_str(),
-        platform::Log::Count(platform::LogLevel::Error));
+        "level step: %.1f us a frame (one physics step, wall time), %.1f us of it in Bullet, over "
+        "%d frames after %d in scene %s, %d errors logged\n",
+        total / frames * 1e6, bullet / frames * 1e6, frames, warmup,
+        engine.activeScene().name.c_str(), platform::Log::Count(platform::LogLevel::Error));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

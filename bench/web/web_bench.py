@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The browser build's figures beside their targets, in one run:
 - a level's step (the automatic player on the tutorial and Level 1, one physics step a frame)
-  in the browser build under node over the desktop build's (target at most 1.5x);
+  in the browser build under node over the desktop build's, wall time, the best of three runs
+  taken in turns (target at most 1.5x);
 - page load to the first frame drawn, on 127.0.0.1 under SwiftShader (target at most 3 s);
 - frames per second of Level 1 at 540x960 in headless Chromium with SwiftShader (target 30);
 - the download, nutrun.wasm + nutrun.data, gzip-compressed (target at most 8 MB).
@@ -22,6 +23,7 @@ import browser_test as bt  # noqa: E402
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SITE = os.path.join(ROOT, "build", "web", "site")
 FRAMES = "1500"
+RUNS = 3
 
 
 def step_us(command):
@@ -33,10 +35,17 @@ def main():
     desktop = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         ROOT, "build", "release", "bench", "level_step_bench")
     web = os.path.join(ROOT, "build", "web", "bench", "web", "level_step_bench.js")
-    d, d_line = step_us([desktop, FRAMES])
-    # Node's own fetch would take the program's file name for a URL.
-    w, w_line = step_us(["node", "--no-experimental-fetch", web, FRAMES])
-    print("desktop  %s\nbrowser  %s" % (d_line, w_line))
+    # In turns, the best of each: a shared machine's stalls only ever add time.
+    runs = {"desktop": [], "browser": []}
+    for _ in range(RUNS):
+        runs["desktop"].append(step_us([desktop, FRAMES]))
+        # Node's own fetch would take the program's file name for a URL.
+        runs["browser"].append(step_us(["node", "--no-experimental-fetch", web, FRAMES]))
+    best = {k: min(v) for k, v in runs.items()}
+    for k in ("desktop", "browser"):
+        print("%-8s %s (runs: %s us)" % (k, best[k][1],
+                                        ", ".join("%.1f" % r[0] for r in runs[k])))
+    w, d = best["browser"][0], best["desktop"][0]
     print("level step, browser / desktop: %.1f us / %.1f us = %.2fx (target <= 1.5x)"
           % (w, d, w / d))
 

@@ -2,10 +2,13 @@
 // player wins and one it cannot (a gap that no hookable spans).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/level_runs.h"
@@ -97,6 +100,26 @@ TEST_F(CheckLevels, BadArgumentsExitTwo) {
         EXPECT_EQ(Check(c.args), 2);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
+}
+
+// A piece of work that throws is its own process's failure: its reason comes back in place of
+// a result, the other pieces' results stand, and the child never returns into this code.
+TEST(CheckWorkers, AWorkerThatThrowsReportsWhyAndEndsThere) {
+    const pid_t self = ::getpid();
+    std::ostringstream err;
+    std::vector<nlohmann::json> results = app::RunAll(
+        3,
+        [](size_t i) -> nlohmann::json {
+            if (i == 1)
+                throw std::runtime_error("cannot write save file");
+            return {{"piece", i}};
+        },
+        2, "pieces", err);
+    ASSERT_EQ(::getpid(), self);  // a child that came back here would go on as this test
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0], (nlohmann::json{{"piece", 0}}));
+    EXPECT_EQ(results[1], (nlohmann::json{{"error", "the run failed: cannot write save file"}}));
+    EXPECT_EQ(results[2], (nlohmann::json{{"piece", 2}}));
 }
 
 TEST(LevelRuns, LevelsOfABuildAndTheirKeys) {

@@ -310,7 +310,12 @@ TEST_F(SoundSceneTest, SourcesPlayAtTheirFrameAndNotWhenSwitchedOffAtOnce) {
                                                 "playOnDisable": true}}]}]})",
                           error))
         << error;
+    std::vector<std::string> started;
+    AudioSystem::Get().SetStartListener([&started](const std::string& path, bool music) {
+        started.push_back(path + (music ? " (music)" : ""));
+    });
     Frames(10);
+    EXPECT_EQ(started, std::vector<std::string>{"sounds/click.wav"});
     ASSERT_EQ(capture.samples.size(), 8000u);
     // Played as the scene came up: sound from the first sample.
     EXPECT_GT(Rms(capture.samples, 0, 400), 300);
@@ -325,12 +330,15 @@ TEST_F(SoundSceneTest, SourcesPlayAtTheirFrameAndNotWhenSwitchedOffAtOnce) {
     later->SetActive(false);
     Frames(10);
     EXPECT_EQ(Rms(capture.samples, 8000), 0);
+    EXPECT_EQ(started.size(), 1u);
     // Switched on at a moment: its sound starts at that moment's sample.
     later->SetActive(true);
     Frames(1);
     ASSERT_EQ(capture.samples.size(), 16800u);
     EXPECT_EQ(Rms(capture.samples, 8000, 16000), 0);
     EXPECT_GT(Rms(capture.samples, 16000, 16200), 300);
+    EXPECT_EQ(started.size(), 2u);
+    AudioSystem::Get().SetStartListener(nullptr);
 }
 
 TEST_F(SoundSceneTest, EventsPlayTheSoundsWhoseRangeTheyFall) {

@@ -73,6 +73,12 @@ class Page:
     def trace(self):
         return [json.loads(l) for l in self.js("return window.nutrunTrace || []")]
 
+    def sounds(self):
+        return [s["sound"] for s in self.js("return window.nutrunAudio.sounds")]
+
+    def screen(self):
+        return self.js("return window.nutrunDescribeScreen()")
+
     def events(self, name):
         return [e for e in self.trace() if e["event"] == name]
 
@@ -172,8 +178,14 @@ class BrowserTest(unittest.TestCase):
         # On the virtual clock the run is the headless one, whatever the browser's speed.
         p.open("?virtual=1")
         p.wait_event("window", 30, where=lambda e: e["id"] == "Start")
+        # This browser holds a page's sound until the player presses: no device before it.
+        self.assertEqual(p.js("return window.nutrunAudioState()"), "none")
+        self.assertEqual(p.js("const a = new AudioContext(); const s = a.state; a.close();"
+                              "return s"), "suspended")
         p.tap(WIDTH / 2, HEIGHT * START_BUTTON_Y)
         p.wait_event("window", 10, where=lambda e: e["id"] == "Game")
+        p.wait(lambda: p.js("return window.nutrunAudioState()") == "running", 10,
+               "the sound running after the first press")
         # Held a little before the hamster reaches the rope, the hands take it when it is in
         # reach.
         p.wait_event("tutorial_step", 20, where=lambda e: e["step"] == 1)
@@ -186,6 +198,45 @@ class BrowserTest(unittest.TestCase):
         names = [e["event"] for e in p.trace()]
         self.assertLess(names.index("pointer_down"), names.index("grab"))
         self.assertLess(names.index("grab"), names.index("release"))
+        # The sounds the game answers them with, at their moments, mixed into the browser's
+        # audio.
+        p.wait(lambda: "sounds/release_whoosh.wav" in p.sounds(), 10, "the release's sound")
+        played = p.js("return window.nutrunAudio.sounds")
+        for sound, event in (("sounds/button_click.wav", None), ("sounds/grab_pop.wav", "grab"),
+                             ("sounds/release_whoosh.wav", "release")):
+            at = [s["t"] for s in played if s["sound"] == sound]
+            self.assertTrue(at, "%s in %s" % (sound, played))
+            if event:
+                self.assertAlmostEqual(at[0], p.events(event)[0]["t"], delta=0.05)
+        self.assertGreater(p.js("return window.nutrunAudio.samples"), 48000 // 2)
+        self.assertGreater(p.js("return window.nutrunAudio.peak"), 1000)
+
+    def test_the_canvas_and_the_layout_follow_a_resize_and_a_turn(self):
+        p = self.page
+        p.open()
+        p.wait_event("window", 30, where=lambda e: e["id"] == "Start")
+        # A phone turned on its side, then a tablet of twice the pixels per CSS pixel.
+        for width, height, ratio, turn in ((960, 540, 1, ("landscapePrimary", 90)),
+                                           (384, 512, 2, ("portraitPrimary", 0))):
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": True,
+                "screenOrientation": {"type": turn[0], "angle": turn[1]}})
+            size = [width * ratio, height * ratio]
+            p.wait(lambda: p.screen()["screen"] == size and p.screen()["canvas"] == size, 10,
+                   "the screen at %s" % size)
+            # A frame laid out for the new size.
+            frames = p.js("return window.nutrunFrames")
+            p.wait(lambda: p.js("return window.nutrunFrames") > frames + 2, 10, "frames")
+            self.assertEqual(p.js("return [canvas.width, canvas.height]"), size)
+            screen = p.screen()
+            start = [b["rect"] for b in screen["buttons"] if b["name"] == "Start Button"]
+            self.assertEqual(len(start), 1, screen)
+            x, y, w, h = start[0]
+            self.assertTrue(0 <= x and x + w <= size[0] and 0 <= y and y + h <= size[1],
+                            "the Start button %s inside the screen %s" % (start[0], size))
+        # Pressed where it is drawn now (CSS pixels from the top-left), it starts the level.
+        p.tap((x + w / 2) / ratio, (size[1] - (y + h / 2)) / ratio)
+        p.wait_event("window", 10, where=lambda e: e["id"] == "Game")
 
     def test_autoplay_wins_the_tutorial_and_level_1_and_a_reload_keeps_level_and_nuts(self):
         # A small phone: two levels of software-rendered frames take less of CI's time.

@@ -282,7 +282,7 @@ def tile_finish(effects):
 LANDING = 16
 
 # Tween settings the new tiles share: endless back-and-forth from the moment the tile is laid.
-YOYO, ENDLESS, IN_OUT_SINE, IN_QUINT = 1, -1, 4, 14
+YOYO, ENDLESS, IN_OUT_SINE, IN_OUT_QUINT = 1, -1, 4, 16
 
 
 def tile_swing(name="Swing Tile", gap=8, seconds=1.2, amplitude=-50):
@@ -319,12 +319,12 @@ def tile_patrol(name="Patrol Tile", seconds=2.4, reach=5.0, z=12.0, low=3.2, hig
     waypoints = [(0, low, z), (reach, high, z)]
     for k, p in enumerate(waypoints):
         t.add({"id": f"patrol_path{k}", "name": f"Patrol Path {k}", "position": list(p)})
-    size = [1.2, 1.6, 1.2]
+    size = [1.0, 1.2, 1.0]
     t.add({"id": "patrol", "name": "Obstacle", "tag": "Obstacle", "layer": GROUND,
            "position": [-reach, high, z],
            "components": [box(size)] + danger_looks(size) + [
                {"type": "PathTween", "fields": {
-                   "duration": seconds, "easeType": IN_OUT_SINE, "loopType": YOYO,
+                   "duration": seconds, "easeType": IN_OUT_QUINT, "loopType": YOYO,
                    "loopCount": ENDLESS, "pathType": 1,
                    "path": [f"patrol_path{k}" for k in range(len(waypoints))]}}]})
     # A path is taken where the tile stands when the swing starts: a short tween of its own
@@ -361,14 +361,18 @@ def tile_pulse(name="Pulse Tile", seconds=1.6, small=0.5):
     return t
 
 
-def tile_carry(name="Carry Tile", seconds=7.0, gap=8):
+def tile_carry(name="Carry Tile", wait=7.0, seconds=2.5, gap=8):
     """A short, slow ride over a small gap, and a car waiting at the big one: the ride's grab
-    sets the car off on a move tween that starts slowly, so the hamster finds it still at the
-    edge; the car's bar carries whoever holds it (a simple parent) over the big gap."""
-    t = TileBuilder(name, 52 + gap)
+    sets a clock going, and `wait` seconds later the car sets off over the big gap; its bar
+    carries whoever holds it (a simple parent). The wait covers the longest a hand holds the
+    ride and the run from its end to the car, so however late the ride is let go, the car is
+    still there."""
+    car = 40
+    edge = car + 3
+    t = TileBuilder(name, edge + 8 + gap)
     t.ground(0, 8, "Ground In")
-    t.ground(12, 44, "Ground Between")
-    t.ground(44 + gap, 52 + gap, "Ground Out")
+    t.ground(12, edge, "Ground Between")
+    t.ground(edge + gap, edge + 8 + gap, "Ground Out")
     t.add({"id": "spline", "name": "Ride Spline", "position": [0, 0, 0],
            "components": [{"type": "Spline", "fields": {
                "points": [[0, 1.7, 4], [0, 2.4, 8], [0, 2.0, 12]], "closed": False}}]})
@@ -379,27 +383,33 @@ def tile_carry(name="Carry Tile", seconds=7.0, gap=8):
                               "orient": False}},
                           {"type": "SplineFollowerHoockableObject", "fields": {
                               "nameForAnalitycs": "Ride Bar", "parentForPlayer": "ride",
-                              "priority": 0, "follower": "ride", "tweens": ["car"],
+                              "priority": 0, "follower": "ride", "tweens": ["carry_clock"],
                               "highlight": "ride_highlight"}}]})
     t.bar_highlight("ride")
-    t.add({"id": "car", "name": "Carry Car", "layer": HOOKABLE, "position": [0, 1.7, 41],
+    t.add({"id": "carry_clock", "name": "Carry Clock", "position": [0, 0, 0],
+           "components": [{"type": "MoveTween", "fields": {
+               "duration": wait, "useLocalSpace": True,
+               "startPosition": [0, 0, 0], "endPosition": [0, 0, 0],
+               "onComplete": [{"target": "car", "component": "MoveTween",
+                               "method": "Execute"}]}}]})
+    t.add({"id": "car", "name": "Carry Car", "layer": HOOKABLE, "position": [0, 1.7, car],
            "components": [box([2, 0.15, 0.15]), *bar_looks(),
                           look(CYLINDER, [0.1, 3.0, 0.1], (0.7, 0.7, 0.75), center=(0, 1.5, 0)),
                           {"type": "MoveTween", "fields": {
-                              "duration": seconds, "easeType": IN_QUINT, "useLocalSpace": True,
-                              "startPosition": [0, 1.7, 41],
-                              "endPosition": [0, 2.6, 46 + gap]}},
+                              "duration": seconds, "easeType": IN_OUT_SINE,
+                              "useLocalSpace": True, "startPosition": [0, 1.7, car],
+                              "endPosition": [0, 2.6, edge + gap + 2]}},
                           {"type": "SimpleParentHoockableObject", "fields": {
                               "nameForAnalitycs": "Carry Bar", "parentForPlayer": "car",
                               "priority": 0, "highlight": "car_highlight"}}]})
     t.bar_highlight("car")
-    t.add({"id": "cable", "name": "Carry Cable", "position": [0, 4.4, 44 + gap / 2],
+    t.add({"id": "cable", "name": "Carry Cable", "position": [0, 4.4, edge + gap / 2],
            "components": [look(CYLINDER, [0.06, gap + 8, 0.06], (0.3, 0.3, 0.32),
                                rotation=(90, 0, 0))]})
     t.reload_volume(8, 12)
-    t.reload_volume(44, 44 + gap)
+    t.reload_volume(edge, edge + gap)
     t.camera_marker(2, 1)
-    t.camera_marker(54 + gap, 0)
+    t.camera_marker(edge + 10 + gap, 0)
     return t
 
 
@@ -416,10 +426,10 @@ def write_tiles(have_nuts, effects):
         "SwingEasy": tile_swing("Easy Swing Tile", gap=6, seconds=1.5, amplitude=-40),
         "Swing": tile_swing(),
         "PatrolEasy": tile_patrol("Easy Patrol Tile", seconds=4.0, reach=8.0),
-        "Patrol": tile_patrol(seconds=3.0, reach=7.0),
+        "Patrol": tile_patrol(seconds=3.6, reach=8.0),
         "PulseEasy": tile_pulse("Easy Pulse Tile", seconds=2.0, small=0.7),
         "Pulse": tile_pulse(seconds=1.8, small=0.6),
-        "CarryEasy": tile_carry("Easy Carry Tile", seconds=8.0, gap=6),
+        "CarryEasy": tile_carry("Easy Carry Tile", seconds=3.0, gap=6),
         "Carry": tile_carry(),
     }
     paths = {}

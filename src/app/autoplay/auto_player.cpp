@@ -27,8 +27,8 @@ constexpr float kLegsBelow = 1.0f;
 constexpr float kFallScale = 1.1f;
 /// How far ahead a hazard makes a hookable worth taking (units).
 constexpr float kHazardLookAhead = 25.0f;
-/// Longest hold before letting go whatever comes (seconds).
-constexpr double kLongestHold = 6.0;
+/// Longest hold before letting go whatever comes (seconds): longer than a car waits and crosses.
+constexpr double kLongestHold = 9.0;
 /// No headway for this long while playing and the level is restarted (seconds).
 constexpr double kStuckTime = 5.0;
 /// A hookable the run brings within a hand's reach in this long is in reach to a person's eye
@@ -264,6 +264,12 @@ bool AutoPlayer::ShouldLetGo(const SceneView& view) {
         return true;
     if (clock_ - holdSince_ < kShortestHold)
         return false;
+    // A car throws with little more than the swing under it: wait for it to set off, and ride
+    // it while there is no ground under it.
+    for (const Hookable& k : view.hookables)
+        if (k.id == h.heldId && k.carrier &&
+            (k.box.Centre().z < heldFromZ_ + 1.0f || !view.GroundAt(k.box.Centre().z)))
+            return false;
     Vec3 v = h.pelvisVelocity + Vec3{0, kPushUp, kPushForward};
     Flight f = Throw(view, h.pelvis, v, h.heldId);
     if (SafeLanding(view, f, v.z, h.heldId))
@@ -337,6 +343,10 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
             wasHolding_ = true;
             holdSince_ = clock_;
             crossTo_ = HazardEndAfter(view, h.position.z, 1e9f).value_or(h.position.z);
+            heldFromZ_ = h.hand.z;
+            for (const Hookable& k : view.hookables)
+                if (k.id == h.heldId)
+                    heldFromZ_ = k.box.Centre().z;
             releaseDelay_ = -1;
             releaseDue_ = -1;
         }

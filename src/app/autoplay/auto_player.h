@@ -92,6 +92,7 @@ class AutoPlayer {
     bool wasHolding_ = false;
     double holdSince_ = 0;
     float crossTo_ = 0;     // the far end of the hazard the current hold is for
+    float heldFromZ_ = 0;   // where what the current hold took stood at the grab
     int releaseDelay_ = 0;  // frames still to wait once letting go is judged right
     float lead_ = 0.2f;     // seconds before a hookable is in reach that the finger goes down
     float margin_ = 1.5f;   // units of ground wanted beyond a hazard when landing

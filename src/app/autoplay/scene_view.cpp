@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hookables/BaseHoockableObject.h"
+#include "hookables/SimpleParentHoockableObject.h"
 #include "level/Tile.h"
 #include "level/WinnableTile.h"
 #include "platform/physics/collider.h"
@@ -138,10 +139,11 @@ void SceneWatcher::Search(Engine& engine) {
             } else if (auto* hk = dynamic_cast<BaseHoockableObject*>(c)) {
                 if (hk->Priority() == BaseHoockableObject::NEVER_GRABBED)
                     continue;
-                WatchedHookable w{hk, {}, {}, false};
+                WatchedHookable w{hk, {}, {}, false, false};
                 for (const WatchedHookable& old : hookables_)
                     if (old.hookable == hk)
                         w = old;
+                w.carrier = dynamic_cast<SimpleParentHoockableObject*>(hk) != nullptr;
                 w.colliders.clear();
                 for (Collider* hc : o->GetComponentsInChildren<Collider>())
                     // Only its own solid colliders, not those of another hookable below it.
@@ -254,7 +256,7 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
             continue;
         }
         v.hookables.push_back({hk->GetInstanceID(), hk->NameForAnalitycs(), box,
-                               motion(w.lastCentre, w.seen, box.Centre())});
+                               motion(w.lastCentre, w.seen, box.Centre()), w.carrier});
     }
     if (WinnableTile* finish = finish_.get())
         v.finishZ = finish->transform().position().z;

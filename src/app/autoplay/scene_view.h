@@ -43,6 +43,7 @@ struct Hookable {
     std::string name;
     Box box;  // of its solid colliders
     platform::Vec3 velocity;
+    bool carrier = false;  // it only carries: it goes where the scene moves it, or stays
 };
 
 /// A button of the level flow on screen, by what it does.
@@ -106,6 +107,7 @@ class SceneWatcher {
         std::vector<platform::Ref<platform::Collider>> colliders;  // its own solid ones
         platform::Vec3 lastCentre;
         bool seen = false;
+        bool carrier = false;
     };
     struct WatchedButton {
         platform::Ref<platform::Component> component;

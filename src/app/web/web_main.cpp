@@ -8,10 +8,14 @@
 // same run however fast the browser draws.
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay/run_driver.h"
@@ -30,11 +34,15 @@
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
 #include "platform/core/random.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/platform.h"
 #include "platform/sdk/service_recorder.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
 #include "settings/GameSettings.h"
 
 namespace {
@@ -68,9 +76,13 @@ EM_JS(char*, nutrun_url_arguments, (), {
 
 // The page's count of drawn frames, the page clock at the first, the game's scaled time and
 // whether the run has ended (window.nutrunFrames, nutrunFirstFrameMs, nutrunTime, nutrunDone):
-// what a test or a bench waits on.
+// what a test or a bench waits on. The milliseconds the frames spent stepping the game and
+// handing the picture to WebGL add up in nutrunStepMs and nutrunDrawMs (what a bench weighs
+// against the frame rate).
 // clang-format off
-EM_JS(void, nutrun_frame_drawn, (double time, int done), {
+EM_JS(void, nutrun_frame_drawn, (double time, int done, double stepMs, double drawMs), {
+    window.nutrunStepMs = (window.nutrunStepMs || 0) + stepMs;
+    window.nutrunDrawMs = (window.nutrunDrawMs || 0) + drawMs;
     window.nutrunFrames = (window.nutrunFrames || 0) + 1;
     window.nutrunTime = time;
     if (window.nutrunFrames === 1)
@@ -83,6 +95,16 @@ EM_JS(void, nutrun_frame_drawn, (double time, int done), {
 EM_JS(int, nutrun_url_virtual_clock, (), {
     var v = new URLSearchParams(window.location.search).get('virtual');
     return v !== null && v !== '0' && v !== 'false' ? 1 : 0;
+});
+// clang-format on
+
+// window.nutrunDescribeScreen(): the screen as the UI lays it out now, for tests (see
+// nutrun_describe_screen).
+// clang-format off
+EM_JS(void, nutrun_install_describe, (), {
+    window.nutrunDescribeScreen = function() {
+        return JSON.parse(UTF8ToString(Module._nutrun_describe_screen()));
+    };
 });
 // clang-format on
 
@@ -102,6 +124,30 @@ std::vector<std::string> UrlArguments() {
     return args;
 }
 
+/// The sound device, counting what it is handed for the page (window.nutrunAudio).
+class CountedOutput : public platform::audio::AudioOutput {
+  public:
+    explicit CountedOutput(std::unique_ptr<platform::audio::AudioOutput> device)
+        : device_(std::move(device)) {}
+    void Write(const int16_t* samples, size_t count) override {
+        for (size_t i = 0; i < count; ++i)
+            peak_ = std::max(peak_, std::abs(static_cast<int>(samples[i])));
+        written_ += count;
+        device_->Write(samples, count);
+    }
+    /// Tells the page what came since the last call.
+    void Report() {
+        platform::browser::PageAudioWritten(written_, peak_);
+        written_ = 0;
+        peak_ = 0;
+    }
+
+  private:
+    std::unique_ptr<platform::audio::AudioOutput> device_;
+    size_t written_ = 0;
+    int peak_ = 0;
+};
+
 /// The game as the page runs it.
 struct WebGame {
     app::Options options;
@@ -114,7 +160,7 @@ struct WebGame {
     int64_t frame = 0;
     bool failed = false;
     bool virtualClock = false;
-    std::unique_ptr<platform::audio::AudioOutput> speaker;
+    std::unique_ptr<CountedOutput> speaker;
     bool audioTried = false;
 };
 WebGame* gGame = nullptr;
@@ -199,19 +245,24 @@ bool Start() {
         Fail(error);
         return false;
     }
+    platform::audio::AudioSystem::Get().SetStartListener([](const std::string& path, bool music) {
+        platform::browser::PageSoundStarted(path, music, platform::Time::time());
+    });
     g.lastMs = platform::browser::PageNow();
     return true;
 }
 
 /// The browser lets a page make sound only after the player touched it: the device opens on the
-/// first press (one line in the page's log and silent play when it cannot).
+/// first press, and the page resumes it on the end of that press (a touch activates the page as
+/// it ends) or the next; one line in the page's log and silent play when it cannot open.
 void OpenAudio(WebGame& g) {
     g.audioTried = true;
     std::string error;
-    g.speaker = platform::audio::OpenOpenAlOutput(platform::audio::kMixRate, error);
-    if (g.speaker)
+    auto device = platform::audio::OpenOpenAlOutput(platform::audio::kMixRate, error);
+    if (device) {
+        g.speaker = std::make_unique<CountedOutput>(std::move(device));
         platform::audio::AudioSystem::Get().AddOutput(g.speaker.get());
-    else
+    } else
         emscripten_log(EM_LOG_WARN, "nutrun: %s; playing silent", error.c_str());
 }
 
@@ -272,20 +323,59 @@ void Tick() {
         Fail(g.engine->sceneSwitchError());
         return;
     }
+    const double drawn = platform::browser::PageNow();
     app::DrawScene(*g.engine, *g.surface);
+    if (g.speaker)
+        g.speaker->Report();
     bool done = Finished(g) || g.driver.Done() || g.engine->quitRequested();
-    nutrun_frame_drawn(platform::Time::time(), done ? 1 : 0);
+    const double end = platform::browser::PageNow();
+    nutrun_frame_drawn(platform::Time::time(), done ? 1 : 0, drawn - now, end - drawn);
     if (done)
         emscripten_cancel_main_loop();  // the last frame stays on the page
 }
 
 }  // namespace
 
+/// The canvas, the screen and its safe area as the UI has them, and the controls a press acts
+/// on where they were drawn last: {"canvas": [w, h], "screen": [w, h], "safe": [x, y, w, h],
+/// "buttons": [{"name": ..., "rect": [x, y, w, h]}]}, pixels from the bottom-left.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nutrun_describe_screen() {
+    static std::string text;
+    nlohmann::json out;
+    const platform::Rect safe = platform::Screen::safeArea();
+    out["screen"] = {platform::Screen::width(), platform::Screen::height()};
+    out["safe"] = {safe.x, safe.y, safe.width, safe.height};
+    out["canvas"] = {0, 0};
+    out["buttons"] = nlohmann::json::array();
+    if (gGame && gGame->surface)
+        out["canvas"] = {gGame->surface->width(), gGame->surface->height()};
+    platform::EventSystem* events =
+        gGame && gGame->engine ? platform::EventSystem::Current() : nullptr;
+    if (events) {
+        for (platform::Selectable* control :
+             gGame->engine->FindObjectsOfType<platform::Selectable>()) {
+            if (!control->IsInteractable())
+                continue;
+            for (const platform::UiDrawItem& item : events->DrawList()) {
+                if (&item.graphic->sceneObject() != &control->sceneObject())
+                    continue;
+                const platform::Rect& r = item.screenRect;
+                out["buttons"].push_back({{"name", control->sceneObject().name()},
+                                          {"rect", {r.x, r.y, r.width, r.height}}});
+                break;
+            }
+        }
+    }
+    text = out.dump();
+    return text.c_str();
+}
+
 int main() {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
     gGame = new WebGame();  // lives as long as the page
     platform::browser::AttachPage();
+    nutrun_install_describe();
     platform::browser::MountStorage();
     emscripten_set_main_loop(Tick, 0, 1);
     return 0;

@@ -111,6 +111,13 @@ uint64_t AudioSystem::Now() const {
 }
 
 void AudioSystem::Start(Request& r) {
+    if (startListener_) {
+        for (const auto& [path, clip] : clips_)
+            if (clip == r.clip) {
+                startListener_(path, r.music);
+                break;
+            }
+    }
     if (r.music)
         mixer_.PlayMusic(std::move(r.clip), r.volume);
     else

@@ -7,9 +7,11 @@
 // device or the wall clock, and a run with no output mixes nothing at all.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/audio_output.h"
@@ -56,6 +58,12 @@ class AudioSystem : public EngineSystem {
     /// before this one within `window` seconds of each other, up to `max`. Counts this play.
     int Streak(const std::string& key, float window, int max);
 
+    /// Told of each sound read through Load as it joins the mix: its file below the assets folder
+    /// and whether it is the music (a page lists them for whoever drives it). One at a time; null
+    /// for none.
+    using StartListener = std::function<void(const std::string& path, bool music)>;
+    void SetStartListener(StartListener listener) { startListener_ = std::move(listener); }
+
     void Apply(const SoundSettings& s);
     const SoundSettings& settings() const { return settings_; }
 
@@ -96,6 +104,7 @@ class AudioSystem : public EngineSystem {
     std::vector<int16_t> block_;
     std::map<std::string, StreakState> streaks_;
     SoundSettings settings_;
+    StartListener startListener_;
     uint64_t mixed_ = 0;
     uint64_t origin_ = 0;  // the sample of unscaled time at which the mix started
 };

@@ -64,6 +64,30 @@ EM_JS(void, nutrun_attach_page, (), {
                 page.hidden = true;
         });
     window.nutrunTrace = window.nutrunTrace || [];
+    window.nutrunAudio = {sounds : [], samples : 0, peak : 0};
+    // The sound device's audio contexts (the OpenAL of the build keeps them in AL.contexts).
+    function audioContexts() {
+        var all = [];
+        if (typeof AL !== 'undefined' && AL.contexts)
+            for (var key in AL.contexts)
+                if (AL.contexts[key] && AL.contexts[key].audioCtx)
+                    all.push(AL.contexts[key].audioCtx);
+        return all;
+    }
+    window.nutrunAudioState = function() {
+        var all = audioContexts();
+        return all.length ? all[0].state : 'none';
+    };
+    // The events a browser counts as the player's activation (a touch counts as it ends).
+    function resume() {
+        audioContexts().forEach(function(ac) {
+            if (ac.state === 'suspended')
+                ac.resume();
+        });
+    }
+    ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function(name) {
+        document.addEventListener(name, resume, true);
+    });
 });
 // clang-format on
 
@@ -117,6 +141,19 @@ EM_JS(void, nutrun_page_size, (float* out), {
 // clang-format off
 EM_JS(void, nutrun_page_trace, (const char* line),
       { window.nutrunTrace.push(UTF8ToString(line)); });
+// clang-format on
+
+// clang-format off
+EM_JS(void, nutrun_page_sound, (const char* path, int music, double t), {
+    window.nutrunAudio.sounds.push({t : t, sound : UTF8ToString(path), music : music !== 0});
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, nutrun_page_audio_written, (double samples, int peak), {
+    window.nutrunAudio.samples += samples;
+    window.nutrunAudio.peak = Math.max(window.nutrunAudio.peak, peak);
+});
 // clang-format on
 
 // clang-format off
@@ -231,6 +268,15 @@ std::ostream& PageTraceStream() {
     static TraceBuffer buffer;
     static std::ostream stream(&buffer);
     return stream;
+}
+
+void PageSoundStarted(const std::string& path, bool music, double t) {
+    nutrun_page_sound(path.c_str(), music ? 1 : 0, t);
+}
+
+void PageAudioWritten(size_t samples, int peak) {
+    if (samples > 0)
+        nutrun_page_audio_written(static_cast<double>(samples), peak);
 }
 
 void ShowPageMessage(const char* message) {

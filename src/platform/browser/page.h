@@ -5,7 +5,9 @@
 // it (window.nutrunTrace). Only the browser build has it.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <string>
 
 #include "platform/graphics/graphics.h"
 
@@ -21,6 +23,8 @@ struct PageSignals {
 };
 
 /// Starts listening to the canvas (`#canvas`) and the page, and installs the vibration motor.
+/// The browser lets sound start only from a press: every press resumes the page's audio while
+/// it is suspended (window.nutrunAudioState() says "none" before any, then the context's state).
 void AttachPage();
 /// Sizes the canvas to its CSS box in device pixels when that changed, and collects the
 /// page's presses since the last call.
@@ -33,6 +37,11 @@ int PageHeight();
 Rect PageSafeArea();
 /// A stream whose every line goes to the page's trace list (and nowhere else).
 std::ostream& PageTraceStream();
+/// Adds a sound that joined the mix to the page's list (window.nutrunAudio.sounds), at the
+/// game's time `t`.
+void PageSoundStarted(const std::string& path, bool music, double t);
+/// Counts samples handed to the browser's audio and their loudest (window.nutrunAudio).
+void PageAudioWritten(size_t samples, int peak);
 /// Shows a one-line message over the page (a failure the player must see).
 void ShowPageMessage(const char* message);
 /// Milliseconds of the page's clock.

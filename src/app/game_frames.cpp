@@ -5,19 +5,25 @@
 
 namespace app {
 
-int GameFramesIn(double seconds, int frameRate) {
-    if (!(seconds > 0) || frameRate <= 0)
-        return 1;
-    // Rounded, not rounded up: the game frames then average a tick, so a run of --seconds S
-    // counted in ticks covers about S of the game's time, and none is longer than 1.5 ticks.
-    return std::max(1, static_cast<int>(std::lround(seconds * frameRate)));
+namespace {
+int RateOrDefault(int frameRate) {
+    return frameRate > 0 ? frameRate : 60;
+}
+}  // namespace
+
+int GameFrames::Due(double seconds, int frameRate) {
+    const double tick = 1.0 / RateOrDefault(frameRate);
+    if (seconds > 0)
+        owed_ += seconds;
+    const auto due = static_cast<int>(std::max(0.0, std::round(owed_ / tick)));
+    owed_ -= due * tick;
+    return due;
 }
 
-bool RunGameFrames(double seconds, int frameRate, const std::function<bool(float)>& frame) {
-    const int n = GameFramesIn(seconds, frameRate);
-    const auto each = static_cast<float>(std::max(0.0, seconds) / n);
-    for (int i = 0; i < n; ++i)
-        if (!frame(each))
+bool GameFrames::Run(double seconds, int frameRate, const std::function<bool(float)>& frame) {
+    const auto tick = static_cast<float>(1.0 / RateOrDefault(frameRate));
+    for (int i = Due(seconds, frameRate); i > 0; --i)
+        if (!frame(tick))
             return false;
     return true;
 }

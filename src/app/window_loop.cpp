@@ -69,6 +69,7 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
     WindowRunResult result;
     auto start = Clock::now(), last = start;
     auto nextFrame = start;
+    GameFrames frames;
     while (length.More(result.frames)) {
         platform::graphics::WindowSignals s = window->Pump();
         platform::graphics::ApplySignals(s, window->width(), window->height(), profile);
@@ -79,7 +80,7 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         auto now = Clock::now();
         double dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
-        const bool more = RunGameFrames(dt, platform::Time::virtualFrameRate(), [&](float frame) {
+        const bool more = frames.Run(dt, platform::Time::virtualFrameRate(), [&](float frame) {
             if (!length.More(result.frames))
                 return false;
             if (beforeFrame && !beforeFrame(result.frames, frame))

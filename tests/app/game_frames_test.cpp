@@ -1,6 +1,6 @@
 // A window or a page that draws slowly or unevenly still plays the game's own course: each
-// displayed frame runs as game frames no longer than a tick of the game's rate, so the
-// tutorial's winning presses win at 15 or 20 frames a second and with frames that jump about.
+// displayed frame runs the game frames of one tick it owes, so the tutorial's winning presses
+// win at 15 or 20 frames a second and with frames that jump about.
 #include "app/game_frames.h"
 
 #include <gtest/gtest.h>
@@ -20,34 +20,39 @@
 
 namespace {
 
-TEST(GameFrames, ALongDisplayedFrameIsCutIntoTicksOfTheGamesRate) {
-    struct Case {
-        double seconds;
-        int rate;
-        int frames;
-    };
-    for (Case c : {Case{1.0 / 60, 60, 1}, Case{0.0, 60, 1}, Case{-1.0, 60, 1},
-                   Case{1.0 / 60 * 0.6, 60, 1}, Case{1.0 / 60 * 1.4, 60, 1},  // a display's jitter
-                   Case{1.0 / 60 * 1.6, 60, 2}, Case{1.0 / 30, 60, 2}, Case{1.0 / 20, 60, 3},
-                   Case{0.1, 60, 6}, Case{1.0 / 30, 30, 1}, Case{0.1, 30, 3}, Case{0.1, 0, 1}}) {
-        SCOPED_TRACE(std::to_string(c.seconds) + " s at " + std::to_string(c.rate));
-        EXPECT_EQ(app::GameFramesIn(c.seconds, c.rate), c.frames);
-        std::vector<float> run;
-        EXPECT_TRUE(app::RunGameFrames(c.seconds, c.rate, [&](float f) {
-            run.push_back(f);
-            return true;
-        }));
-        ASSERT_EQ(static_cast<int>(run.size()), c.frames);
-        float sum = 0;
-        for (float f : run) {
-            EXPECT_FLOAT_EQ(f, run[0]);  // equal frames
-            sum += f;
-        }
-        EXPECT_NEAR(sum, std::max(0.0, c.seconds), 1e-6);  // no time lost or made up
-    }
+// Displayed frames of the given lengths, in ticks of 60 a second; the game frames each brings.
+std::vector<int> DueFor(const std::vector<double>& ticks, int rate = 60) {
+    app::GameFrames frames;
+    std::vector<int> due;
+    for (double t : ticks)
+        due.push_back(frames.Due(t / 60.0, rate));
+    return due;
+}
+
+TEST(GameFrames, EachDisplayedFrameRunsTheTicksItOwesAndKeepsWhatIsLeft) {
+    using V = std::vector<int>;
+    EXPECT_EQ(DueFor({1, 1, 1}), (V{1, 1, 1}));        // a display at the game's rate
+    EXPECT_EQ(DueFor({1.4, 1.4, 1.4}), (V{1, 2, 1}));  // time left over is not lost
+    EXPECT_EQ(DueFor({0.8, 1.2, 0.9, 1.1}),
+              (V{1, 1, 1, 1}));            // its jitter: none skipped or doubled
+    EXPECT_EQ(DueFor({3, 3}), (V{3, 3}));  // 20 frames a second
+    EXPECT_EQ(DueFor({1.5, 1.5, 1.5, 1.5}), (V{2, 1, 2, 1}));  // 40: 1.5 a frame on average
+    EXPECT_EQ(DueFor({6}), (V{6}));
+    EXPECT_EQ(DueFor({0, -1, 0.2}), (V{0, 0, 0}));  // nothing owed yet
+    EXPECT_EQ(DueFor({4}, 30), (V{2}));             // the game's rate, not the display's
+    EXPECT_EQ(DueFor({1}, 0), (V{1}));              // no rate set: 60
+
+    // The frames run are each one tick long, and a frame that says stop ends the run.
+    app::GameFrames frames;
+    std::vector<float> run;
+    EXPECT_TRUE(frames.Run(0.05, 60, [&](float f) {
+        run.push_back(f);
+        return true;
+    }));
+    EXPECT_EQ(run, (std::vector<float>{1 / 60.0f, 1 / 60.0f, 1 / 60.0f}));
     int calls = 0;
-    EXPECT_FALSE(app::RunGameFrames(0.1, 60, [&](float) { return ++calls < 2; }));
-    EXPECT_EQ(calls, 2);  // stops at the frame that says so
+    EXPECT_FALSE(frames.Run(0.1, 60, [&](float) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
 }
 
 class SlowDisplay : public testing_support::EngineFixture {
@@ -81,6 +86,7 @@ class SlowDisplay : public testing_support::EngineFixture {
         };
         const Press script[] = {{0.5f, 0}, {1.9f, 1}, {3.1f, 2}, {6.95f, 1}, {8.15f, 2}};
         size_t done = 0;
+        app::GameFrames frames;
         while (platform::Time::time() < 13) {
             while (done < std::size(script) && platform::Time::time() >= script[done].at) {
                 if (script[done].what == 0)
@@ -89,7 +95,7 @@ class SlowDisplay : public testing_support::EngineFixture {
                     platform::Input::SetPointer(0, playArea, script[done].what == 1);
                 ++done;
             }
-            app::RunGameFrames(next(), platform::Time::virtualFrameRate(), [&](float f) {
+            frames.Run(next(), platform::Time::virtualFrameRate(), [&](float f) {
                 engine().Frame(f);
                 return true;
             });

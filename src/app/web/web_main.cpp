@@ -157,6 +157,7 @@ struct WebGame {
     bool hidden = false;
     app::RunDriver driver;
     double lastMs = 0, owedSeconds = 0;
+    app::GameFrames gameFrames;  // a displayed frame's game frames
     int64_t frame = 0;
     bool failed = false;
     bool virtualClock = false;
@@ -274,7 +275,7 @@ bool Finished(const WebGame& g) {
 /// One displayed frame: as game frames of the game's own rate (a page drawing slowly plays the
 /// same course), each with the automatic player's or the replay's input before it.
 void Step(WebGame& g, float dt) {
-    app::RunGameFrames(dt, platform::Time::virtualFrameRate(), [&g](float frame) {
+    g.gameFrames.Run(dt, platform::Time::virtualFrameRate(), [&g](float frame) {
         if (Finished(g))
             return false;
         g.driver.BeforeFrame(*g.engine, g.frame, frame);

@@ -8,6 +8,7 @@
 
 #include "app/back_key.h"
 #include "app/frame_view.h"
+#include "app/game_frames.h"
 #include "app/run_length.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/printable.h"
@@ -78,13 +79,18 @@ std::optional<WindowRunResult> RunWindow(platform::Engine& engine, const Options
         auto now = Clock::now();
         double dt = std::min(kLongestFrame, std::chrono::duration<double>(now - last).count());
         last = now;
-        if (beforeFrame && !beforeFrame(result.frames, static_cast<float>(dt)))
-            break;
-        const int fps = platform::Time::virtualFrameRate();
-        engine.Frame(static_cast<float>(dt));
-        length.Count(fps);
-        ++result.frames;
-        if (engine.quitRequested())
+        const bool more = RunGameFrames(dt, platform::Time::virtualFrameRate(), [&](float frame) {
+            if (!length.More(result.frames))
+                return false;
+            if (beforeFrame && !beforeFrame(result.frames, frame))
+                return false;
+            const int fps = platform::Time::virtualFrameRate();
+            engine.Frame(frame);
+            length.Count(fps);
+            ++result.frames;
+            return !engine.quitRequested();
+        });
+        if (!more)
             break;
         DrawScene(engine, *window);
         window->Present();

@@ -1,6 +1,6 @@
-// The hamster's procedural clips (idle, run, reach, hang, dance, win, lose). Angles follow the
-// engine's pose: a negative x rotation swings a hanging limb forward, a positive one backward; a
-// left arm lifts sideways with negative z, a right arm with positive z.
+// The hamster's procedural clips (idle, run, reach, hang, tumble, dance, win, lose). Angles follow
+// the engine's pose: a negative x rotation swings a hanging limb forward, a positive one backward;
+// a left arm lifts sideways with negative z, a right arm with positive z.
 #include "player/HamsterClips.h"
 
 #include <cmath>
@@ -41,33 +41,35 @@ void Idle(float time, int, Pose& p) {
 void Run(float time, int variant, Pose& p) {
     float ph = Phase(time, 1.0f);
     float s = std::sin(ph), c = std::cos(ph);
+    float bounce = std::cos(2 * ph);  // two a cycle: lowest (-1) as a foot lands
     // Left leg forward while s > 0; the knee folds most while that leg swings through.
-    p.Rotate(Bone::UpperLegL, -38 * s);
-    p.Rotate(Bone::UpperLegR, 38 * s);
-    float kneeL = 12 + 50 * Pos(c), kneeR = 12 + 50 * Pos(-c);
+    p.Rotate(Bone::UpperLegL, -44 * s);
+    p.Rotate(Bone::UpperLegR, 44 * s);
+    float kneeL = 12 + 62 * Pos(c), kneeR = 12 + 62 * Pos(-c);
     p.Rotate(Bone::LowerLegL, kneeL);
     p.Rotate(Bone::LowerLegR, kneeR);
-    p.Rotate(Bone::FootL, -0.5f * kneeL + 10 * s);
-    p.Rotate(Bone::FootR, -0.5f * kneeR - 10 * s);
-    p.Rotate(Bone::Pelvis, 0, -6 * s, 2 * c);
-    // Lean into the run; shoulders counter-twist the hips; head keeps looking ahead.
-    p.Rotate(Bone::Spine, 12, 9 * s);
-    p.Rotate(Bone::Head, -9, -4 * s);
-    // Two bounces per cycle: lowest as a foot lands.
-    p.Offset(Bone::Pelvis, {0, 0.035f * std::cos(2 * ph), 0});
+    p.Rotate(Bone::FootL, -0.5f * kneeL + 12 * s);
+    p.Rotate(Bone::FootR, -0.5f * kneeR - 12 * s);
+    p.Rotate(Bone::Pelvis, 0, -8 * s, 4 * c);
+    // Lean into the run and bob with each step; shoulders counter-twist the hips, the body
+    // rocks side to side over the foot it stands on, the head nods and keeps looking ahead.
+    p.Rotate(Bone::Spine, 12 + 4 * bounce, 12 * s, -5 * c);
+    p.Rotate(Bone::Head, -10 - 5 * bounce, -6 * s, 3 * c);
+    p.Offset(Bone::Pelvis, {0.015f * c, 0.06f * bounce, 0});
     if (variant == 1) {
-        p.Rotate(Bone::UpperArmL, -150 + 8 * s, 0, -12);
-        p.Rotate(Bone::UpperArmR, -150 - 8 * s, 0, 12);
+        p.Rotate(Bone::UpperArmL, -150 + 12 * s, 0, -12 - 6 * bounce);
+        p.Rotate(Bone::UpperArmR, -150 - 12 * s, 0, 12 + 6 * bounce);
         p.Rotate(Bone::LowerArmL, -10);
         p.Rotate(Bone::LowerArmR, -10);
         p.Rotate(Bone::HandL, -10);
         p.Rotate(Bone::HandR, -10);
     } else {
-        // Arms counter-swing the legs: the left arm goes back while the left leg goes forward.
-        p.Rotate(Bone::UpperArmL, 35 * s, 0, -10);
-        p.Rotate(Bone::UpperArmR, -35 * s, 0, 10);
-        p.Rotate(Bone::LowerArmL, -70 - 15 * s);
-        p.Rotate(Bone::LowerArmR, -70 + 15 * s);
+        // Arms pump against the legs: the left arm goes back while the left leg goes forward,
+        // the forearm folding most as the arm swings forward.
+        p.Rotate(Bone::UpperArmL, 55 * s, 0, -14);
+        p.Rotate(Bone::UpperArmR, -55 * s, 0, 14);
+        p.Rotate(Bone::LowerArmL, -60 - 35 * Pos(-s));
+        p.Rotate(Bone::LowerArmR, -60 - 35 * Pos(s));
     }
 }
 
@@ -91,28 +93,49 @@ void Reach(float time, int, Pose& p) {
     p.Rotate(Bone::FootR, 20);
 }
 
-// Hanging by one hand (variant 0 the left, 1 the right); the body sways like a pendulum.
+// Hanging by one hand (variant 0 the left, 1 the right): the body turns back over the held
+// arm so the face looks at whoever follows behind, the free arm waves, the legs swing and kick
+// in turn like a child's on a bar.
 void Hang(float time, int variant, Pose& p) {
     float ph = Phase(time, 1.6f);
-    float s = std::sin(ph);
+    float s = std::sin(ph), c = std::cos(ph);
     bool left = variant % 2 == 0;
     Bone upHigh = left ? Bone::UpperArmL : Bone::UpperArmR;
     Bone upLow = left ? Bone::UpperArmR : Bone::UpperArmL;
     Bone foreHigh = left ? Bone::LowerArmL : Bone::LowerArmR;
     Bone foreLow = left ? Bone::LowerArmR : Bone::LowerArmL;
-    float side = left ? -1.0f : 1.0f;
+    float side = left ? -1.0f : 1.0f;  // the held arm's side: -1 left (-x)
+    float wave = std::sin(2 * ph);
+    p.Rotate(Bone::Pelvis, 0, -62 * side);
+    p.Rotate(Bone::Spine, -6, -22 * side, 6 * side);
+    p.Rotate(Bone::Head, -18 + 4 * c, -40 * side, -10 * side);
     p.Rotate(upHigh, -172, 0, 8 * side);
     p.Rotate(foreHigh, -4);
-    p.Rotate(upLow, 10 * s, 0, 25 * side * -1);
-    p.Rotate(foreLow, -20);
-    p.Rotate(Bone::Spine, 0, 0, 6 * side);
-    p.Rotate(Bone::Head, -12, 0, -8 * side);
-    p.Rotate(Bone::UpperLegL, -14 * s - 5);
-    p.Rotate(Bone::UpperLegR, -14 * s + 5);
-    p.Rotate(Bone::LowerLegL, 18 + 8 * s);
-    p.Rotate(Bone::LowerLegR, 22 + 8 * s);
+    p.Rotate(upLow, -40 + 6 * s, 0, -95 * side);
+    p.Rotate(foreLow, -35 * (1 + wave), 0, -25 * side * wave);
+    p.Rotate(Bone::UpperLegL, -18 * s - 4);
+    p.Rotate(Bone::UpperLegR, 18 * s - 4);
+    p.Rotate(Bone::LowerLegL, 30 + 25 * Pos(s));
+    p.Rotate(Bone::LowerLegR, 30 + 25 * Pos(-s));
     p.Rotate(Bone::FootL, 25);
     p.Rotate(Bone::FootR, 25);
+}
+
+// Thrown and flying: curled up in a ball (knees to the chest, paws hugging them, head tucked)
+// and kicking out a little once a cycle, so the spin of the throw turns it over.
+void Tumble(float time, int, Pose& p) {
+    float ph = Phase(time, 0.8f);
+    float kick = Pos(std::sin(ph));
+    p.Rotate(Bone::Spine, 22);
+    p.Rotate(Bone::Head, 18);
+    p.Rotate(Bone::UpperLegL, -85 + 25 * kick, 0, -8);
+    p.Rotate(Bone::UpperLegR, -85 + 25 * kick, 0, 8);
+    p.Rotate(Bone::LowerLegL, 110 - 40 * kick);
+    p.Rotate(Bone::LowerLegR, 110 - 40 * kick);
+    p.Rotate(Bone::UpperArmL, -70, 0, -12 - 30 * kick);
+    p.Rotate(Bone::UpperArmR, -70, 0, 12 + 30 * kick);
+    p.Rotate(Bone::LowerArmL, -80);
+    p.Rotate(Bone::LowerArmR, -80);
 }
 
 // Four dances; the variant (the chosen dance id) picks one, wrapping past the last.
@@ -214,6 +237,7 @@ void RegisterHamsterClips() {
     ClipLibrary::Register({"run", 1.0f, Run});
     ClipLibrary::Register({"reach", 1.2f, Reach});
     ClipLibrary::Register({"hang", 1.6f, Hang});
+    ClipLibrary::Register({"tumble", 0.8f, Tumble});
     ClipLibrary::Register({"dance", 2.0f, Dance});
     ClipLibrary::Register({"win", 0.9f, Win});
     ClipLibrary::Register({"lose", 1.5f, Lose});

@@ -2,6 +2,6 @@
 // animator controller (HamsterAnimatorController.h) plays them.
 #pragma once
 
-/// Registers "idle", "run", "reach", "hang", "dance", "win" and "lose". Calling it again
+/// Registers "idle", "run", "reach", "hang", "tumble", "dance", "win" and "lose". Calling it again
 /// changes nothing.
 void RegisterHamsterClips();

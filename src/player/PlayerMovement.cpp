@@ -56,8 +56,10 @@ void PlayerMovement::Die() {
         a->SetEnabled(false);
     SetEnabled(false);
     SetGrabCandidate(nullptr);
-    if (auto* m = master.get())
+    if (auto* m = master.get()) {
         m->SetState(RagdollState::Dead);
+        m->limpPoseSpring = 0;  // a hit hamster goes wholly limp
+    }
     if (auto* g = gameOverListener.get())
         g->LoseGame();
 }
@@ -130,8 +132,10 @@ void PlayerMovement::OnPhysicsStep() {
         p->maxGetUpVelocity = isGround ? 5.0f : 0.4f;
 
     if (isTryingGrab && !isGrabbing) {
-        if (TryGrabOneHand(true) || TryGrabOneHand(false)) {
+        const bool left = TryGrabOneHand(true);
+        if (left || TryGrabOneHand(false)) {
             isGrabbing = true;
+            grabbedLeft = left;
             if (auto* e = grabEffect.get())
                 e->Play();
         }
@@ -152,6 +156,7 @@ void PlayerMovement::OnPhysicsStep() {
         }
     }
     UpdateGrabCandidate();
+    UpdateAirPose();
     if (isGrabbing) {
         if (m)
             m->SetState(RagdollState::Dead);
@@ -168,6 +173,40 @@ void PlayerMovement::OnPhysicsStep() {
                 {x < 0 ? d.RagdollVelocityOffsetX() : -d.RagdollVelocityOffsetX(), v.y, v.z});
         }
     }
+}
+
+void PlayerMovement::UpdateAirPose() {
+    Animator* a = anim.get();
+    if (!a)
+        return;
+    a->SetBool(IS_HANGING, isGrabbing);
+    a->SetInteger(HANGING_HAND, grabbedLeft ? 0 : 1);
+    a->SetBool(IS_FLYING, isRunning && !isWin && !isGrabbing && !isTryingGrab && !isGround &&
+                              airTime >= MIN_FLYING_AIR_TIME);
+}
+
+void PlayerMovement::AddReleaseTumble() {
+    RagdollMaster* m = master.get();
+    if (!m)
+        return;
+    float mass = 0;
+    Vec3 com{0, 0, 0};
+    for (auto& muscle : m->muscles())
+        if (auto* rb = muscle.rigidbody.get()) {
+            com += rb->position() * rb->mass();
+            mass += rb->mass();
+        }
+    if (mass <= 0)
+        return;
+    com = com / mass;
+    // A rigid turn about the centre of mass: the momenta it adds sum to zero, so the centre's
+    // flight is the throw's own.
+    Vec3 spin = transform().right() * RELEASE_TUMBLE_SPIN;
+    for (auto& muscle : m->muscles())
+        if (auto* rb = muscle.rigidbody.get()) {
+            rb->SetVelocity(rb->velocity() + Cross(spin, rb->position() - com));
+            rb->SetAngularVelocity(rb->angularVelocity() + spin);
+        }
 }
 
 void PlayerMovement::NoteLanding(bool wasGround) {
@@ -332,6 +371,7 @@ void PlayerMovement::Release() {
                 if (auto* rb = muscle.rigidbody.get())
                     rb->SetVelocity({0, 0, 0});
     Trace::Emit("release");
+    AddReleaseTumble();
     if (auto* p = pelvis.get())
         p->AddExplosionForce(d.DashingForce(), p->transform().position() + d.ExplosionPosition(),
                              d.ExplosionRadius(), 0, ForceMode::Force);

@@ -31,6 +31,14 @@ class PlayerMovement : public platform::Component {
     static constexpr const char* IS_RUNNING = "IsRunning";
     /// Seconds off the ground before touching it again counts as a landing.
     static constexpr float MIN_LANDING_AIR_TIME = 0.2f;
+    static constexpr const char* IS_HANGING = "IsHanging";
+    static constexpr const char* HANGING_HAND = "HangingHand";
+    static constexpr const char* IS_FLYING = "IsFlying";
+    /// Seconds off the ground, pointer up, before the hamster curls up to tumble.
+    static constexpr float MIN_FLYING_AIR_TIME = 0.15f;
+    /// Spin (radians per second, forward head over heels) a release gives the whole ragdoll
+    /// about its centre of mass: it turns over in the air without its flight changing.
+    static constexpr float RELEASE_TUMBLE_SPIN = 5.0f;
 
     /// Starts the run (the start button). There is no way back.
     void SetRunningState();
@@ -115,6 +123,10 @@ class PlayerMovement : public platform::Component {
     /// Moves the highlight from the old candidate to `h`.
     void SetGrabCandidate(BaseHoockableObject* h);
     platform::Routine RegainBalanceWindow();
+    /// Tells the animator whether the hamster hangs (and by which hand) or flies.
+    void UpdateAirPose();
+    /// Adds RELEASE_TUMBLE_SPIN to every body of the ragdoll about their common centre.
+    void AddReleaseTumble();
 
     platform::Ref<BaseHoockableObject> lastHoockableObject;
     platform::Ref<BaseHoockableObject> grabCandidate;
@@ -127,5 +139,6 @@ class PlayerMovement : public platform::Component {
     bool isGrabbing = false;
     bool isTryingGrab = false;
     bool isWin = false;
-    float airTime = 0;  // seconds since the ground check last found the ground
+    bool grabbedLeft = true;  // which hand the last grab took
+    float airTime = 0;        // seconds since the ground check last found the ground
 };

@@ -25,7 +25,7 @@ constexpr int kSilence = 330;
 
 // The tutorial from a new save: start, two ropes, the finish, next.
 const char* kWinScript =
-    "0.5 click Start Button\n1.9 down\n3.1 up\n6.95 down\n8.15 up\n11.5 click Next Button\n";
+    "0.5 click Start Button\n1.9 down\n3.1 up\n6.95 down\n8.15 up\n12.4 click Next Button\n";
 
 struct Heard {
     std::vector<int16_t> samples;

@@ -2,10 +2,14 @@
 // player wins and one it cannot (a gap that no hookable spans).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/level_runs.h"
@@ -99,6 +103,26 @@ TEST_F(CheckLevels, BadArgumentsExitTwo) {
     }
 }
 
+// A piece of work that throws is its own process's failure: its reason comes back in place of
+// a result, the other pieces' results stand, and the child never returns into this code.
+TEST(CheckWorkers, AWorkerThatThrowsReportsWhyAndEndsThere) {
+    const pid_t self = ::getpid();
+    std::ostringstream err;
+    std::vector<nlohmann::json> results = app::RunAll(
+        3,
+        [](size_t i) -> nlohmann::json {
+            if (i == 1)
+                throw std::runtime_error("cannot write save file");
+            return {{"piece", i}};
+        },
+        2, "pieces", err);
+    ASSERT_EQ(::getpid(), self);  // a child that came back here would go on as this test
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0], (nlohmann::json{{"piece", 0}}));
+    EXPECT_EQ(results[1], (nlohmann::json{{"error", "the run failed: cannot write save file"}}));
+    EXPECT_EQ(results[2], (nlohmann::json{{"piece", 2}}));
+}
+
 TEST(LevelRuns, LevelsOfABuildAndTheirKeys) {
     std::vector<std::string> build = {
         "scenes/Boot.scene.json",       "scenes/Tutorial.scene.json",
@@ -166,6 +190,16 @@ TEST(Soak, PlaysLevelsInARowThroughTheFlow) {
     EXPECT_NE(out.str().find("soak: 3 levels in"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("0 errors logged"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find(" 0 saves read back"), std::string::npos) << out.str();
+    // The effects of the three levels came from the pool's start-up copies.
+    std::smatch m;
+    const std::string text = out.str();
+    ASSERT_TRUE(std::regex_search(
+        text, m,
+        std::regex(R"(pool (\d+) handed out, (\d+) back, (\d+) made at start, (\d+) on demand)")))
+        << text;
+    EXPECT_GT(std::stoi(m[1]), 0);
+    EXPECT_GT(std::stoi(m[3]), 0);
+    EXPECT_EQ(std::stoi(m[4]), 0);
 }
 
 }  // namespace

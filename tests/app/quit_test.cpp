@@ -42,7 +42,7 @@ const std::vector<QuitCase>& Cases() {
          {"--seconds", "2"},
          "0.5 click Start Button\n1.0 click Pause Button\n1.5 click Settings Button\n"},
         {"Win",
-         {"--seconds", "11.2"},
+         {"--seconds", "12.3"},
          "0.5 click Start Button\n1.9 down\n3.1 up\n6.95 down\n8.15 up\n"},
         // Level 5 starts with a lift bar: never pressed, the hamster runs into its obstacle at
         // 3 s and the lose window opens a quarter of a second later.

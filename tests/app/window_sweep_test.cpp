@@ -124,8 +124,9 @@ TEST_F(WindowSweep, ALandingWithNoWayOnIsADeadEnd) {
     EXPECT_NE(out.find("dead end on level 3: Rope at"), std::string::npos) << out;
     auto report = Report();
     EXPECT_GE(report["levels"][0]["windows"]["deadEnds"].get<int>(), 1);
-    // Won all the same: the sure player's own throw lands short of the bar.
-    EXPECT_EQ(report["levels"][0]["won"], 1);
+    // Found by the sweep's own throws, whatever the automatic player's own run made of the
+    // trap: its tumbling throw lands near the bar's end, on one side of it or the other.
+    EXPECT_EQ(report["levels"][0]["runs"], 1);
 }
 
 /// Seconds from each grab to the release that follows it, over a run's trace.

@@ -31,12 +31,12 @@ TEST(FlowTest, ANewSavePlaysTheTutorialThenLevelOneAndARestartIsCountedAndReport
     testing_support::TempDir dir;
     auto script = dir.Write("win.txt",
                             "0.5 click Start Button\n1.9 down\n3.1 up\n6.95 down\n8.15 up\n"
-                            "11.5 click Next Button\n12.2 click Start Button\n"
-                            "12.6 click Pause Button\n13.2 click Restart Button\n");
+                            "12.4 click Next Button\n13.1 click Start Button\n"
+                            "13.5 click Pause Button\n14.1 click Restart Button\n");
     std::string log = (dir.path() / "analytics.jsonl").string();
     std::ostringstream out, err;
     int code = app::RunProgram(
-        {"--headless", "--seconds", "14", "--input", script.string(), "--trace", "-",
+        {"--headless", "--seconds", "14.9", "--input", script.string(), "--trace", "-",
          "--analytics-log", log, "--data-dir", (dir.path() / "data").string(), "--development"},
         out, err);
     ASSERT_EQ(code, 0) << err.str();

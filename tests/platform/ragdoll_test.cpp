@@ -110,6 +110,39 @@ TEST_F(Ragdoll, DeadGoesLimpAndAliveStandsAgainWithoutEvents) {
     EXPECT_EQ(lost, 0);  // dead is not knocked out: only a live puppet loses balance
 }
 
+// Dead and floating (no gravity, no floor in reach): with a limp pose the arm takes its bone's
+// bend against the torso wherever the torso turns, and the torso turns back against it (the
+// pull is between the two parts); without one the arm stays as it was.
+TEST_F(Ragdoll, ALimpPoseBendsTheJointsBetweenThePartsOnly) {
+    for (float spring : {0.0f, 40.0f}) {
+        TearDown();
+        SetUp();
+        PhysicsWorld::Get().SetGravity({0, 0, 0});
+        Build(0.4f, 6.0f);
+        master_->limpPoseSpring = spring;
+        master_->deadMuscleWeight = 0;  // only the limp pose pulls
+        Steps(5);
+        master_->SetState(RagdollState::Dead);
+        Steps(15);  // the pins have let go
+        auto momentumNow = [&] {
+            return torso_->velocity() * torso_->mass() + arm_->velocity() * arm_->mass();
+        };
+        const Vec3 before = momentumNow();
+        armBone_->SetLocalRotation(Quat::Euler(-70, 0, 0));
+        Steps(100);
+        Quat wantRel = torsoBone_->rotation().Inverse() * armBone_->rotation();
+        Quat rel = torso_->rotation().Inverse() * arm_->rotation();
+        EXPECT_LT((momentumNow() - before).Length(), 0.01f) << spring;
+        if (spring > 0) {
+            EXPECT_LT(Angle(rel, wantRel), 10.0f);
+            EXPECT_GT(Angle(torso_->rotation(), torsoBone_->rotation()), 0.5f)
+                << "the torso took the arm's reaction";
+        } else {
+            EXPECT_GT(Angle(rel, wantRel), 50.0f);
+        }
+    }
+}
+
 TEST_F(Ragdoll, UnpinnedLosesBalanceOnceThenGetsUpAndRegainsIt) {
     Build();
     int lost = 0, regained = 0;

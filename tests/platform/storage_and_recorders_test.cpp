@@ -34,6 +34,26 @@ class StorageTest : public testing_support::EngineFixture {
     testing_support::TempDir dir;
 };
 
+// Two engines share nothing: each counts its object ids from the same start and keeps its own
+// state, and the first one's goes on where it was once the second is gone.
+TEST_F(StorageTest, EachEngineCountsItsOwnIdsAndKeepsItsOwnState) {
+    struct Tally {
+        int value = 0;
+    };
+    const int64_t first = engine().CreateObject("A")->GetInstanceID();
+    const int64_t second = engine().CreateObject("B")->GetInstanceID();
+    engine().State<Tally>().value = 5;
+    {
+        Engine other;
+        EXPECT_EQ(other.CreateObject("C")->GetInstanceID(), first);
+        EXPECT_EQ(other.State<Tally>().value, 0);
+        other.State<Tally>().value = 9;
+    }
+    EXPECT_EQ(engine().State<Tally>().value, 5);
+    EXPECT_EQ(engine().CreateObject("D")->GetInstanceID() - second,
+              second - first);  // the count goes on
+}
+
 TEST_F(StorageTest, PrefsPersistIntegersAcrossReloadsAndSurviveABadFile) {
     EXPECT_EQ(Prefs::GetInt("IsLoadOnStart", 7), 7);
     EXPECT_FALSE(Prefs::HasKey("IsLoadOnStart"));

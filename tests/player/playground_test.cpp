@@ -178,7 +178,7 @@ TEST_F(Playground, FixedRunGivesPinnedTransforms) {
     HoldForTheFirstRope();
     RunUntil(4.0);
     EXPECT_EQ(HashTransforms(engine()), first);
-    EXPECT_EQ(first, 3092273133478479241ull) << "pinned hash";
+    EXPECT_EQ(first, 12532019642412131454ull) << "pinned hash";
 }
 
 }  // namespace

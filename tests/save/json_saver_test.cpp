@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "platform/core/engine.h"
 #include "save/GameSaver/JsonSaver.h"
 #include "save/GameSaver/SaveRead.h"
 #include "save/GameSaver/SaveText.h"
@@ -77,6 +78,18 @@ TEST_F(JsonSaverTest, KeysDecideTheFileText) {
     Write(&later, k + 65536);
     EXPECT_EQ(ReadBytes(File()), withK);
     EXPECT_NE(withK, kLater);
+}
+
+// The key belongs to the engine that set it: a run made beside this one starts without it and
+// leaves it as it was.
+TEST_F(JsonSaverTest, AnotherEngineHasAKeyOfItsOwn) {
+    JsonSaver::SetEncryptionKey(1234);
+    {
+        platform::Engine other;
+        EXPECT_EQ(JsonSaver::EncryptionKey(), 0);
+        JsonSaver::SetEncryptionKey(99);
+    }
+    EXPECT_EQ(JsonSaver::EncryptionKey(), 1234);
 }
 
 TEST_F(JsonSaverTest, AWrongKeyFailsToParseAndLeavesTheFile) {

@@ -32,7 +32,9 @@ def write_finish_hamster():
     master = next(c for o in objects for c in o.get("components", [])
                   if c["type"] == "RagdollMaster")
     follows = {m["rigidbody"]: m["target"] for m in master["fields"]["muscles"]}
-    skeleton = [o for o in objects if o["id"] != "Ragdoll" and o.get("parent") != "Ragdoll"]
+    bodies = {o["id"] for o in objects if o.get("parent") == "Ragdoll"}
+    skeleton = [o for o in objects if o["id"] != "Ragdoll" and o.get("parent") != "Ragdoll"
+                and o.get("parent") not in bodies]
     out = []
     for o in skeleton:
         o = {k: v for k, v in o.items() if k not in ("components", "layer")}
@@ -50,5 +52,7 @@ def write_finish_hamster():
         offset = [round(a - b, 4) for a, b in zip(at(body["id"]), at(bone))]
         out.append({"id": f"{body['id']}_Looks", "name": f"{body['name']} Looks",
                     "parent": bone, "position": offset, "components": looks})
+    # What hangs on a body (the ears) hangs on that body's looks, as it is.
+    out += [dict(o, parent=f"{o['parent']}_Looks") for o in objects if o.get("parent") in bodies]
     write(FINISH_HAMSTER, {"objects": out})
     return FINISH_HAMSTER

@@ -13,6 +13,15 @@ GROUND_MASK = (1 << 8) | 1  # the ground layer and the default one
 FUR, FUR_DARK = (0.93, 0.60, 0.28), (0.78, 0.46, 0.20)
 CREAM, PINK = (1.0, 0.92, 0.78), (0.98, 0.62, 0.66)
 EYE, SHINE = (0.07, 0.05, 0.05), (1, 1, 1)
+BLUSH = (1.0, 0.45, 0.52)
+
+# The ears: each on its own object on the head's body (at the ear's root), flicking back and
+# forth on an endless rotation tween so they bounce as the hamster moves. Name, root in the head
+# body's axes, tilt (z degrees), flick (z degrees either way), half a flick's seconds.
+EARS = [
+    ("Ear_L", (-0.12, 0.13, -0.02), 20, 14, 0.23),
+    ("Ear_R", (0.12, 0.13, -0.02), -20, 14, 0.27),
+]
 
 # The animated skeleton at rest: name, parent (None: the character), pivot from the parent.
 BONES = [
@@ -61,18 +70,22 @@ LOOKS = [
     ("Spine", SPHERE, (0.50, 0.48, 0.47), (0, 0, 0), (0, 0, 0), FUR, 0),
     ("Spine", SPHERE, (0.34, 0.34, 0.20), (0, -0.02, 0.16), (0, 0, 0), CREAM, 0),
     ("Head", SPHERE, (0.44, 0.39, 0.40), (0, 0, 0), (0, 0, 0), FUR, 0),
-    ("Head", SPHERE, (0.19, 0.16, 0.16), (-0.11, -0.06, 0.11), (0, 0, 0), CREAM, 0),  # cheeks
-    ("Head", SPHERE, (0.19, 0.16, 0.16), (0.11, -0.06, 0.11), (0, 0, 0), CREAM, 0),
+    ("Head", SPHERE, (0.20, 0.17, 0.17), (-0.11, -0.06, 0.11), (0, 0, 0), CREAM, 0),  # cheeks
+    ("Head", SPHERE, (0.20, 0.17, 0.17), (0.11, -0.06, 0.11), (0, 0, 0), CREAM, 0),
+    ("Head", SPHERE, (0.075, 0.05, 0.02), (-0.15, -0.035, 0.165), (0, -40, 0), BLUSH, 0),
+    ("Head", SPHERE, (0.075, 0.05, 0.02), (0.15, -0.035, 0.165), (0, 40, 0), BLUSH, 0),
     ("Head", SPHERE, (0.14, 0.11, 0.12), (0, -0.03, 0.17), (0, 0, 0), CREAM, 0),  # snout
-    ("Head", SPHERE, (0.055, 0.045, 0.045), (0, 0.0, 0.235), (0, 0, 0), PINK, 0),  # nose
-    ("Head", SPHERE, (0.065, 0.075, 0.045), (-0.075, 0.05, 0.17), (0, 0, 0), EYE, 0),
-    ("Head", SPHERE, (0.065, 0.075, 0.045), (0.075, 0.05, 0.17), (0, 0, 0), EYE, 0),
-    ("Head", SPHERE, (0.022, 0.022, 0.02), (-0.065, 0.065, 0.19), (0, 0, 0), SHINE, 1),
-    ("Head", SPHERE, (0.022, 0.022, 0.02), (0.085, 0.065, 0.19), (0, 0, 0), SHINE, 1),
-    ("Head", SPHERE, (0.13, 0.14, 0.05), (-0.13, 0.16, -0.02), (0, 0, 20), FUR, 0),  # ears
-    ("Head", SPHERE, (0.13, 0.14, 0.05), (0.13, 0.16, -0.02), (0, 0, -20), FUR, 0),
-    ("Head", SPHERE, (0.08, 0.09, 0.02), (-0.13, 0.16, 0.005), (0, 0, 20), PINK, 0),
-    ("Head", SPHERE, (0.08, 0.09, 0.02), (0.13, 0.16, 0.005), (0, 0, -20), PINK, 0),
+    ("Head", SPHERE, (0.07, 0.055, 0.05), (0, 0.0, 0.235), (0, 0, 0), PINK, 0),  # nose
+    ("Head", SPHERE, (0.035, 0.012, 0.02), (-0.018, -0.058, 0.222), (0, 0, 25), EYE, 0),  # mouth
+    ("Head", SPHERE, (0.035, 0.012, 0.02), (0.018, -0.058, 0.222), (0, 0, -25), EYE, 0),
+    # Big round eyes, each with two catch lights, set a little to the sides so they read from
+    # three-quarters behind too.
+    ("Head", SPHERE, (0.09, 0.10, 0.06), (-0.085, 0.05, 0.165), (0, -20, 0), EYE, 0),
+    ("Head", SPHERE, (0.09, 0.10, 0.06), (0.085, 0.05, 0.165), (0, 20, 0), EYE, 0),
+    ("Head", SPHERE, (0.034, 0.034, 0.02), (-0.07, 0.072, 0.194), (0, 0, 0), SHINE, 1),
+    ("Head", SPHERE, (0.034, 0.034, 0.02), (0.10, 0.072, 0.188), (0, 0, 0), SHINE, 1),
+    ("Head", SPHERE, (0.016, 0.016, 0.01), (-0.095, 0.032, 0.19), (0, 0, 0), SHINE, 1),
+    ("Head", SPHERE, (0.016, 0.016, 0.01), (0.075, 0.032, 0.196), (0, 0, 0), SHINE, 1),
     ("Arm_L", CAPSULE, (0.11, 0.26, 0.11), (0, 0, 0), (0, 0, 0), FUR, 0),
     ("Arm_R", CAPSULE, (0.11, 0.26, 0.11), (0, 0, 0), (0, 0, 0), FUR, 0),
     ("Hand_L", SPHERE, (0.13, 0.13, 0.13), (0, 0, 0), (0, 0, 0), PINK, 0),
@@ -115,7 +128,7 @@ def ragdoll():
     return {"id": "Ragdoll", "name": "Ragdoll", "parent": "Hamster", "position": [0.0, 0.0, 0.0],
             "components": [
                 {"type": "RagdollMaster", "fields": {
-                    "deadMuscleWeight": 0.01, "internalCollisions": False,
+                    "deadMuscleWeight": 0.01, "internalCollisions": False, "limpPoseSpring": 25.0,
                     "maxAngularAcceleration": 400.0, "maxPinAcceleration": 1000.0, "mode": 0,
                     "muscleDamping": 0.8, "muscleSpring": 100.0, "muscleWeight": 1.0,
                     "muscles": muscles, "pinSpring": 400.0, "pinWeight": 1.0, "state": 0,
@@ -162,6 +175,20 @@ def body(part):
             "layer": RAGDOLL, "position": [float(c) for c in center], "components": components}
 
 
+def ear(name, root, tilt, flick, half):
+    side = -1 if root[0] < 0 else 1
+    looks = [look(SPHERE, (0.13, 0.14, 0.05), (0.01 * side, 0.03, 0), (0, 0, 0), FUR, 0),
+             look(SPHERE, (0.08, 0.09, 0.02), (0.01 * side, 0.03, 0.025), (0, 0, 0), PINK, 0)]
+    # The tween turns the whole ear about its root: start and end tilt either side of `tilt`.
+    wiggle = {"type": "RotationTween", "fields": {
+        "duration": half, "easeType": 4, "loopCount": -1, "loopType": 1, "executeOnEnable": True,
+        "startRotation": [0.0, 0.0, float(tilt - flick)],
+        "endRotation": [-12.0, 0.0, float(tilt + flick)]}}
+    return {"id": name, "name": name.replace("_", " "), "parent": body_id("Head"),
+            "position": [float(c) for c in root], "components": looks + [wiggle]}
+
+
 def write_hamster():
     objects = [character()] + [bone(*b) for b in BONES] + [ragdoll()] + [body(p) for p in PARTS]
+    objects += [ear(*e) for e in EARS]
     write(PREFAB, {"objects": objects}, sort_keys=True)

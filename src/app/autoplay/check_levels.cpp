@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -103,9 +104,8 @@ struct Worker {
     std::string bytes;
 };
 
-/// Does every piece of work, at most `jobs` processes at a time; each is a process of its own,
-/// so pieces share no state and a crash costs one. `work(i)` runs in the child and gives its
-/// result as JSON; a child that gives none has its reason in an "error" field.
+}  // namespace
+
 std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::json(size_t)>& work,
                                    int jobs, const std::string& what, std::ostream& err) {
     std::vector<nlohmann::json> results(count);
@@ -138,7 +138,14 @@ std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::j
                 // The run's log lines would garble the table; its result carries what failed.
                 if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
                     ::dup2(null, STDERR_FILENO);
-                std::string line = work(index).dump() + "\n";
+                // A worker never returns into the caller's code: what it throws is its result.
+                nlohmann::json result;
+                try {
+                    result = work(index);
+                } catch (const std::exception& e) {
+                    result = {{"error", std::string("the run failed: ") + e.what()}};
+                }
+                std::string line = result.dump() + "\n";
                 for (size_t at = 0; at < line.size();) {
                     ssize_t n = ::write(fds[1], line.data() + at, line.size() - at);
                     if (n <= 0)
@@ -194,6 +201,8 @@ std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::j
         err << "\r" << std::string(60, ' ') << "\r" << std::flush;
     return results;
 }
+
+namespace {
 
 /// Plays every job; see RunAll.
 std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std::vector<Job>& all,

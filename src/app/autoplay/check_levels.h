@@ -4,7 +4,10 @@
 // each loss. `--soak N` instead plays N levels in a row in one process through the level flow.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,5 +16,12 @@ namespace app {
 /// Runs the command on `args` (after "check-levels"). Exit code: 0 when every level was won by
 /// some seed, 1 when one was won by none (or the soak failed), 2 on bad arguments.
 int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+/// Does every piece of work, at most `jobs` processes at a time; each is a process of its own,
+/// so pieces share no state and a crash costs one. `work(i)` runs in the child and gives its
+/// result as JSON; a child that gives none, or throws, has its reason in an "error" field, and
+/// never returns into the caller's code. `what` names the pieces on the progress bar.
+std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::json(size_t)>& work,
+                                   int jobs, const std::string& what, std::ostream& err);
 
 }  // namespace app

@@ -8,14 +8,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 
 #include "app/autoplay/run_driver.h"
 #include "app/program.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/serialization/json_write.h"
+#include "pool/ObjectPool/ObjectPoolController.h"
 #include "save/GameSaver.h"
 #include "save/GameSaver/JsonSaver.h"
 
@@ -33,26 +36,44 @@ double StatusMegabytes(const char* field) {
 
 /// No level should take a player this long, retries included (virtual seconds).
 constexpr double kLongestLevel = 600;
+/// How many more live objects a scene may peak at than on its first visit: the anchors of a
+/// grab the first visit did not make and what the pool makes in a busy moment. A leak of one
+/// object per level passes this within the first lap of the levels.
+constexpr long kObjectsSlack = 8;
 
 class SoakWatcher : public RunWatcher {
   public:
     explicit SoakWatcher(long target) : target_(target) {}
 
-    void OnTraceLine(const std::string& event, const std::string&) override {
+    void OnTraceLine(const std::string& event, const std::string& line) override {
         if ((event == "finish" || event == "win") && !wonThisScene_) {
             wonThisScene_ = true;
             checkSave_ = true;  // the finish saves the tutorial's completion
             ++won_;
             if (won_ == 10)
                 peakAt10_ = PeakResidentMegabytes();
-        } else if (event == "scene_loaded" || event == "level_loaded") {
+        }
+        if (event == "scene_loaded") {
+            EndVisit();
+            const std::string key = "\"scene\":\"";
+            auto at = line.find(key);
+            scene_ = at == std::string::npos
+                         ? ""
+                         : line.substr(at + key.size(),
+                                       line.find('"', at + key.size()) - at - key.size());
+        }
+        if (event == "scene_loaded" || event == "level_loaded") {
             // Each level that begins after a win: the advance must be on disk.
             checkSave_ = checkSave_ || wonThisScene_;
             wonThisScene_ = false;
         }
     }
 
-    void BeforeFrame(platform::Engine&, int64_t) override {
+    void BeforeFrame(platform::Engine& engine, int64_t) override {
+        visitPeak_ = std::max(visitPeak_, static_cast<long>(engine.AllObjects().size()));
+        for (auto* pool :
+             engine.FindObjectsOfType<Brimwell::ObjectPool::ObjectPoolController>(true))
+            pool_ = pool->counts();
         double now = platform::Time::unscaledTime();
         if (won_ != lastWon_) {
             lastWon_ = won_;
@@ -75,6 +96,12 @@ class SoakWatcher : public RunWatcher {
 
     bool Done() const override { return won_ >= target_ || !failure_.empty(); }
 
+    /// The largest rise of a scene's peak of live objects over its first visit so far.
+    long objectsGrowth() {
+        EndVisit();
+        return growth_;
+    }
+    const Brimwell::ObjectPool::ObjectPoolController::Counts& pool() const { return pool_; }
     long won() const { return won_; }
     long savesRead() const { return savesRead_; }
     int errors() const { return errors_; }
@@ -82,6 +109,23 @@ class SoakWatcher : public RunWatcher {
     const std::string& failure() const { return failure_; }
 
   private:
+    // A scene's visit ends when the next scene loads: its peak of live objects is set against
+    // the first visit's (the first visits are the baseline, later ones must not grow).
+    void EndVisit() {
+        if (scene_.empty() || visitPeak_ == 0)
+            return;
+        auto [it, first] = firstPeak_.try_emplace(scene_, visitPeak_);
+        if (!first) {
+            long rise = visitPeak_ - it->second;
+            growth_ = std::max(growth_, rise);
+            if (rise > kObjectsSlack && failure_.empty())
+                failure_ = scene_ + " peaked at " + std::to_string(visitPeak_) +
+                           " live objects after " + std::to_string(won_) + " levels, " +
+                           std::to_string(it->second) + " on its first visit";
+        }
+        visitPeak_ = 0;
+    }
+
     void CheckSave() {
         try {
             auto settings = GameSaver::Settings();
@@ -108,6 +152,10 @@ class SoakWatcher : public RunWatcher {
     bool wonThisScene_ = false, checkSave_ = false;
     double levelStart_ = 0, peakAt10_ = 0;
     std::string failure_;
+    std::string scene_;
+    long visitPeak_ = 0, growth_ = 0;
+    std::map<std::string, long> firstPeak_;
+    Brimwell::ObjectPool::ObjectPoolController::Counts pool_;
 };
 
 }  // namespace
@@ -145,6 +193,13 @@ int RunSoak(long levels, unsigned long long seed, std::ostream& out, std::ostrea
     }
     std::snprintf(line, sizeof line, "%.1f MB after %ld; %ld saves read back, %d errors logged\n",
                   peak, watcher.won(), watcher.savesRead(), watcher.errors());
+    out << line;
+    const long growth = watcher.objectsGrowth();
+    const auto& pool = watcher.pool();
+    std::snprintf(line, sizeof line,
+                  "soak: live objects at most %+ld over a scene's first visit; pool %zu handed "
+                  "out, %zu back, %zu made at start, %zu on demand\n",
+                  growth, pool.gets, pool.returns, pool.madeAtStart, pool.madeOnDemand);
     out << line;
     std::string failure = watcher.failure();
     if (code != 0 && failure.empty())

@@ -1,7 +1,8 @@
 // `check-levels --soak N`: plays N levels in a row in one process through the level flow,
 // from a fresh save, the automatic player pressing next after each win and restart after each
 // loss. After every level the save must read back from disk as the game holds it, no error may
-// be logged, and memory must stay flat (peak after 10 levels against peak after N).
+// be logged, memory must stay flat (peak after 10 levels against peak after N), and so must the
+// live objects (each scene's peak on a later visit against its first).
 #pragma once
 
 #include <iosfwd>

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -179,7 +180,15 @@ class Sweeper : public RunWatcher {
 /// the run reports what its `atEnd` says.
 RunResult PlayWatched(Sweeper& sweeper, const LevelEntry& level, unsigned long long seed,
                       double seconds, const std::string& workDir) {
-    RunResult r = PlayLevel(level, seed, seconds, workDir, "", false, &sweeper);
+    RunResult r;
+    try {
+        r = PlayLevel(level, seed, seconds, workDir, "", false, &sweeper);
+    } catch (const std::exception& e) {
+        // A try never returns into the sweep it was forked from: it reports and ends.
+        if (sweeper.InTry())
+            sweeper.Report({{"error", std::string("a try failed: ") + e.what()}});
+        throw;
+    }
     sweeper.engine = nullptr;  // gone with the run
     if (sweeper.InTry())
         sweeper.Report(sweeper.atEnd ? sweeper.atEnd(sweeper)

@@ -21,6 +21,7 @@
 #include "app/autoplay/run_driver.h"
 #include "app/back_key.h"
 #include "app/frame_view.h"
+#include "app/game_frames.h"
 #include "app/options.h"
 #include "game/GameTypes.h"
 #include "platform/audio/audio_system.h"
@@ -251,12 +252,6 @@ bool Start() {
     return true;
 }
 
-void Step(WebGame& g, float dt) {
-    g.driver.BeforeFrame(*g.engine, g.frame, dt);
-    g.engine->Frame(dt);
-    ++g.frame;
-}
-
 /// The browser lets a page make sound only after the player touched it: the device opens on the
 /// first press, and the page resumes it on the end of that press (a touch activates the page as
 /// it ends) or the next; one line in the page's log and silent play when it cannot open.
@@ -274,6 +269,19 @@ void OpenAudio(WebGame& g) {
 /// True once a run of a fixed number of frames has run them all.
 bool Finished(const WebGame& g) {
     return g.options.frames && g.frame >= *g.options.frames;
+}
+
+/// One displayed frame: as game frames of the game's own rate (a page drawing slowly plays the
+/// same course), each with the automatic player's or the replay's input before it.
+void Step(WebGame& g, float dt) {
+    app::RunGameFrames(dt, platform::Time::virtualFrameRate(), [&g](float frame) {
+        if (Finished(g))
+            return false;
+        g.driver.BeforeFrame(*g.engine, g.frame, frame);
+        g.engine->Frame(frame);
+        ++g.frame;
+        return true;
+    });
 }
 
 void Tick() {

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/scene_object.h"
@@ -106,6 +107,10 @@ void RagdollMaster::Setup() {
         s.parent = nullptr;
         if (auto* j = rb->GetComponent<ConfigurableJoint>())
             s.parent = j->connectedBody();
+        s.parentMuscle = -1;
+        for (size_t k = 0; s.parent && k < muscles_.size(); ++k)
+            if (muscles_[k].rigidbody.get() == s.parent)
+                s.parentMuscle = static_cast<int>(k);
         rb->SetMaxAngularVelocity(50);
         if (btRigidBody* b = rb->bulletBody())
             b->setActivationState(DISABLE_DEACTIVATION);
@@ -147,6 +152,8 @@ void RagdollMaster::Step(float dt) {
     float blendStep = stateBlendTime > 0 ? dt / stateBlendTime : 1.0f;
     pinBlend_ = Approach(pinBlend_, alive ? pinWeight : 0.0f, blendStep);
     muscleBlend_ = Approach(muscleBlend_, alive ? muscleWeight : deadMuscleWeight, blendStep);
+    limpBlend_ = Approach(limpBlend_, alive ? 0.0f : 1.0f, blendStep);
+    const float limpKp = limpPoseSpring * limpBlend_;
     const float pinW = pinBlend_ * pinMultiplier_;
     const float muscleW = muscleBlend_ * muscleMultiplier_;
     Vec3 gravity = PhysicsWorld::Get().gravity();
@@ -202,7 +209,50 @@ void RagdollMaster::Step(float dt) {
             Vec3 accel = ClampLength(dv / dt, maxPinAcceleration) - gravity;
             body->applyCentralForce(B(accel * (rb->mass() * pw)));
         }
+        if (limpKp > 0)
+            PullTowardLimpPose(i, targetRot, limpKp, dt);
     }
+}
+
+void RagdollMaster::PullTowardLimpPose(size_t i, const Quat& targetRot, float kp, float dt) {
+    const MuscleState& s = states_[i];
+    btRigidBody* body = muscles_[i].rigidbody->bulletBody();
+    Quat rot = Q(body->getWorldTransform().getRotation());
+    Vec3 angVel = V(body->getAngularVelocity());
+    btRigidBody* parentBody = nullptr;
+    Vec3 error, relVel;
+    if (s.parentMuscle >= 0) {
+        const size_t p = static_cast<size_t>(s.parentMuscle);
+        Rigidbody* prb = muscles_[p].rigidbody.get();
+        Transform* pt = muscles_[p].target.get();
+        if (!prb || !pt || !prb->bulletBody() || p >= states_.size())
+            return;
+        parentBody = prb->bulletBody();
+        // The bone's pose relative to its parent bone, carried onto where the parent part is.
+        Quat parentTarget = (pt->rotation() * states_[p].rotationOffset).Normalized();
+        Quat parentRot = Q(parentBody->getWorldTransform().getRotation());
+        Quat want = (parentRot * parentTarget.Inverse() * targetRot).Normalized();
+        error = RotationError(want, rot);
+        relVel = angVel - V(parentBody->getAngularVelocity());
+    } else if (!s.parent) {
+        // The root turns only about the vertical, and less the more it is tipped over, so a
+        // swing or a somersault keeps its own motion.
+        Vec3 f = rot * Vec3::Forward(), ft = targetRot * Vec3::Forward();
+        float upright = std::max(0.0f, (rot * Vec3::Up()).y);
+        if (upright <= 0 || (f.x * f.x + f.z * f.z) < 1e-4f)
+            return;
+        float yaw = std::atan2(f.z * ft.x - f.x * ft.z, f.x * ft.x + f.z * ft.z);
+        error = {0, yaw * upright, 0};
+        relVel = {0, angVel.y, 0};
+    } else {
+        return;  // hangs on a body that no muscle drives
+    }
+    float kd = 2.0f * std::sqrt(kp) * muscleDamping;
+    Vec3 alpha = ClampLength(PdDelta(error, relVel, kp, kd, dt) / dt, maxAngularAcceleration);
+    btVector3 torque = body->getInvInertiaTensorWorld().inverse() * B(alpha);
+    body->applyTorque(torque);
+    if (parentBody && !parentBody->isStaticOrKinematicObject())
+        parentBody->applyTorque(-torque);
 }
 
 }  // namespace platform

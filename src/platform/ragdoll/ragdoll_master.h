@@ -49,6 +49,7 @@ struct MuscleState {
     Quat lastTargetRotation{};
     Vec3 targetVelocity{};
     Vec3 targetAngularVelocity{};
+    int parentMuscle = -1;  // index of the muscle that drives `parent`, -1 for none
 };
 
 class RagdollMaster : public Component {
@@ -86,11 +87,16 @@ class RagdollMaster : public Component {
     bool ReceivesFrameHooks() const override { return false; }
 
     // Tuning (authored).
-    float muscleDamping = 0.8f;          ///< fraction of critical damping
-    float pinSpring = 400;               ///< 1/s² of position error per unit
-    float pinWeight = 1;                 ///< overall pin weight while alive
-    float muscleWeight = 1;              ///< overall muscle weight while alive
-    float deadMuscleWeight = 0.01f;      ///< muscle weight while dead
+    float muscleDamping = 0.8f;      ///< fraction of critical damping
+    float pinSpring = 400;           ///< 1/s² of position error per unit
+    float pinWeight = 1;             ///< overall pin weight while alive
+    float muscleWeight = 1;          ///< overall muscle weight while alive
+    float deadMuscleWeight = 0.01f;  ///< muscle weight while dead
+    /// While dead: 1/s² pull of each part toward its bone's pose measured against the part it
+    /// hangs on, and of the root about the vertical only. The joint pulls are internal (each
+    /// reaction goes to the other part), so a limp body still falls and swings as a whole;
+    /// only its shape follows the skeleton. 0 keeps a dead body wholly limp.
+    float limpPoseSpring = 0;
     float stateBlendTime = 0.2f;         ///< seconds to blend weights after a state change
     float maxAngularAcceleration = 400;  ///< clamp, rad/s², scaled by inertia into torque
     float maxPinAcceleration = 1000;     ///< clamp, units/s², scaled by mass into force
@@ -108,6 +114,7 @@ class RagdollMaster : public Component {
         v("pinWeight", pinWeight);
         v("muscleWeight", muscleWeight);
         v("deadMuscleWeight", deadMuscleWeight);
+        v("limpPoseSpring", limpPoseSpring);
         v("stateBlendTime", stateBlendTime);
         v("maxAngularAcceleration", maxAngularAcceleration);
         v("maxPinAcceleration", maxPinAcceleration);
@@ -119,6 +126,8 @@ class RagdollMaster : public Component {
     /// Sets up the muscles not driven yet (all of them on the first step).
     void Setup();
     void ApplyInternalCollisions();
+    /// The limp pose's torque on muscle `i` (see limpPoseSpring), its reaction on the parent.
+    void PullTowardLimpPose(size_t i, const Quat& targetRot, float kp, float dt);
 
     RagdollState state_ = RagdollState::Alive;
     RagdollMode mode_ = RagdollMode::Active;
@@ -131,6 +140,7 @@ class RagdollMaster : public Component {
     BalanceBehaviour* balance_ = nullptr;
     float pinMultiplier_ = 1, muscleMultiplier_ = 1;
     float pinBlend_ = 1, muscleBlend_ = 1;  // weights reached so far (state blending)
+    float limpBlend_ = 0;
     bool appliedCollisions_ = true;
     bool collisionsApplied_ = false;
     RagdollMode appliedMode_ = RagdollMode::Active;

@@ -164,8 +164,8 @@ struct Press {
 const Press kLevel2Script[] = {{0.4833, "Start Button", false},
                                {1.9333, nullptr, true},
                                {2.6, nullptr, false},
-                               {8.6, nullptr, true},
-                               {9.3667, nullptr, false}};
+                               {9.0833, nullptr, true},
+                               {9.8667, nullptr, false}};
 
 void BM_LevelFrame1280x720(benchmark::State& state) {
     auto context = OpenGl(state);

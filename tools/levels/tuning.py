@@ -23,8 +23,8 @@ def tight_spots(key):
 
 # Which draw of its tiles each level takes (0 when not listed): picked by playing the draws with
 # the human-like player (nutrun check-levels --human --seeds 20) for a curve that falls gently.
-VARIANTS = {9: 1, 11: 3, 12: 5, 14: 3, 15: 1, 16: 4, 17: 5, 18: 6, 22: 4, 23: 2, 24: 2, 25: 3,
-            26: 6, 27: 5, 28: 3, 29: 4, 30: 1}
+VARIANTS = {9: 1, 11: 3, 12: 5, 14: 5, 15: 3, 18: 1, 19: 4, 23: 2, 24: 2, 25: 3, 26: 1, 27: 6,
+            28: 3, 29: 4, 30: 4}
 
 
 def level_mix(key, index):

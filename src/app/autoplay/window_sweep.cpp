@@ -365,8 +365,11 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
                      t.atEnd = result;
                  });
              };
+             // A long hold (a car that waits, then crosses) is swept on past the sure player's
+             // own release.
+             int64_t releaseEnd = std::max(g.grab + kReleaseSpan, g.release + kReleaseSpan / 2);
              auto tried = Sweep(
-                 g.grab + 1, g.grab + kReleaseSpan, kReleaseStep, tryRelease,
+                 g.grab + 1, releaseEnd, kReleaseStep, tryRelease,
                  [](const nlohmann::json& r) { return r.value("on", false); },
                  [](const nlohmann::json& r) { return r.value("heldTo", int64_t{-1}); });
              out.release = static_cast<double>(GoodFrames(tried)) * frameSeconds;

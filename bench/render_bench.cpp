@@ -110,27 +110,36 @@ void Report(benchmark::State& state, const char* name, const Timings& t) {
         frameMedian < 1000.0 / 60 ? "holds" : "misses", t.maxDrawCalls);
 }
 
-/// The GL context and renderer of a run, or null with the run skipped.
-std::unique_ptr<render::GlContext> OpenGl(benchmark::State& state) {
-    std::string error;
-    auto context = render::GlContext::OpenOffscreen(kWidth, kHeight, error);
-    if (!context)
+/// A run's GL context and the renderer started in it; the renderer goes first, while its
+/// context still stands.
+struct Gl {
+    std::unique_ptr<render::GlContext> context;
+    render::SceneRenderer renderer;
+};
+
+/// The GL of a run, or null with the run skipped.
+std::unique_ptr<Gl> OpenGl(benchmark::State& state) {
+    auto gl = std::make_unique<Gl>();
+    std::string error, warning;
+    gl->context = render::GlContext::OpenOffscreen(kWidth, kHeight, error);
+    if (!gl->context) {
         state.SkipWithError(error.c_str());
-    else
-        context->MakeCurrent();
-    return context;
+        return nullptr;
+    }
+    gl->context->MakeCurrent();
+    if (!gl->renderer.Init(error, warning)) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    return gl;
 }
 
 void BM_PlaygroundFrame1280x720(benchmark::State& state) {
-    auto context = OpenGl(state);
-    if (!context)
+    auto gl = OpenGl(state);
+    if (!gl)
         return;
-    render::SceneRenderer renderer;
-    std::string error, warning;
-    if (!renderer.Init(error, warning)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    render::SceneRenderer& renderer = gl->renderer;
+    std::string error;
     Timings t;
     for (auto _ : state) {
         Engine engine;
@@ -168,15 +177,11 @@ const Press kLevel2Script[] = {{0.4833, "Start Button", false},
                                {9.8667, nullptr, false}};
 
 void BM_LevelFrame1280x720(benchmark::State& state) {
-    auto context = OpenGl(state);
-    if (!context)
+    auto gl = OpenGl(state);
+    if (!gl)
         return;
-    render::SceneRenderer renderer;
-    std::string error, warning;
-    if (!renderer.Init(error, warning)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    render::SceneRenderer& renderer = gl->renderer;
+    std::string error;
     const auto data = std::filesystem::temp_directory_path() / "nutrun-render-bench";
     Timings t;
     for (auto _ : state) {

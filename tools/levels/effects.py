@@ -30,7 +30,7 @@ def dust(big):
     # ones read as a cloud at the feet and leave the hamster (and its squash) in sight.
     puff = particles(burstCount=16 if big else 10, lifetime=0.6 if big else 0.45,
                      startSpeed=3.0 if big else 2.2, spread=85, radius=0.3,
-                     gravity=0.8, drag=3, startSize=0.35 if big else 0.28,
+                     gravity=-0.4, drag=3, startSize=0.35 if big else 0.28,
                      endSize=0.75 if big else 0.55,
                      startColor={"r": 0.85, "g": 0.78, "b": 0.62, "a": 0.3},
                      endColor={"r": 0.85, "g": 0.78, "b": 0.62, "a": 0})

@@ -83,7 +83,9 @@ TEST_F(FinishCharacter, StaysOutOfThePictureUntilTheFinishThenDancesInIt) {
     ASSERT_TRUE(Click("Close Dances"));
     Frames(40);
     ASSERT_TRUE(Click("Start Button"));
-    for (int i = 0; i < 120; ++i) {
+    // A second of the run, on the ground before the first rope: a win forced as the hamster
+    // drops into the rope's gap starts the finish camera from under the track, and far off.
+    for (int i = 0; i < 60; ++i) {
         Frames(1);
         ASSERT_FALSE(HeadInView()) << "running, frame " << i;
     }

@@ -1,5 +1,6 @@
 #include "economy/DancePreview.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "economy/DanceItemView.h"
@@ -102,11 +103,13 @@ void DancePreview::Place() {
     if (px.height < 1)
         return;
     // At distance z the view is 2 z tan(fov / 2) high: stand where the dancer's height spans
-    // the area's, with the feet on its bottom edge, in the middle across.
+    // the area above its floor, in the middle across.
+    const float room = std::clamp(footroom, 0.0f, 0.9f);
+    const float tall = px.height * (1 - room), feet = px.y + px.height * room;
     const float t = std::tan(cam->fieldOfView * platform::kDeg2Rad * 0.5f);
-    const float z = characterHeight * h / (2 * t * px.height);
+    const float z = characterHeight * h / (2 * t * tall);
     const float x = ((px.x + px.width * 0.5f) / w * 2 - 1) * t * (w / h) * z;
-    const float y = (px.y / h * 2 - 1) * t * z;
+    const float y = (feet / h * 2 - 1) * t * z;
     d->transform().SetLocalPosition({x, y, z});
     // Facing the camera (the hamster looks along its +z), a little turned and leaning in.
     d->transform().SetLocalRotation(platform::Quat::Euler(tilt, 180 + turn, 0));

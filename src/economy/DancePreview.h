@@ -46,6 +46,7 @@ class DancePreview : public platform::Component {
         v("character", character);
         v("area", area);
         v("characterHeight", characterHeight);
+        v("footroom", footroom);
         v("turn", turn);
         v("tilt", tilt);
     }
@@ -59,10 +60,13 @@ class DancePreview : public platform::Component {
     platform::AssetRef<DancesContainer> container;
     /// The dancer: a hamster puppet with the hamster's animator, and no physics.
     platform::PrefabRef character;
-    /// Where on screen the dancer stands: feet on the area's bottom, head near its top.
+    /// Where on screen the dancer stands: feet `footroom` of the way up from the area's bottom
+    /// (room for the floor it dances on), the top of its ears at the area's top.
     platform::Ref<platform::RectTransform> area;
-    /// World units from the dancer's feet to the top of its ears, fitted to the area's height.
+    /// World units from the dancer's feet to the top of its ears, fitted to the area's height
+    /// above `footroom`.
     float characterHeight = 1.3f;
+    float footroom = 0.1f;
     /// Degrees the dancer turns away from facing the camera straight on (a three-quarter view).
     float turn = 20;
     /// Degrees the dancer leans its top toward the camera, so the camera sees its stage from a

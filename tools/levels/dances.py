@@ -89,7 +89,7 @@ def write_dances_window():
         dict(nuts_counter(), parent="top"),
         # ...then the stage, left clear so the dancer in front of the camera shows...
         {"id": "stage", "name": "Stage", "parent": "content", "components": [
-            corner_rect((0.5, 1), (0, -TITLE_BAND - 20), (900, STAGE_HEIGHT - 40))]},
+            corner_rect((0.5, 1), (0, -TITLE_BAND - 20), (900, STAGE_HEIGHT - 20))]},
         # ...and the rows and the way back on a panel down to the bottom.
         {"id": "panel", "name": "Rows Panel", "parent": "content", "components": [
             {"type": "RectTransform", "fields": {
@@ -113,7 +113,7 @@ def write_dances_window():
     ]
     preview = {"type": "DancePreview", "fields": {
         "container": DANCES_CONTAINER, "character": DANCE_PREVIEW_HAMSTER, "area": "stage",
-        "characterHeight": 1.55, "turn": 20, "tilt": 12}}
+        "characterHeight": 1.55, "footroom": 0.12, "turn": 20, "tilt": 12}}
     prefab = window_prefab("DancesWindow", CLEAR, content, [preview])
     prefab["objects"].insert(1, event_sound("purchase", "Purchase Sound", "root", "purchase",
                                             SOUND["purchase"]))

@@ -268,8 +268,8 @@ def write_windows(have_dances):
     # the top and Next near the bottom, and no veil dims the dance.
     win = [{"id": "titles", "name": "Titles Plate", "parent": "content", "components": [
                rect((0.5, 0.5), (0.5, 0.5), (0, 690), (760, 300)), backing(0.35)]},
-           label("level", "Level Label", "content", "Level", (0, 760), extra=[{"type": "LevelView"}]),
-           label("title", "Title", "content", "Completed!", (0, 620))]
+           label("level", "Level Label", "titles", "Level", (0, 70), extra=[{"type": "LevelView"}]),
+           label("title", "Title", "titles", "Completed!", (0, -70))]
     win += button("next", "Next Button", "content", "Next", (0, -700), [{"type": "NextLevelButton"}])
     win.append(window_music("content", MUSIC["music_finish"], music=True, volume=0.6))
     write(prefabs["Win"], window_prefab("WinWindow", {"r": 0, "g": 0, "b": 0, "a": 0}, win))

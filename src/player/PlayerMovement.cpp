@@ -128,6 +128,13 @@ void PlayerMovement::OnPhysicsStep() {
     const bool wasGround = isGround;
     GroundCheck();
     NoteLanding(wasGround);
+    NoteStillness();
+    // Deadly ground is no ground, so a hamster that has come to rest on it never gets up and
+    // nothing is in reach: it is lost there rather than left lying.
+    if (onDeadlyGround && stillTime >= DEADLY_REST_TIME) {
+        Die();
+        return;
+    }
     if (auto* p = puppet.get())
         p->maxGetUpVelocity = isGround ? 5.0f : 0.4f;
 
@@ -185,6 +192,18 @@ void PlayerMovement::UpdateAirPose() {
                               airTime >= MIN_FLYING_AIR_TIME);
 }
 
+void PlayerMovement::NoteStillness() {
+    // Where it lies, not how fast it moves: a limp body on the ground keeps twitching.
+    Vec3 at = pelvis ? pelvis->position() : Vec3{};
+    if (isRunning && isFalling && !isGrabbing && !isWin && pelvis &&
+        Distance(at, stillAt) <= STILL_RADIUS) {
+        stillTime += Time::fixedDeltaTime();
+    } else {
+        stillTime = 0;
+        stillAt = at;
+    }
+}
+
 void PlayerMovement::AddReleaseTumble() {
     RagdollMaster* m = master.get();
     if (!m)
@@ -230,11 +249,13 @@ void PlayerMovement::GroundCheck() {
     PhysicsWorld::Get().OverlapSphere(center, d.GroundCheckRadius(), d.GroundCheckMask(),
                                       groundColliders);
     isGround = !groundColliders.empty();
+    onDeadlyGround = false;
     for (Collider* c : groundColliders) {
         if (c->isTrigger())
             continue;
         if (Tile* tile = c->GetComponentInParent<Tile>(); tile && tile->NeedDead()) {
             isGround = false;
+            onDeadlyGround = true;
             break;
         }
     }

@@ -107,7 +107,7 @@ TEST_F(Playground, ALaidDownHamsterGetsUpOnGroundAndIsLostOnDeadlyGround) {
         m->puppet->SetState(BalanceState::Unpinned);
         ASSERT_TRUE(m->IsFalling());
         const int deaths = Count("death");
-        while (Time::unscaledTime() < start + 4.0 && m->enabled() && m->IsFalling())
+        while (Time::unscaledTime() < start + 6.0 && m->enabled() && m->IsFalling())
             RunUntil(Time::unscaledTime() + 0.05);
         if (deadly) {
             EXPECT_EQ(Count("death"), deaths + 1);

@@ -1,5 +1,6 @@
 // The finish character on the shipped tutorial: out of the picture while the level starts and
-// runs, then up on the finish spot in the finish camera's view, dancing the chosen dance.
+// runs, then up on the finish spot in the middle of the finish camera's view, dancing the chosen
+// dance.
 #include <gtest/gtest.h>
 
 #include "economy/Currency.h"
@@ -7,6 +8,7 @@
 #include "level/WinnableTile.h"
 #include "platform/animation/animator.h"
 #include "platform/camera/camera.h"
+#include "platform/camera/virtual_camera.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
@@ -38,6 +40,12 @@ class FinishCharacter : public testing_support::EngineFixture {
         for (SceneObject* o : engine().AllObjects())
             if (o->IsAlive() && o->name() == name &&
                 o->transform().IsChildOf(&character->transform()))
+                return &o->transform();
+        return nullptr;
+    }
+    Transform* Named(const std::string& name) {
+        for (SceneObject* o : engine().AllObjects())
+            if (o->IsAlive() && o->name() == name)
                 return &o->transform();
         return nullptr;
     }
@@ -101,11 +109,34 @@ TEST_F(FinishCharacter, StaysOutOfThePictureUntilTheFinishThenDancesInIt) {
     EXPECT_NEAR(at.x, target.x, 1e-3);
     EXPECT_NEAR(at.y, target.y, 1e-3);
     EXPECT_NEAR(at.z, target.z, 1e-3);
-    Vec2 px;
-    ASSERT_TRUE(HeadInView(&px));
-    EXPECT_GT(px.x, Screen::width() / 3.0f) << "in the middle third";
-    EXPECT_LT(px.x, Screen::width() * 2 / 3.0f);
-    Frames(60);  // past the cheer
+    // The picture the finish camera aims at (its follow point, looking at its look point),
+    // whatever view the output camera blends and damps in from: the head stays in its middle
+    // third while the camera swings round and closes in, and the output camera, settled,
+    // shows it there too.
+    Transform* point = Named("Finish Camera Point");
+    Transform* look = Named("Finish Camera Look");
+    SceneObject* finishCam =
+        Named("Finish Camera") ? &Named("Finish Camera")->sceneObject() : nullptr;
+    ASSERT_TRUE(point && look && finishCam);
+    auto* aim = engine().CreateObject("Finish Aim")->AddComponent<Camera>();
+    aim->fieldOfView = finishCam->GetComponent<VirtualCamera>()->fieldOfView;
+    const float w = float(Screen::width()), h = float(Screen::height());
+    for (int second = 0; second < 5; ++second) {
+        SCOPED_TRACE(std::to_string(2.5 + second) + " s after the win");
+        aim->transform().SetPosition(point->position());
+        aim->transform().SetRotation(Quat::LookRotation(look->position() - point->position()));
+        Vec2 px;
+        ASSERT_TRUE(aim->WorldToScreenPoint(head->position(), w, h, px));
+        EXPECT_GT(px.x, w / 3) << "in the middle third";
+        EXPECT_LT(px.x, w * 2 / 3);
+        EXPECT_GT(px.y, h / 3);
+        EXPECT_LT(px.y, h);
+        Frames(60);
+    }
+    Vec2 seen;
+    ASSERT_TRUE(HeadInView(&seen));
+    EXPECT_GT(seen.x, w / 3) << "and the player sees it there";
+    EXPECT_LT(seen.x, w * 2 / 3);
     auto* anim = character->GetComponent<Animator>();
     EXPECT_EQ(anim->currentStateName(), "Dance");
     EXPECT_EQ(anim->GetInteger("DancingId"), 2);

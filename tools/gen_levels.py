@@ -5,7 +5,7 @@ screens (assets/prefabs/windows/, assets/data/windows/), the boot, tutorial and 
 (assets/build.json).
 
 The pieces live in tools/levels/: looks (the palette and shapes), tiles (the templates),
-windows (the screens), effects (the pooled effect objects and the pool), finish (the finish
+windows (the screens), dances (the dances window), effects (the pooled effect objects and the pool), finish (the finish
 character, from the hamster's prefab), scenes (a level scene around its tiles, the boot scene),
 tuning (which tiles each level is made of) and hamster (its skeleton, ragdoll and looks). Each
 level scene holds a TilesManager whose start tiles
@@ -24,8 +24,9 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from levels.common import DANCES_WINDOW, NUT_PREFAB, ROOT, output, write  # noqa: E402
+from levels.dances import write_dances_window  # noqa: E402
 from levels.effects import write_effects  # noqa: E402
-from levels.finish import write_finish_hamster  # noqa: E402
+from levels.finish import write_dance_preview_hamster, write_finish_hamster  # noqa: E402
 from levels.hamster import write_hamster  # noqa: E402
 from levels.scenes import level_scene, write_boot_scene  # noqa: E402
 from levels.tiles import write_tiles  # noqa: E402
@@ -39,6 +40,9 @@ def main():
     write_hamster()
     effects = write_effects()
     write_finish_hamster()  # from the hamster just written
+    if have_dances:
+        write_dance_preview_hamster()
+        write_dances_window()
     tiles = write_tiles(have_nuts, effects)
     windows = write_windows(have_dances)
     run_out = [tiles["Run"], tiles["RunLong"]]

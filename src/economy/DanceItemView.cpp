@@ -1,8 +1,8 @@
 #include "economy/DanceItemView.h"
 
 #include "economy/Currency.h"
+#include "economy/DancePreview.h"
 #include "platform/core/scene_object.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "save/GameSaver.h"
 
@@ -29,6 +29,8 @@ void DanceItemView::SetDance(DancesContainer::DanceRef d, platform::AssetRef<Dan
         b->SetDance(dance);
     if (SelectDanceButton* s = chooseButton.get())
         s->SetDance(dance);
+    if (PreviewDanceButton* p = previewButton.get())
+        p->SetDance(dance);
     if (isActiveAndEnabled())
         Follow();
     Refresh();
@@ -92,9 +94,16 @@ void DanceItemView::Refresh() {
         if (auto* label = b->GetComponentInChildren<platform::Text>(true))
             label->SetText(missing > 0 ? std::to_string(missing) + " more nuts" : "Buy");
     }
-    if (SelectDanceButton* s = chooseButton.get()) {
-        s->sceneObject().SetActive(owned);
-        if (auto* button = s->GetComponent<platform::Button>())
-            button->SetInteractable(!chosen);
+    // The chosen row says so and offers nothing more to choose.
+    if (SelectDanceButton* s = chooseButton.get())
+        s->sceneObject().SetActive(owned && !chosen);
+    if (auto* face = GetComponent<platform::Image>()) {
+        if (!restColorKept) {
+            restColor = face->color();
+            restColorKept = true;
+        }
+        const DancePreview* preview = GetComponentInParent<DancePreview>();
+        const bool previewed = preview && preview->PreviewedId() == dance->Id();
+        face->SetColor(previewed ? previewedColor : restColor);
     }
 }

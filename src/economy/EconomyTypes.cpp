@@ -6,8 +6,10 @@
 #include "economy/CurrencyPicker.h"
 #include "economy/CurrencyView.h"
 #include "economy/DanceItemView.h"
+#include "economy/DancePreview.h"
 #include "economy/DanceSetter.h"
 #include "economy/DancesList.h"
+#include "economy/PreviewDanceButton.h"
 #include "economy/SelectDanceButton.h"
 #include "platform/assets/component_registration.h"
 
@@ -21,4 +23,7 @@ void RegisterEconomyTypes() {
     platform::RegisterComponent<SelectDanceButton>("SelectDanceButton");
     platform::RegisterComponent<DanceItemView>("DanceItemView");
     platform::RegisterComponent<DancesList>("DancesList");
+    platform::RegisterComponent<DancePreview>("DancePreview");
+    platform::RegisterComponent<PreviewDanceButton>("PreviewDanceButton")
+        .Method("Preview", &PreviewDanceButton::OnButtonClick);
 }

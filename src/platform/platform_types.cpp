@@ -23,6 +23,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ragdoll/balance_behaviour.h"
 #include "platform/ragdoll/ragdoll_master.h"
+#include "platform/render/looks_deform.h"
 #include "platform/render/shape_renderer.h"
 #include "platform/spline/spline.h"
 #include "platform/spline/spline_follower.h"
@@ -64,6 +65,7 @@ void RegisterPlatformTypes() {
     RegisterComponent<Toggle>("Toggle");
     RegisterComponent<ShapeRenderer>("ShapeRenderer");
     RegisterComponent<RenderEnvironment>("RenderEnvironment");
+    RegisterComponent<LooksDeform>("LooksDeform");
     RegisterComponent<audio::SoundSource>("SoundSource")
         .Method("Play", &audio::SoundSource::Play)
         .Method("Stop", &audio::SoundSource::Stop);

@@ -8,6 +8,7 @@ GROUND, PLAYER, RAGDOLL, HOOKABLE = 8, 9, 10, 11
 NUT_PREFAB = "prefabs/pickups/Nut.prefab.json"
 DANCES_WINDOW = "data/windows/Dances Window.asset.json"
 DANCES_CONTAINER = "data/dances/Dances Container.asset.json"
+DANCE_PREVIEW_HAMSTER = "prefabs/DancePreviewHamster.prefab.json"
 NUTS_COUNTER = "prefabs/ui/NutsCounter.prefab.json"
 NUT_FLIGHT = "data/pool/NutFlight.asset.json"  # the pool's entry of a nut flying to it
 

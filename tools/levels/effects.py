@@ -26,10 +26,13 @@ def pooled_effect(name, lifetime, effects):
 
 
 def dust(big):
-    puff = particles(burstCount=28 if big else 14, lifetime=0.55 if big else 0.4,
-                     startSpeed=3.2 if big else 2.0, spread=80, radius=0.25,
-                     gravity=-0.6, drag=2.5, startSize=0.45 if big else 0.3, endSize=0.7,
-                     startColor={"r": 0.85, "g": 0.78, "b": 0.62, "a": 0.5},
+    # Faint and low: the puffs add up where they overlap (drawn additively), so a few thin
+    # ones read as a cloud at the feet and leave the hamster (and its squash) in sight.
+    puff = particles(burstCount=16 if big else 10, lifetime=0.6 if big else 0.45,
+                     startSpeed=3.0 if big else 2.2, spread=85, radius=0.3,
+                     gravity=-0.4, drag=3, startSize=0.35 if big else 0.28,
+                     endSize=0.75 if big else 0.55,
+                     startColor={"r": 0.85, "g": 0.78, "b": 0.62, "a": 0.3},
                      endColor={"r": 0.85, "g": 0.78, "b": 0.62, "a": 0})
     return pooled_effect("Hard Dust" if big else "Dust", 0.8, [puff])
 

@@ -1,14 +1,16 @@
-"""The finish character: the hamster of assets/prefabs/Hamster.prefab.json as a puppet without
-physics (its skeleton, with each ragdoll body's looks on the bone that body follows) that the
-animator poses: it cheers and dances the chosen dance at the finish. Derived from the hamster's
-prefab as the generator has just written it, so it looks as the player's hamster does."""
+"""The hamster as a puppet without physics (its skeleton, with each ragdoll body's looks on the
+bone that body follows) that the animator poses: the finish character, which cheers and dances
+the chosen dance at the finish, and the dancer of the dances window. Derived from the hamster's
+prefab as the generator has just written it, so they look as the player's hamster does."""
 import json
 import os
 
-from .common import DANCES_CONTAINER, output, write
+from .common import DANCE_PREVIEW_HAMSTER, DANCES_CONTAINER, output, write
+from .looks import CYLINDER, look
 
 HAMSTER = "prefabs/Hamster.prefab.json"
 FINISH_HAMSTER = "prefabs/FinishHamster.prefab.json"
+STAGE = (0.95, 0.78, 0.35)  # the dances window's stage under the dancer's feet
 
 
 def world_positions(objects):
@@ -25,7 +27,9 @@ def world_positions(objects):
     return at
 
 
-def write_finish_hamster():
+def puppet(name, components, shadows=True):
+    """The hamster's skeleton with each ragdoll body's looks on the bone that body follows, and
+    `components` on its root."""
     with open(os.path.join(output["root"], HAMSTER)) as f:
         objects = json.load(f)["objects"]
     at = world_positions(objects)
@@ -39,12 +43,8 @@ def write_finish_hamster():
     for o in skeleton:
         o = {k: v for k, v in o.items() if k not in ("components", "layer")}
         if o["id"] == "Hamster":
-            o["name"] = "Finish Hamster"
-            o["components"] = [
-                {"type": "Animator", "fields": {"builtinController": "Hamster"}},
-                {"type": "HamsterController", "fields": {"movementDuration": 2}},
-                {"type": "DanceSetter", "fields": {"container": DANCES_CONTAINER,
-                                                   "anim": "Hamster"}}]
+            o["name"] = name
+            o["components"] = components
         out.append(o)
     for body in (o for o in objects if o.get("parent") == "Ragdoll"):
         bone = follows[body["id"]]
@@ -54,5 +54,36 @@ def write_finish_hamster():
                     "parent": bone, "position": offset, "components": looks})
     # What hangs on a body (the ears) hangs on that body's looks, as it is.
     out += [dict(o, parent=f"{o['parent']}_Looks") for o in objects if o.get("parent") in bodies]
-    write(FINISH_HAMSTER, {"objects": out})
+    if not shadows:
+        out = [dict(o, components=[without_shadow(c) for c in o["components"]])
+               if "components" in o else o for o in out]
+    return {"objects": out}
+
+
+def without_shadow(component):
+    if component["type"] != "ShapeRenderer":
+        return component
+    return {**component, "fields": {**component["fields"], "castShadows": False}}
+
+
+def write_finish_hamster():
+    write(FINISH_HAMSTER, puppet("Finish Hamster", [
+        {"type": "Animator", "fields": {"builtinController": "Hamster"}},
+        {"type": "HamsterController", "fields": {"movementDuration": 2}},
+        {"type": "DanceSetter", "fields": {"container": DANCES_CONTAINER, "anim": "Hamster"}}]))
     return FINISH_HAMSTER
+
+
+def write_dance_preview_hamster():
+    """The dancer of the dances window: it stands in front of the camera, on a small stage, so
+    its looks cast no shadow onto the track beyond; it dances in real time, as the window's
+    pop runs."""
+    prefab = puppet("Dance Preview Hamster", [
+        {"type": "Animator", "fields": {"builtinController": "Hamster", "updateMode": 1}}],
+        shadows=False)
+    prefab["objects"].append({"id": "Floor", "name": "Dance Floor", "parent": "Hamster",
+                              "components": [look(CYLINDER, [1.0, 0.08, 0.7], STAGE,
+                                                  center=(0, -0.04, 0), emission=0.15,
+                                                  shadows=False)]})
+    write(DANCE_PREVIEW_HAMSTER, prefab)
+    return DANCE_PREVIEW_HAMSTER

@@ -23,6 +23,15 @@ EARS = [
     ("Ear_R", (0.12, 0.13, -0.02), -20, 14, 0.27),
 ]
 
+# The squash on a hard landing (the looks only): from a fall of about twice its height (7.5 units
+# per second downward; the short hops of a run land at 5 to 6.5), flattened by SQUASH at that
+# speed and SQUASH_PER_SPEED more per unit/s faster, at most MAX_SQUASH. Its course: (seconds
+# after the landing, share of the full squash; below 0 it is stretched), at rest from the
+# last key.
+HARD_LANDING = 7.5
+SQUASH, SQUASH_PER_SPEED, MAX_SQUASH = 0.2, 0.05, 0.4
+SQUASH_COURSE = [(0, 1), (0.06, 1), (0.16, -0.35), (0.26, 0.12), (0.34, 0)]
+
 # The animated skeleton at rest: name, parent (None: the character), pivot from the parent.
 BONES = [
     ("Pelvis", None, (0, 0.50, 0)),
@@ -107,6 +116,11 @@ def body_id(part):
     return part + "_Body"
 
 
+def squash_curve():
+    return {"keys": [{"time": float(t), "value": float(v), "inTangent": 0.0, "outTangent": 0.0}
+                     for t, v in SQUASH_COURSE]}
+
+
 def character():
     return {"id": "Hamster", "name": "Hamster", "layer": PLAYER, "components": [
         {"type": "CharacterController", "fields": {
@@ -114,7 +128,12 @@ def character():
             "slopeLimit": 45.0}},
         {"type": "Animator", "fields": {
             "builtinController": "Hamster", "controller": None, "keepStateOnDisable": False,
-            "speed": 1.0, "updateMode": 0}}]}
+            "speed": 1.0, "updateMode": 0}},
+        {"type": "LandingSquash", "fields": {
+            "looks": "Ragdoll", "pelvis": body_id("Pelvis"),
+            "hardLandingSpeed": HARD_LANDING, "squash": SQUASH,
+            "squashPerSpeed": SQUASH_PER_SPEED, "maxSquash": MAX_SQUASH,
+            "curve": squash_curve()}}]}
 
 
 def bone(name, parent, local):
@@ -136,7 +155,9 @@ def ragdoll():
                 {"type": "BalanceBehaviour", "fields": {
                     "getUpTime": 0.5, "groundClearance": 0.08, "groundLayers": GROUND_MASK,
                     "knockOutDistance": 1.0, "master": "Ragdoll", "maxGetUpVelocity": 0.4,
-                    "minUnpinnedTime": 0.6, "pelvisHeight": 0.55, "unpinnedMuscleWeight": 0.3}}]}
+                    "minUnpinnedTime": 0.6, "pelvisHeight": 0.55, "unpinnedMuscleWeight": 0.3}},
+                # The landing squash draws every body's looks through it.
+                {"type": "LooksDeform", "fields": {"targets": [body_id(p[0]) for p in PARTS]}}]}
 
 
 def look(shape, size, center, rotation, color, emission):

@@ -8,6 +8,7 @@ from .windows import fitting_canvas, full, label, rect
 
 
 SUCCESS, FAILURE = 1, 3  # haptic types
+FINISH_WAIT_Y = -1000  # the finish character's depth before a win (HamsterController's)
 
 
 def haptic_call(target, kind=None):
@@ -107,9 +108,11 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
                 "cameras": [{"Type": 0, "Camera": "behindCam"}, {"Type": 1, "Camera": "sideCam"}]}}]},
         level_music(),
         # Laid after the tiles, so it finds the finish tile's target.
-        # It faces back along the track, toward the hamster coming and the finish camera.
+        # It faces back along the track, toward the hamster coming and the finish camera. It
+        # waits out of sight, at the depth its win sinks it to before it rises onto the finish
+        # spot, so no second hamster stands by the track before the finish.
         {"id": "finishCharacter", "prefab": FINISH_HAMSTER, "name": "Finish Character",
-         "position": [3, 0, 6], "rotation": [0, 1, 0, 0]},
+         "position": [3, FINISH_WAIT_Y, 6], "rotation": [0, 1, 0, 0]},
     ]
     # A bank of clouds far ahead in the sky that travels with the camera and always shows it
     # the same side.

@@ -130,7 +130,7 @@ def tile_rope(name="Rope Tile", landing=8):
     return t
 
 
-def tile_tutorial_rope(name, steps):
+def tile_tutorial_rope(name, steps, landing=8):
     """A rope tile with the tutorial's two markers, met by the hamster's pelvis at 16 units a
     second. Hold: 11.5 units before the tile, so the hint shows about 1.1 s before the last
     moment a press still takes the rope. Release: a block from 1.1 up over the run-up's end and
@@ -139,8 +139,10 @@ def tile_tutorial_rope(name, steps):
     wherever the grab took the rope (an early press rises near the rope, a late one further
     out); letting go 0.5 to 1.1 s after the grab throws the hamster onto the landing. A grab
     that slides the body under the rope to the gap's far side meets it only on a later swing
-    out: it passes under the block going out and the swing back comes down past it below 0.8."""
-    t = tile_rope(name)
+    out: it passes under the block going out and the swing back comes down past it below 0.8.
+    The first rope's landing is long: a throw that lands lying has the room to get up before
+    the second rope, where it would otherwise slide under the rope it is told to take."""
+    t = tile_rope(name, landing)
     t.tutorial_marker(-11.5, steps[0])
     t.tutorial_marker(6.75, steps[1], y=(1.1, 8.0), depth=2.5)
     return t
@@ -420,7 +422,7 @@ def write_tiles(have_nuts, effects):
         "Spline": tile_spline(7, 22, 2.6), "Obstacle": tile_obstacle(),
         "Nuts": tile_nuts(have_nuts), "Deadly": tile_deadly(LANDING),
         "Finish": tile_finish(effects),
-        "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2)),
+        "TutorialRope1": tile_tutorial_rope("Tutorial Rope Tile 1", (1, 2), landing=18),
         "TutorialRope2": tile_tutorial_rope("Tutorial Rope Tile 2", (3, 4)),
         # Something new every five levels, first in an easy form.
         "SwingEasy": tile_swing("Easy Swing Tile", gap=6, seconds=1.5, amplitude=-40),

@@ -22,9 +22,10 @@ def tight_spots(key):
 
 
 # Which draw of its tiles each level takes (0 when not listed): picked by playing the draws with
-# the human-like player (nutrun check-levels --human --seeds 20) for a curve that falls gently.
-VARIANTS = {9: 1, 11: 3, 12: 5, 14: 5, 15: 3, 18: 1, 19: 4, 23: 2, 24: 2, 25: 3, 26: 1, 27: 6,
-            28: 3, 29: 4, 30: 4}
+# the human-like player (nutrun check-levels --human --seeds 20) for a curve that falls gently,
+# and by the window sweep (check-levels --windows) for draws where no release is a dead end.
+VARIANTS = {9: 1, 11: 3, 12: 5, 14: 7, 15: 3, 18: 1, 19: 3, 23: 1, 24: 2, 25: 3, 26: 1, 27: 7,
+            28: 3, 29: 9, 30: 1}
 
 
 def level_mix(key, index):

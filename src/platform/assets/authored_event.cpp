@@ -28,11 +28,13 @@ void AuthoredEvent::Invoke() const {
                 continue;
             call = m->second;
         }
-        for (auto& comp : target->components())
-            if (comp->IsAlive() && std::type_index(typeid(*comp)) == info->type) {
-                call(*comp);
+        for (auto& owned : target->components()) {
+            Component& comp = *owned;
+            if (comp.IsAlive() && std::type_index(typeid(comp)) == info->type) {
+                call(comp);
                 break;
             }
+        }
     }
     auto listeners = listeners_;
     for (auto& [owner, fn] : listeners)

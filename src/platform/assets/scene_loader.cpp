@@ -427,7 +427,8 @@ SceneObject* SceneLoader::CloneHeld(Engine& engine, const SceneObject& original,
         for (auto& c : o.components()) {
             if (!c->IsAlive() || dynamic_cast<const Transform*>(c.get()))
                 continue;
-            const auto* info = TypeRegistry::Find(typeid(*c));
+            const Component& comp = *c;
+            const auto* info = TypeRegistry::Find(typeid(comp));
             if (!info) {
                 Log::Warning("Instantiate: component " + c->TypeName() + " of '" + o.name() +
                              "' is not registered and is not copied");

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/camera/camera.h"
 #include "platform/core/transform.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/interpolation.h"
+#include "platform/render/looks_deform.h"
 #include "platform/render/shape_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -59,6 +61,14 @@ void AddShape(const ShapeRenderer& r, const Mat4& objectWorld, FrameDrawList& fr
     frame.items.push_back(std::move(item));
 }
 
+/// The deform's scale along the world's axes about its pivot, as a matrix applied after the
+/// look's own world matrix.
+Mat4 DeformMatrix(const LooksDeform& d) {
+    return Mat4::TRS(d.pivot, Quat::Identity(), {1, 1, 1}) *
+           Mat4::TRS({}, Quat::Identity(), d.scale) *
+           Mat4::TRS(-d.pivot, Quat::Identity(), {1, 1, 1});
+}
+
 }  // namespace
 
 void BuildScene(Engine& engine, FrameDrawList& frame, std::optional<Vec3> focus) {
@@ -78,6 +88,17 @@ void BuildScene(Engine& engine, FrameDrawList& frame, std::optional<Vec3> focus)
         frame.environment.lightDirection = {0, -1, 0};
 
     auto* interp = engine.GetSystem<Interpolation>();
+    // Looks are walked up for a deform only while one is away from rest (a landing's squash).
+    std::unordered_map<const SceneObject*, const LooksDeform*> deformed;
+    for (LooksDeform* d : engine.FindObjectsOfType<LooksDeform>()) {
+        if (!d->enabled() || d->IsRest())
+            continue;
+        if (d->targets.empty())
+            deformed.emplace(&d->sceneObject(), d);
+        for (const auto& t : d->targets)
+            if (const SceneObject* o = t.get())
+                deformed.emplace(o, d);
+    }
     for (ShapeRenderer* r : engine.FindObjectsOfType<ShapeRenderer>()) {
         if (!r->enabled())
             continue;
@@ -97,6 +118,12 @@ void BuildScene(Engine& engine, FrameDrawList& frame, std::optional<Vec3> focus)
                 world = Mat4::TRS(p, q, {1, 1, 1}) * now.Inverse() * world;
             }
         }
+        if (!deformed.empty())
+            for (const Transform* up = &t; up; up = up->parent())
+                if (auto it = deformed.find(&up->sceneObject()); it != deformed.end()) {
+                    world = DeformMatrix(*it->second) * world;
+                    break;
+                }
         AddShape(*r, world, frame);
     }
     for (ParticleEffect* fx : engine.FindObjectsOfType<ParticleEffect>())

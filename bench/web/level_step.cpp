@@ -34,20 +34,12 @@ double WallSeconds() {
         .count();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 1500;
-    const int warmup = argc > 2 ? std::atoi(argv[2]) : 500;
+/// Plays the warm-up and the timed frames with its saves in `dir`; 1 when the run cannot start.
+int Run(const char* dir, int frames, int warmup) {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
     platform::Engine engine;
     platform::ServiceRecorder::SetKeepInMemory(false);
-    char dir[] = "/tmp/nutrun-level-step-XXXXXX";
-    if (!mkdtemp(dir)) {
-        std::perror("level_step_bench: mkdtemp");
-        return 1;
-    }
     platform::App::SetPersistentDataPath(dir);
     platform::Random::InitState(1);
     app::Options o;
@@ -81,7 +73,22 @@ int main(int argc, char** argv) {
         "%d frames after %d in scene %s, %d errors logged\n",
         total / frames * 1e6, bullet / frames * 1e6, frames, warmup,
         engine.activeScene().name.c_str(), platform::Log::Count(platform::LogLevel::Error));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 1500;
+    const int warmup = argc > 2 ? std::atoi(argv[2]) : 500;
+    char dir[] = "/tmp/nutrun-level-step-XXXXXX";
+    if (!mkdtemp(dir)) {
+        std::perror("level_step_bench: mkdtemp");
+        return 1;
+    }
+    // The folder goes however the run ended, once its engine (which writes the saves) is gone.
+    const int status = Run(dir, frames, warmup);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return 0;
+    return status;
 }

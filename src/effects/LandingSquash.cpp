@@ -30,7 +30,9 @@ void LandingSquash::OnDisable() {
 float LandingSquash::SquashFor(float speed) const {
     if (!(speed >= hardLandingSpeed))
         return 0;
-    return std::clamp(squash + squashPerSpeed * (speed - hardLandingSpeed), 0.0f, maxSquash);
+    // Not std::clamp: an authored maximum below 0 must give 0, not undefined behaviour.
+    return std::max(0.0f,
+                    std::min(maxSquash, squash + squashPerSpeed * (speed - hardLandingSpeed)));
 }
 
 void LandingSquash::Land(float speed) {

@@ -5,6 +5,7 @@
 #include "platform/core/transform.h"
 #include "platform/particles/particle_effect.h"
 #include "platform/render/frame_builder.h"
+#include "platform/render/gl/meshes.h"
 #include "platform/render/shape_renderer.h"
 #include "render/render_fixture.h"
 
@@ -114,15 +115,41 @@ TEST_F(SceneRender, FogFadesFarGroundTowardTheHorizon) {
 
 TEST_F(SceneRender, InstancingKeepsDrawCallsFewForManyShapes) {
     Track();
-    for (int i = 0; i < 300; ++i)
-        Shape("Nut", i % 2 ? RenderShape::Sphere : RenderShape::Cylinder,
-              {static_cast<float>(i % 10) - 5, 0.3f, static_cast<float>(i / 10)},
-              {0.3f, 0.3f, 0.3f}, {0.7f, 0.5f, 0.2f, 1});
+    auto nuts = [&](float offset) {
+        for (int i = 0; i < 300; ++i)
+            Shape("Nut", i % 2 ? RenderShape::Sphere : RenderShape::Cylinder,
+                  {static_cast<float>(i % 10) - 5 + offset, 0.3f, static_cast<float>(i / 10)},
+                  {0.3f, 0.3f, 0.3f}, {0.7f, 0.5f, 0.2f, 1});
+    };
+    nuts(0);
     Draw();
-    const auto& s = renderer_->stats();
-    EXPECT_EQ(s.instances, 301);
-    // Shadow and colour passes: one draw per mesh in use each, and the sky.
-    EXPECT_EQ(s.drawCalls, 3 + 3 + 1);
+    const auto s = renderer_->stats();
+    EXPECT_EQ(s.instances + s.culled, 301) << "each drawn, or left out as outside the view";
+    EXPECT_GT(s.culled, 0) << "the rows' ends lie beside the view";
+    // Shadow and colour passes: a draw per mesh and level of detail in use each, and the sky;
+    // twice the shapes among them add no draw.
+    EXPECT_LE(s.drawCalls, 2 * (1 + 2 * render::kMeshDetails) + 1);
+    nuts(0.5f);
+    Draw();
+    EXPECT_EQ(renderer_->stats().drawCalls, s.drawCalls);
+    EXPECT_GT(renderer_->stats().instances, s.instances);
+}
+
+TEST_F(SceneRender, AShapeOutsideTheViewStillCastsItsShadowIntoIt) {
+    Track();
+    // A block high up beside the view, on the side the light comes from: its shadow falls on
+    // the track in view.
+    const Vec3 block{4, 6, 2};
+    Vec3 light = render::Environment{}.lightDirection.Normalized();
+    auto [sx, sy] = PixelOf(block + light * (block.y / -light.y));
+    ASSERT_TRUE(sx > 10 && sx < kWidth - 10 && sy > 10 && sy < kHeight - 10) << sx << "," << sy;
+    Texture2D open = Draw();
+    Shape("Block", RenderShape::Box, block, {1.2f, 1.2f, 1.2f}, {0.9f, 0.9f, 0.9f, 1});
+    Texture2D shaded = Draw();
+    EXPECT_EQ(renderer_->stats().culled, 1) << "the block itself is not in view";
+    EXPECT_LT(Mean(shaded, sx - 4, sy - 4, sx + 5, sy + 5).Luma(),
+              Mean(open, sx - 4, sy - 4, sx + 5, sy + 5).Luma() * 0.85)
+        << "its shadow is, at " << sx << "," << sy;
 }
 
 TEST_F(SceneRender, ParticlesAddLightAsBillboards) {

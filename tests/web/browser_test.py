@@ -106,26 +106,33 @@ class Page:
         self.touch("touchEnd", x, y)
 
     def region_stats(self, x0, y0, x1, y1):
-        """Mean colour of the canvas's pixels in the box (fractions of its size, top-left
-        origin) and the share of its pixels that are sky blue and hamster orange."""
-        return self.js("""
-            const [x0, y0, x1, y1] = arguments;
-            const c = document.getElementById('canvas');
-            const t = document.createElement('canvas');
-            t.width = c.width; t.height = c.height;
-            const g = t.getContext('2d', {willReadFrequently: true});
-            g.drawImage(c, 0, 0);
-            const w = Math.round((x1 - x0) * c.width), h = Math.round((y1 - y0) * c.height);
-            const d = g.getImageData(Math.round(x0 * c.width), Math.round(y0 * c.height), w, h).data;
-            let r = 0, gr = 0, b = 0, blue = 0, orange = 0;
-            for (let i = 0; i < d.length; i += 4) {
-                r += d[i]; gr += d[i + 1]; b += d[i + 2];
-                if (d[i + 2] > 200 && d[i + 2] > d[i] + 20) blue++;
-                if (d[i] > 150 && d[i] > d[i + 1] + 30 && d[i + 1] > d[i + 2] + 30) orange++;
-            }
-            const n = d.length / 4;
-            return {r: r / n, g: gr / n, b: b / n, blue: blue / n, orange: orange / n};
-        """, x0, y0, x1, y1)
+        """Mean colour of the shown page's pixels in the box (fractions of its size, top-left
+        origin; the canvas fills the page) and the share of its pixels that are sky blue and
+        hamster orange. Read from the browser's own capture of the page, as the canvas keeps
+        no frame once shown."""
+        shot = self.driver.get_screenshot_as_base64()
+        return self.driver.execute_async_script("""
+            const [shot, x0, y0, x1, y1, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+                const t = document.createElement('canvas');
+                t.width = image.width; t.height = image.height;
+                const g = t.getContext('2d', {willReadFrequently: true});
+                g.drawImage(image, 0, 0);
+                const w = Math.round((x1 - x0) * t.width), h = Math.round((y1 - y0) * t.height);
+                const d = g.getImageData(Math.round(x0 * t.width), Math.round(y0 * t.height),
+                                         w, h).data;
+                let r = 0, gr = 0, b = 0, blue = 0, orange = 0;
+                for (let i = 0; i < d.length; i += 4) {
+                    r += d[i]; gr += d[i + 1]; b += d[i + 2];
+                    if (d[i + 2] > 200 && d[i + 2] > d[i] + 20) blue++;
+                    if (d[i] > 150 && d[i] > d[i + 1] + 30 && d[i + 1] > d[i + 2] + 30) orange++;
+                }
+                const n = d.length / 4;
+                done({r: r / n, g: gr / n, b: b / n, blue: blue / n, orange: orange / n});
+            };
+            image.src = 'data:image/png;base64,' + shot;
+        """, shot, x0, y0, x1, y1)
 
     def save(self):
         """The save record, read from the page's file system and deciphered: the release
@@ -166,6 +173,11 @@ class BrowserTest(unittest.TestCase):
         p.open("?scene=Playground&frames=60")
         p.wait(lambda: p.js("return window.nutrunDone === true"), 60, "sixty frames")
         self.assertEqual(p.js("return [canvas.width, canvas.height]"), [WIDTH, HEIGHT])
+        # SwiftShader draws on the CPU, where multisampling would cost most of the frame; and
+        # no page keeps a shown frame it never reads.
+        attributes = p.js("return canvas.getContext('webgl2').getContextAttributes()")
+        self.assertEqual((attributes["antialias"], attributes["preserveDrawingBuffer"]),
+                         (False, False), attributes)
         sky = p.region_stats(0.0, 0.0, 1.0, 0.125)
         self.assertGreater(sky["blue"], 0.9, "the top is sky: %s" % sky)
         track = p.region_stats(0.0, 0.75, 1.0, 1.0)

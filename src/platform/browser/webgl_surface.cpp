@@ -9,6 +9,22 @@ namespace platform::browser {
 
 namespace {
 
+// Whether the browser draws WebGL on the CPU (no GPU, or one it will not use): what its
+// renderer calls itself, from a context made only to ask and let go at once.
+// clang-format off
+EM_JS(int, nutrun_webgl_in_software, (), {
+    var gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl)
+        return 0;
+    var info = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose)
+        lose.loseContext();
+    return /swiftshader|llvmpipe|softpipe|software|basic render/i.test(name) ? 1 : 0;
+});
+// clang-format on
+
 class CanvasSurface : public graphics::Surface {
   public:
     explicit CanvasSurface(bool* hidden) : hidden_(hidden) {}
@@ -27,8 +43,11 @@ class CanvasSurface : public graphics::Surface {
         attributes.minorVersion = 0;
         attributes.alpha = false;
         attributes.depth = true;
-        attributes.antialias = true;
-        attributes.preserveDrawingBuffer = true;  // the page's tests read the shown frame back
+        // A software rasteriser shades every sample of a multisampled pixel: antialiasing there
+        // would cost the frame rate most of what it has.
+        attributes.antialias = nutrun_webgl_in_software() == 0;
+        // The frame is drawn whole every time: the browser may drop it once shown.
+        attributes.preserveDrawingBuffer = false;
         context_ = emscripten_webgl_create_context("#canvas", &attributes);
         if (context_ <= 0) {
             error = "this browser has no WebGL 2";

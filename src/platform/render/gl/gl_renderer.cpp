@@ -9,6 +9,7 @@
 
 #include "platform/assets/sprites.h"
 #include "platform/core/log.h"
+#include "platform/render/culling.h"
 #include "platform/render/gl/font.h"
 #include "platform/render/gl/meshes.h"
 #include "platform/render/gl/shaders.h"
@@ -109,10 +110,18 @@ struct Views {
 
 struct Batch {
     MeshKind mesh;
+    int detail;
     std::string sprite;
     bool transparent;
     size_t first, count;
 };
+
+/// A frame's batches: the camera's, and the light's (in the same instance buffer, after them).
+struct Passes {
+    std::vector<Batch> colour, shadow;
+};
+
+const std::string kNoSprite;
 
 void SetMat4(GLint loc, const Mat4& m) {
     glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data());
@@ -129,7 +138,7 @@ void SetRgb(GLint loc, Color c) {
 struct GlRenderer::Impl {
     RenderStats* stats = nullptr;
     GLuint meshProgram = 0, shadowProgram = 0, skyProgram = 0, billboardProgram = 0, uiProgram = 0;
-    GpuMesh meshes[kMeshKinds];
+    GpuMesh meshes[kMeshKinds * kMeshDetails];  // by kind, then level of detail
     GLuint instanceVbo = 0;
     GLuint skyVao = 0;
     GLuint quadVbo = 0, billboardVao = 0, billboardVbo = 0, uiVao = 0, uiVbo = 0;
@@ -192,6 +201,10 @@ struct GlRenderer::Impl {
         stats->stateChanges++;
     }
 
+    const GpuMesh& MeshOf(const Batch& b) const {
+        return meshes[static_cast<int>(b.mesh) * kMeshDetails + b.detail];
+    }
+
     GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
     bool Init(std::string& error) {
@@ -205,8 +218,8 @@ struct GlRenderer::Impl {
             return false;
 
         glGenBuffers(1, &instanceVbo);
-        for (int k = 0; k < kMeshKinds; ++k) {
-            MeshData data = BuildMesh(static_cast<MeshKind>(k));
+        for (int k = 0; k < kMeshKinds * kMeshDetails; ++k) {
+            MeshData data = BuildMesh(static_cast<MeshKind>(k / kMeshDetails), k % kMeshDetails);
             GpuMesh& m = meshes[k];
             glGenVertexArrays(1, &m.vao);
             glBindVertexArray(m.vao);
@@ -405,34 +418,63 @@ struct GlRenderer::Impl {
         return v;
     }
 
-    /// Fills the instance buffer, grouped into batches: opaque first, then see-through ones.
-    /// `casts` says, per instance, whether it casts a shadow.
-    std::vector<Batch> UploadInstances(const FrameDrawList& frame, std::vector<char>& casts) {
+    /// Fills the instance buffer with two runs, each grouped into batches: what the camera can
+    /// see (opaque first, then see-through ones), and the opaque shadow casters the light's
+    /// square can hold. Items wholly outside a pass's volume are left out of it; round meshes
+    /// are drawn at the level of detail their size in the pass's pixels asks for.
+    Passes UploadInstances(const FrameDrawList& frame, const Views& views) {
         const CameraView& cam = frame.camera;
-        std::vector<size_t> order(frame.items.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
+        const Frustum camera(views.viewProj), light(views.lightViewProj);
+        // Pixels per world unit at a distance of one from the eye, and in the shadow map.
+        const float eyePixels =
+            0.5f * static_cast<float>(frame.height) / std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
+        const float lightPixels =
+            static_cast<float>(shadowSize) / (2 * frame.environment.shadowExtent);
+        std::vector<size_t> order;
+        std::vector<char> seen(frame.items.size(), 0), casts(frame.items.size(), 0);
+        std::vector<int> seenDetail(frame.items.size(), 0), castDetail(frame.items.size(), 0);
         // Within a batch, near to far, so that the depth test spares hidden pixels their shading
         // (see-through ones far to near, so they blend over what is behind them).
         std::vector<float> depth(frame.items.size());
-        for (size_t i = 0; i < depth.size(); ++i) {
-            const auto& m = frame.items[i].transform.m;
-            float d = (Vec3{m[12], m[13], m[14]} - cam.position).LengthSquared();
-            depth[i] = frame.items[i].material.color.a < 0.999f ? -d : d;
+        for (size_t i = 0; i < frame.items.size(); ++i) {
+            const DrawItem& d = frame.items[i];
+            Vec3 centre;
+            float radius = 0;
+            BoundingSphere(d, centre, radius);
+            float dist = (centre - cam.position).LengthSquared();
+            const bool transparent = d.material.color.a < 0.999f;
+            depth[i] = transparent ? -dist : dist;
+            seen[i] = camera.Touches(centre, radius);
+            casts[i] = !transparent && d.material.castShadows && d.material.emission < 0.5f &&
+                       light.Touches(centre, radius);
+            const float away = std::sqrt(dist);
+            seenDetail[i] = away > radius ? DetailFor(d.mesh, radius * eyePixels / away) : 0;
+            castDetail[i] = DetailFor(d.mesh, radius * lightPixels);
+            if (seen[i] || casts[i])
+                order.push_back(i);
         }
+        stats->culled = static_cast<int>(std::count(seen.begin(), seen.end(), 0));
         auto key = [&](size_t i) {
             const DrawItem& d = frame.items[i];
             return std::make_tuple(d.material.color.a < 0.999f, static_cast<int>(d.mesh),
-                                   std::cref(d.material.sprite), depth[i]);
+                                   seenDetail[i], std::cref(d.material.sprite), depth[i]);
         };
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return key(a) < key(b); });
-        std::vector<MeshInstance> instances(order.size());
-        std::vector<Batch> batches;
-        casts.assign(order.size(), 0);
-        for (size_t k = 0; k < order.size(); ++k) {
-            const DrawItem& d = frame.items[order[k]];
-            MeshInstance& in = instances[k];
+        std::vector<size_t> casters;
+        for (size_t i : order)
+            if (casts[i])
+                casters.push_back(i);
+        // The depth pass needs no texture: one batch per mesh and level.
+        std::stable_sort(casters.begin(), casters.end(), [&](size_t a, size_t b) {
+            return std::make_pair(frame.items[a].mesh, castDetail[a]) <
+                   std::make_pair(frame.items[b].mesh, castDetail[b]);
+        });
+        std::vector<MeshInstance> instances;
+        instances.reserve(order.size() + casters.size());
+        Passes passes;
+        auto add = [&](const DrawItem& d, int detail, std::vector<Batch>& batches, bool bySprite) {
+            MeshInstance& in = instances.emplace_back();
             std::copy(d.transform.m.begin(), d.transform.m.end(), in.model);
             const Color& c = d.material.color;
             in.color[0] = c.r;
@@ -443,26 +485,29 @@ struct GlRenderer::Impl {
             in.params[1] = d.mesh == MeshKind::Capsule ? d.stretch : 0.0f;
             in.params[2] = d.material.sprite.empty() ? 0.0f : 1.0f;
             in.params[3] = 0;
-            casts[k] = d.material.castShadows && d.material.emission < 0.5f;
-            bool transparent = c.a < 0.999f;
+            const bool transparent = c.a < 0.999f;
+            const std::string& sprite = bySprite ? d.material.sprite : kNoSprite;
             if (batches.empty() || batches.back().mesh != d.mesh ||
-                batches.back().sprite != d.material.sprite ||
+                batches.back().detail != detail || batches.back().sprite != sprite ||
                 batches.back().transparent != transparent)
-                batches.push_back({d.mesh, d.material.sprite, transparent, k, 0});
+                batches.push_back({d.mesh, detail, sprite, transparent, instances.size() - 1, 0});
             batches.back().count++;
-        }
+        };
+        for (size_t i : order)
+            if (seen[i])
+                add(frame.items[i], seenDetail[i], passes.colour, true);
         stats->instances = static_cast<int>(instances.size());
+        for (size_t i : casters)
+            add(frame.items[i], castDetail[i], passes.shadow, false);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
                      instances.data(), GL_STREAM_DRAW);
-        return batches;
+        return passes;
     }
 
-    /// Casters' depth from the light. Only opaque casters; runs of non-casters inside a batch
-    /// are skipped by splitting the batch.
-    void ShadowPass(const Views& views, const std::vector<Batch>& batches,
-                    const std::vector<char>& casts) {
+    /// The casters' depth from the light.
+    void ShadowPass(const Views& views, const std::vector<Batch>& batches) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         stats->stateChanges++;
         glViewport(0, 0, shadowSize, shadowSize);
@@ -477,26 +522,13 @@ struct GlRenderer::Impl {
         UseProgram(shadowProgram);
         SetMat4(U(shadowProgram, "uLightViewProj"), views.lightViewProj);
         for (const Batch& b : batches) {
-            if (b.transparent)
-                continue;
-            size_t i = b.first, end = b.first + b.count;
-            while (i < end) {
-                while (i < end && !casts[i])
-                    ++i;
-                size_t run = i;
-                while (run < end && casts[run])
-                    ++run;
-                if (run > i) {
-                    BindVao(meshes[static_cast<int>(b.mesh)].vao);
-                    PointInstances(i);
-                    stats->stateChanges++;
-                    glDrawElementsInstanced(
-                        GL_TRIANGLES, meshes[static_cast<int>(b.mesh)].indexCount, GL_UNSIGNED_INT,
-                        nullptr, static_cast<GLsizei>(run - i));
-                    stats->drawCalls++;
-                }
-                i = run;
-            }
+            const GpuMesh& mesh = MeshOf(b);
+            BindVao(mesh.vao);
+            PointInstances(b.first);
+            stats->stateChanges++;
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+            stats->drawCalls++;
         }
     }
 
@@ -564,11 +596,12 @@ struct GlRenderer::Impl {
                 blending = true;
             }
             BindTexture0(b.sprite.empty() ? whiteTexture : Sprite(b.sprite));
-            BindVao(meshes[static_cast<int>(b.mesh)].vao);
+            const GpuMesh& mesh = MeshOf(b);
+            BindVao(mesh.vao);
             PointInstances(b.first);
             stats->stateChanges++;
-            glDrawElementsInstanced(GL_TRIANGLES, meshes[static_cast<int>(b.mesh)].indexCount,
-                                    GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
             stats->drawCalls++;
         }
         if (!skyDrawn) {
@@ -703,12 +736,11 @@ void GlRenderer::Render(const FrameDrawList& frame, Font* font) {
     g.boundProgram = g.boundVao = g.boundTexture0 = ~0u;
     g.blending = false;
     Views views = g.ViewsOf(frame);
-    std::vector<char> casts;
-    std::vector<Batch> batches = g.UploadInstances(frame, casts);
+    Passes passes = g.UploadInstances(frame, views);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    g.ShadowPass(views, batches, casts);
-    g.MeshPass(frame, views, batches, static_cast<GLuint>(target));
+    g.ShadowPass(views, passes.shadow);
+    g.MeshPass(frame, views, passes.colour, static_cast<GLuint>(target));
     g.BillboardPass(frame, views);
     g.UiPass(frame, font);
     if (g.blending)

@@ -15,12 +15,14 @@ namespace platform::render {
 
 class Font;
 
-/// What one frame cost the GL: draw calls, and changes of program, buffers, textures and
-/// fixed-function state.
+/// What one frame cost the GL: draw calls, changes of program, buffers, textures and
+/// fixed-function state, the meshes the camera's pass drew and those it left out as outside
+/// the view (which may still cast their shadow into it).
 struct RenderStats {
     int drawCalls = 0;
     int stateChanges = 0;
     int instances = 0;
+    int culled = 0;
 };
 
 class GlRenderer {

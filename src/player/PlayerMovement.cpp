@@ -18,6 +18,11 @@ using namespace platform;
 
 namespace {
 
+bool IsDeadly(const Collider& c) {
+    const Tile* tile = c.GetComponentInParent<Tile>();
+    return tile && tile->NeedDead();
+}
+
 // Normalised linear blend of two rotations, the short way round.
 Quat NLerp(Quat a, Quat b, float t) {
     if (Dot(a, b) < 0)
@@ -128,6 +133,14 @@ void PlayerMovement::OnPhysicsStep() {
     const bool wasGround = isGround;
     GroundCheck();
     NoteLanding(wasGround);
+    NoteStillness();
+    // Deadly ground is no ground, so a hamster that has come to rest on it never gets up and
+    // nothing is in reach: it is lost there rather than left lying. Time with the finger held
+    // does not count, as reaching out can still flail it off the deadly floor.
+    if (onDeadlyGround && stillTime >= DEADLY_REST_TIME) {
+        Die();
+        return;
+    }
     if (auto* p = puppet.get())
         p->maxGetUpVelocity = isGround ? 5.0f : 0.4f;
 
@@ -185,6 +198,18 @@ void PlayerMovement::UpdateAirPose() {
                               airTime >= MIN_FLYING_AIR_TIME);
 }
 
+void PlayerMovement::NoteStillness() {
+    // Where it lies, not how fast it moves: a limp body on the ground keeps twitching.
+    Vec3 at = pelvis ? pelvis->position() : Vec3{};
+    if (isRunning && isFalling && !isGrabbing && !isTryingGrab && !isWin && pelvis &&
+        Distance(at, stillAt) <= STILL_RADIUS) {
+        stillTime += Time::fixedDeltaTime();
+    } else {
+        stillTime = 0;
+        stillAt = at;
+    }
+}
+
 void PlayerMovement::AddReleaseTumble() {
     RagdollMaster* m = master.get();
     if (!m)
@@ -233,11 +258,17 @@ void PlayerMovement::GroundCheck() {
     for (Collider* c : groundColliders) {
         if (c->isTrigger())
             continue;
-        if (Tile* tile = c->GetComponentInParent<Tile>(); tile && tile->NeedDead()) {
+        if (IsDeadly(*c)) {
             isGround = false;
             break;
         }
     }
+    // Only deadly ground under it, nothing it could stand on.
+    bool deadly = false, plain = false;
+    for (Collider* c : groundColliders)
+        if (!c->isTrigger())
+            (IsDeadly(*c) ? deadly : plain) = true;
+    onDeadlyGround = deadly && !plain;
 }
 
 // ---- balance -----------------------------------------------------------------------

@@ -39,6 +39,12 @@ class PlayerMovement : public platform::Component {
     /// Spin (radians per second, forward head over heels) a release gives the whole ragdoll
     /// about its centre of mass: it turns over in the air without its flight changing.
     static constexpr float RELEASE_TUMBLE_SPIN = 5.0f;
+    /// A fallen hamster whose pelvis stays this close (units) to where it was lies still: a
+    /// limp body on the ground keeps turning over a little.
+    static constexpr float STILL_RADIUS = 1.0f;
+    /// Seconds a fallen hamster lies still on deadly ground only, where it cannot get up, before
+    /// the level is lost.
+    static constexpr float DEADLY_REST_TIME = 3.0f;
 
     /// Starts the run (the start button). There is no way back.
     void SetRunningState();
@@ -127,6 +133,8 @@ class PlayerMovement : public platform::Component {
     void UpdateAirPose();
     /// Adds RELEASE_TUMBLE_SPIN to every body of the ragdoll about their common centre.
     void AddReleaseTumble();
+    /// Counts how long a fallen hamster has lain still (pelvis within STILL_RADIUS).
+    void NoteStillness();
 
     platform::Ref<BaseHoockableObject> lastHoockableObject;
     platform::Ref<BaseHoockableObject> grabCandidate;
@@ -139,6 +147,9 @@ class PlayerMovement : public platform::Component {
     bool isGrabbing = false;
     bool isTryingGrab = false;
     bool isWin = false;
-    bool grabbedLeft = true;  // which hand the last grab took
-    float airTime = 0;        // seconds since the ground check last found the ground
+    bool grabbedLeft = true;      // which hand the last grab took
+    float airTime = 0;            // seconds since the ground check last found the ground
+    bool onDeadlyGround = false;  // the last ground check met deadly ground and nothing else
+    float stillTime = 0;          // seconds a fallen hamster has lain still
+    platform::Vec3 stillAt;       // where its pelvis lies
 };

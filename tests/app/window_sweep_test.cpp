@@ -45,14 +45,25 @@ class WindowSweep : public ::testing::Test {
                                      }),
                       objects.end());
         dir.Write("assets/prefabs/tiles/Gap.tile.prefab.json", gap.dump());
+        // A wall across the lane: the hamster runs into it and gets nowhere.
+        nlohmann::json wall = Read("prefabs/tiles/Run.tile.prefab.json");
+        wall["objects"].push_back(
+            {{"id", "wall"},
+             {"name", "Wall"},
+             {"parent", "root"},
+             {"layer", 8},
+             {"position", {0, 2, 5}},
+             {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {8, 4, 1}}}}}}}});
+        dir.Write("assets/prefabs/tiles/Wall.tile.prefab.json", wall.dump());
         Level("Level_1", {"Start", "Run", "Rope", "Run", "Finish"});
         Level("Level_2", {"Start", "Run", "Run", "Rope", "Run", "Finish"});
         Level("Level_3", {"Start", "Run", "Rope", "Trap", "Run", "Finish"});
         Level("Level_4", {"Start", "Run", "Gap", "Run", "Finish"});
+        Level("Level_5", {"Start", "Run", "Wall", "Run", "Finish"});
         dir.Write("assets/build.json",
                   R"({"scenes": ["scenes/Boot.scene.json", "scenes/Level_1.scene.json",
                                  "scenes/Level_2.scene.json", "scenes/Level_3.scene.json",
-                                 "scenes/Level_4.scene.json"]})");
+                                 "scenes/Level_4.scene.json", "scenes/Level_5.scene.json"]})");
         ::setenv("NUTRUN_ASSETS", (dir.path() / "assets").c_str(), 1);
     }
     void TearDown() override { ::unsetenv("NUTRUN_ASSETS"); }
@@ -127,6 +138,16 @@ TEST_F(WindowSweep, ALandingWithNoWayOnIsADeadEnd) {
     // Found by the sweep's own throws, whatever the automatic player's own run made of the
     // trap: its tumbling throw lands near the bar's end, on one side of it or the other.
     EXPECT_EQ(report["levels"][0]["runs"], 1);
+}
+
+// A hamster that gets nowhere makes the player give the level up through the pause window: the
+// run ends there as stuck, neither an error nor a run that lasts until its time is out.
+TEST_F(WindowSweep, ARunThePlayerGivesUpIsStuck) {
+    EXPECT_EQ(Check({"--levels", "5", "--seeds", "1", "--json", json}), 1) << out << err;
+    const auto run = Report()["levels"][0]["results"][0];
+    EXPECT_EQ(run["end"], "stuck") << run.dump();
+    EXPECT_FALSE(run.contains("error")) << run.dump();
+    EXPECT_LT(run["time"].get<double>(), 20.0) << run.dump();
 }
 
 /// Seconds from each grab to the release that follows it, over a run's trace.

@@ -20,6 +20,56 @@ class HamsterRules : public testing_support::HamsterPartsFixture {
     int wins_ = 0, loses_ = 0;
 };
 
+// A fallen hamster lying still where the ground probe finds deadly ground and nothing else can
+// never get up: after DEADLY_REST_TIME of it the level is lost. Anything else that gives it a
+// way on (plain ground beside, the finger held, still moving, not fallen) keeps it alive.
+TEST_F(HamsterRules, AFallenHamsterLyingStillOnDeadlyGroundOnlyIsLost) {
+    struct Case {
+        const char* what;
+        bool deadly, plainBeside, fallen, held, moving;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"lying still on deadly ground", true, false, true, false, false, true},
+        {"on deadly ground beside plain ground", true, true, true, false, false, false},
+        {"on plain ground", false, true, true, false, false, false},
+        {"on deadly ground, the finger held", true, false, true, true, false, false},
+        {"on deadly ground, still moving", true, false, true, false, true, false},
+        {"running over deadly ground, not fallen", true, false, false, false, false, false},
+    };
+    const int restSteps = static_cast<int>(PlayerMovement::DEADLY_REST_TIME / 0.02f);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Fresh();
+        loses_ = 0;
+        GameOverListener::onLose.SubscribeOwned(&loses_, [this] { ++loses_; });
+        // The probe (radius 0.2 at x = 0) meets both when both lie there.
+        // Long enough to run on for the whole case.
+        if (k.deadly)
+            Ground({k.plainBeside ? -2.1f : 0.0f, -0.5f, 0}, false, true)
+                ->GetComponent<BoxCollider>()
+                ->SetSize({4, 1, 200});
+        if (k.plainBeside)
+            Ground({k.deadly ? 1.9f : 0.0f, -0.5f, 0});
+        movement_->SetRunningState();
+        if (k.fallen)
+            puppet_->SetState(BalanceState::Unpinned);
+        if (k.held)
+            PlayerInput::onPointerDown.Invoke();
+        for (int i = 0; i < restSteps + 10; ++i) {
+            if (k.moving)
+                movement_->pelvis->SetVelocity({1.5f, 0, 0});
+            Steps(1);
+            if (i == restSteps - 10) {
+                EXPECT_EQ(loses_, 0) << "lost before its time";
+            }
+        }
+        EXPECT_EQ(loses_, k.lost ? 1 : 0);
+        EXPECT_EQ(movement_->enabled(), !k.lost);
+        GameOverListener::onLose.UnsubscribeOwner(&loses_);
+    }
+}
+
 // One physics step from each situation. Values the step must leave alone start at the other
 // value (or an odd one), so both a missing write and a stray one show.
 TEST_F(HamsterRules, PhysicsStepByState) {

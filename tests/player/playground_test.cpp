@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "hookables/RopeHoockableObject.h"
+#include "level/Tile.h"
 #include "player/playground_fixture.h"
 
 using namespace platform;
@@ -80,6 +81,44 @@ TEST_F(Playground, ReleasedItIsThrownUpAndForwardAndGetsBackUp) {
     RunUntil(Time::unscaledTime() + 0.3);
     EXPECT_GT(m->Pelvis()->position().y, 0.35f);  // standing, running again
     EXPECT_EQ(Count("reload"), 0);
+}
+
+// Laid down at rest while running, as a throw that ends in a slide leaves it: on plain ground it
+// gets up and runs on; on deadly ground, where it can never get up, the level is lost.
+TEST_F(Playground, ALaidDownHamsterGetsUpOnGroundAndIsLostOnDeadlyGround) {
+    for (bool deadly : {false, true}) {
+        SCOPED_TRACE(deadly ? "deadly ground" : "plain ground");
+        if (deadly) {
+            engine().LoadScene(engine().activeScene().buildIndex);
+            RunUntil(Time::unscaledTime() + 1.0 / 60.0);
+        }
+        const double start = Time::unscaledTime();
+        RunUntil(start + 0.8);  // mid-tile
+        PlayerMovement* m = movement();
+        ASSERT_NE(m, nullptr);
+        ASSERT_TRUE(m->IsGround());
+        if (deadly)
+            for (Collider* c : m->GroundColliders()) {
+                Tile* tile = c->GetComponentInParent<Tile>();
+                (tile ? tile : c->sceneObject().AddComponent<Tile>())->SetNeedDead(true);
+            }
+        for (auto& muscle : m->master->muscles())
+            muscle.rigidbody->SetVelocity({0, 0, 0});
+        m->puppet->SetState(BalanceState::Unpinned);
+        ASSERT_TRUE(m->IsFalling());
+        const int deaths = Count("death");
+        while (Time::unscaledTime() < start + 6.0 && m->enabled() && m->IsFalling())
+            RunUntil(Time::unscaledTime() + 0.05);
+        if (deadly) {
+            EXPECT_EQ(Count("death"), deaths + 1);
+            EXPECT_EQ(Count("lose"), 1);
+            EXPECT_FALSE(m->enabled());
+        } else {
+            EXPECT_FALSE(m->IsFalling()) << "still lying";
+            EXPECT_EQ(m->puppet->state(), BalanceState::Puppet);
+            EXPECT_EQ(Count("death"), 0);
+        }
+    }
 }
 
 TEST_F(Playground, TheObstacleKillsOnce) {

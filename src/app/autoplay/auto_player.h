@@ -40,6 +40,8 @@ class AutoPlayer {
     explicit AutoPlayer(uint64_t seed, Style style = Style::Sure);
 
     void Order(const PlayerOrders& orders) { orders_ = orders; }
+    /// The hamster got nowhere for a while and the player paused the game to give the level up.
+    bool GaveUp() const { return gaveUp_; }
 
     /// Looks at the scene after the last frame (of `dt` unscaled seconds) and returns the
     /// presses to make before the next one.
@@ -105,6 +107,7 @@ class AutoPlayer {
     float progressZ_ = 0;
     double progressAt_ = 0;
     bool stuck_ = false;
+    bool gaveUp_ = false;
 };
 
 }  // namespace app

@@ -69,11 +69,10 @@ bool Number(const std::string& text, long lo, long hi, long& out) {
 
 RunResult FromJson(const nlohmann::json& j) {
     RunResult r;
-    static const std::map<std::string, RunResult::End> ends = {{"won", RunResult::End::Won},
-                                                               {"lost", RunResult::End::Lost},
-                                                               {"fell", RunResult::End::Fell},
-                                                               {"timeout", RunResult::End::Timeout},
-                                                               {"error", RunResult::End::Error}};
+    static const std::map<std::string, RunResult::End> ends = {
+        {"won", RunResult::End::Won},     {"lost", RunResult::End::Lost},
+        {"fell", RunResult::End::Fell},   {"timeout", RunResult::End::Timeout},
+        {"stuck", RunResult::End::Stuck}, {"error", RunResult::End::Error}};
     auto it = ends.find(j.value("end", "error"));
     r.end = it == ends.end() ? RunResult::End::Error : it->second;
     r.seed = j.value("seed", 0ull);

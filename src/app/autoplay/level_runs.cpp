@@ -141,9 +141,13 @@ RunResult PlayLevel(const LevelEntry& level, unsigned long long seed, double sec
         args.push_back(recordPath);
     }
     std::ostringstream out, err;
-    int code = RunProgram(args, out, err, RunHooks{.stopAtOutcome = true, .watcher = watcher});
+    RunOutcome outcome;
+    int code = RunProgram(args, out, err,
+                          RunHooks{.stopAtOutcome = true, .watcher = watcher, .outcome = &outcome});
     // The trace comes on standard output, before the run's summary line.
     RunResult r = ResultFromTrace(out.str());
+    if (r.end == RunResult::End::Timeout && outcome.gaveUp)
+        r.end = RunResult::End::Stuck;
     if (code != 0) {
         r.end = RunResult::End::Error;
         r.error = err.str();
@@ -166,6 +170,8 @@ const char* EndName(RunResult::End end) {
             return "fell";
         case RunResult::End::Timeout:
             return "timeout";
+        case RunResult::End::Stuck:
+            return "stuck";
         case RunResult::End::Error:
             return "error";
     }

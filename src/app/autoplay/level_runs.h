@@ -29,7 +29,7 @@ std::optional<std::vector<LevelEntry>> PickLevels(const std::vector<LevelEntry>&
 struct RunResult {
     std::string key, scene;
     unsigned long long seed = 0;
-    enum class End { Won, Lost, Fell, Timeout, Error } end = End::Error;
+    enum class End { Won, Lost, Fell, Timeout, Stuck, Error } end = End::Error;
     double time = 0;  // virtual seconds to the finish (won) or to the end
     int grabs = 0, deaths = 0, nuts = 0;
     std::string lastGrab;  // the hookable last grabbed before a loss ("" for none)

@@ -182,13 +182,16 @@ void RunDriver::BeforeFrame(platform::Engine& engine, int64_t frame, float dt) {
                 DeliverClick(p.click);
         }
     }
-    if (player_)
+    if (player_) {
         for (const PointerAction& a : player_->Decide(engine, frame == 0 ? 0 : dt))
             DeliverPointerAt(a.position, a.down);
+        outcome_.gaveUp = outcome_.gaveUp || player_->GaveUp();
+    }
 }
 
 bool RunDriver::Done() const {
-    return (hooks_.stopAtOutcome && (outcome_.won || outcome_.lost)) ||
+    // Given up, the game sits paused: nothing that follows can change how the attempt ended.
+    return (hooks_.stopAtOutcome && (outcome_.won || outcome_.lost || outcome_.gaveUp)) ||
            (hooks_.watcher && hooks_.watcher->Done());
 }
 
@@ -196,6 +199,8 @@ int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostre
                       std::ostream& err) {
     uint64_t hash = HashTransforms(engine);
     int code = 0;
+    if (hooks_.outcome)
+        *hooks_.outcome = outcome_;
     if (record_) {
         record_->frames = frames;
         record_->hash = hash;

@@ -20,6 +20,8 @@ namespace app {
 /// How a run ended, as its trace tells it.
 struct RunOutcome {
     bool won = false, lost = false;
+    /// The automatic player gave the level up: the hamster got nowhere and it paused the game.
+    bool gaveUp = false;
     double time = 0;  // virtual seconds at the outcome
 };
 
@@ -40,6 +42,8 @@ struct RunHooks {
     bool stopAtOutcome = false;
     /// Sees the run from inside (not owned), or null.
     RunWatcher* watcher = nullptr;
+    /// Receives how the run ended (not owned), or null.
+    RunOutcome* outcome = nullptr;
 };
 
 class RunDriver {

@@ -1,6 +1,7 @@
 // The camera never loses the hamster behind the track: in every frame of a level played by the
 // automatic player, the line from the camera to the hamster's head crosses no hookable and no
-// tile, and while it runs the view shows more of the track ahead than of the floor below.
+// tile, the head stays inside the picture even when a throw sends it high and wide, and while it
+// runs the view shows more of the track ahead than of the floor below.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -72,6 +73,80 @@ class ViewWatcher : public app::RunWatcher {
     bool over = false;
     std::string where;
 };
+
+// Where the hamster's head lands in the picture, frame by frame, until the level's outcome.
+class FrameWatcher : public app::RunWatcher {
+  public:
+    void OnTraceLine(const std::string& event, const std::string&) override {
+        over = over || event == "win" || event == "lose";
+        won = won || event == "win";
+    }
+    void BeforeFrame(Engine& engine, int64_t frame) override {
+        Camera* cam = Camera::main();
+        auto* player = engine.FindObjectOfType<PlayerMovement>();
+        Transform* head = nullptr;
+        if (RagdollMaster* m = player ? player->master.get() : nullptr)
+            for (auto& muscle : m->muscles())
+                if (Rigidbody* rb = muscle.rigidbody.get(); rb && rb->name() == "Head Body")
+                    head = &rb->transform();
+        if (!cam || !head || over || !player->IsRunning())
+            return;
+        ++frames;
+        const float w = static_cast<float>(Screen::width()),
+                    h = static_cast<float>(Screen::height());
+        Vec2 px;
+        bool seen = cam->WorldToScreenPoint(head->position(), w, h, px);
+        bool inside = seen && px.x >= 0 && px.x <= w && px.y >= 0 && px.y <= h;
+        bool inMargin = seen && px.x >= 0.05f * w && px.x <= 0.95f * w && px.y >= 0.05f * h &&
+                        px.y <= 0.95f * h;
+        in += inside;
+        if (!seen)
+            ++side[4];
+        else if (!inside)
+            ++side[px.x < 0 ? 0 : px.x > w ? 1 : px.y > h ? 2 : 3];
+        margin += inMargin;
+        run = inMargin ? 0 : run + 1;
+        if (run > longest) {
+            longest = run;
+            where = frame;
+        }
+    }
+    bool Done() const override { return over; }
+
+    int frames = 0, in = 0, margin = 0, run = 0, longest = 0, side[5] = {};
+    int64_t where = 0;
+    bool over = false, won = false;
+};
+
+FrameWatcher PlayInFrame(const std::string& scene, const std::string& device, int seed) {
+    testing_support::TempDir dir;
+    FrameWatcher watcher;
+    std::ostringstream out, err;
+    app::RunProgram(
+        {"--headless", "--autoplay", "--seed", std::to_string(seed), "--scene", scene, "--device",
+         device, "--frames", "4000", "--data-dir", (dir.path() / "data").string()},
+        out, err, app::RunHooks{.watcher = &watcher});
+    return watcher;
+}
+
+// Thrown high and wide off a bar or rope, the hamster stays in the picture: on a tall phone
+// screen, where the sides are near, and on a wide one.
+TEST(CameraView, AThrownHamsterStaysInThePicture) {
+    for (const char* device : {"phone", "desktop"})
+        for (const char* level : {"Level_1", "Level_3", "Level_5"}) {
+            SCOPED_TRACE(std::string(device) + " " + level);
+            FrameWatcher w = PlayInFrame(level, device, 1);
+            ASSERT_TRUE(w.won);
+            ASSERT_GT(w.frames, 500);
+            EXPECT_EQ(w.in, w.frames)
+                << "out left " << w.side[0] << ", right " << w.side[1] << ", top " << w.side[2]
+                << ", bottom " << w.side[3] << ", behind " << w.side[4];
+            // Near the edge only briefly: at most a frame in a hundred within 5% of it.
+            EXPECT_GE(w.margin * 100, w.frames * 99)
+                << w.margin << " of " << w.frames << "; longest " << w.longest << " frames to "
+                << w.where;
+        }
+}
 
 TEST(CameraView, TheHeadStaysInClearViewThroughBotPlayedLevels) {
     testing_support::TempDir dir;

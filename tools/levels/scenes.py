@@ -98,8 +98,10 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
         {"id": "behindCam", "name": "Behind Camera", "position": [0, 4, -5],
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 10, "follow": "hamster", "lookAt": "hamster",
-             # Low behind, looking well ahead: the track to come fills the picture.
-             "followOffset": [0, 2.9, -5.6], "lookAtOffset": [0, 1.3, 6]}}]},
+             # Low behind, looking well ahead: the track to come fills the picture. Far enough
+             # back and wide enough that a throw off a bar or rope, high and to the side, stays
+             # in the picture also on a tall phone screen, whose sides are near.
+             "followOffset": [0, 3.6, -7.4], "lookAtOffset": [0, 1.3, 6], "fieldOfView": 78}}]},
         {"id": "sideCam", "name": "Side Camera", "active": False, "position": [8, 3, 0],
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 10, "follow": "hamster", "lookAt": "hamster",

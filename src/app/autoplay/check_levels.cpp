@@ -16,8 +16,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -123,7 +123,7 @@ std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::j
             return {-1, -1, "cannot make a pipe"};
         std::cout.flush();
         err.flush();
-        pid_t pid = ::fork();
+        pid_t pid = ForkWhenAble();
         if (pid == 0) {
             ::close(fds[0]);
             for (int fd : open)
@@ -244,8 +244,7 @@ std::vector<LevelWindows> SweepAll(const std::vector<LevelEntry>& levels, const 
         [&](size_t i) {
             const SweepJob& job = sweeps[i];
             return ToJson(SweepHookable(levels[job.level], out[job.level].baseline, job.grab,
-                                        o.seconds, workDir + "/sweep" + std::to_string(i),
-                                        &slots));
+                                        o.seconds, workDir + "/sweep" + std::to_string(i), &slots));
         },
         jobs, "hookables swept", err, &slots, order);
     for (size_t i = 0; i < sweeps.size(); ++i) {
@@ -369,10 +368,12 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
 
     nlohmann::json report;
     std::vector<std::string> wonByNone = WriteCheckTable(levels, results, run, out, err, report);
-    // A level below its band, or a dead end, fails the check as a level won by no seed does.
+    // A level below its band, a dead end, or a sweep that could not make all its tries (its
+    // windows would be wrong) fails the check as a level won by no seed does.
     bool failed = !wonByNone.empty() ||
                   !report["summary"].value("belowBand", nlohmann::json::array()).empty() ||
-                  !report["summary"].value("deadEnds", nlohmann::json::array()).empty();
+                  !report["summary"].value("deadEnds", nlohmann::json::array()).empty() ||
+                  !report["summary"].value("sweepErrors", nlohmann::json::array()).empty();
     std::string error;
     if (!o.json.empty() &&
         !platform::WriteOutputFile(o.json, "the report", report.dump(1) + "\n", error)) {

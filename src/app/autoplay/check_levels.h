@@ -27,6 +27,7 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
 /// `order` (a permutation of the pieces) is the order they start in, by default the last first.
 std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::json(size_t)>& work,
                                    int jobs, const std::string& what, std::ostream& err,
-                                   JobSlots* slots = nullptr, const std::vector<size_t>& order = {});
+                                   JobSlots* slots = nullptr,
+                                   const std::vector<size_t>& order = {});
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace app {
 
@@ -49,6 +51,15 @@ void JobSlots::Give() {
         return;
     const char byte = '+';
     while (::write(write_, &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+pid_t ForkWhenAble() {
+    for (int attempt = 0;; ++attempt) {
+        pid_t pid = ::fork();
+        if (pid >= 0 || (errno != EAGAIN && errno != ENOMEM) || attempt == 40)
+            return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25 * (1 + attempt / 4)));
     }
 }
 

@@ -33,6 +33,10 @@ class JobSlots {
     int read_ = -1, write_ = -1;
 };
 
+/// fork(), tried again for a while when the system is short of processes or memory for the
+/// moment (a loaded machine): a try that could not start would change what a sweep finds.
+pid_t ForkWhenAble();
+
 /// A child forked for a task: its process and the read end of the pipe its result comes on.
 struct ForkedChild {
     pid_t pid = -1;
@@ -44,9 +48,9 @@ struct ForkedChild {
 struct ChildResult {
     bool started = false;   // false: not wanted any more when its turn came
     bool finished = false;  // it has ended and what it gave is here
-    std::string bytes;     // everything it wrote on its pipe
-    int status = 0;        // its wait status
-    std::string error;     // it could not be started
+    std::string bytes;      // everything it wrote on its pipe
+    int status = 0;         // its wait status
+    std::string error;      // it could not be started
 };
 
 /// Runs tasks 0..count-1, each in a child that `start(i, open)` forks (the child closes the
@@ -54,8 +58,9 @@ struct ChildResult {
 /// once as slots allow: one on the caller's own slot, the others on slots taken from `slots`
 /// (none: one at a time). Before task i starts, `wanted(i, results)` may say it is not needed
 /// any more from the results come back so far (a task that is not started keeps started =
-/// false). `done(i, result)` is told as each task ends (or is passed over). The caller waits meanwhile; what comes back
-/// does not depend on how many run at once, only on which tasks were wanted.
+/// false). `done(i, result)` is told as each task ends (or is passed over). The caller waits
+/// meanwhile; what comes back does not depend on how many run at once, only on which tasks were
+/// wanted.
 std::vector<ChildResult> RunChildren(
     size_t count, JobSlots* slots,
     const std::function<ForkedChild(size_t, const std::vector<int>&)>& start,

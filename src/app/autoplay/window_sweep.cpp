@@ -125,7 +125,7 @@ class Sweeper : public RunWatcher {
             if (::pipe(fds) != 0)
                 return {-1, -1, "cannot make a pipe"};
             std::cout.flush();
-            pid_t pid = ::fork();
+            pid_t pid = ForkWhenAble();
             if (pid == 0) {
                 ::close(fds[0]);
                 for (int fd : open)
@@ -371,8 +371,8 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
         for (const Tried& t : tried)
             if (t.result.contains("error"))
                 error = t.result["error"];
-        s.Report({{"press", static_cast<double>(GoodFrames(tried)) * frameSeconds},
-                  {"error", error}});
+        s.Report(
+            {{"press", static_cast<double>(GoodFrames(tried)) * frameSeconds}, {"error", error}});
     };
     // Releases: from just after the grab, for as long as holding on lasts.
     auto releasePass = [&](Sweeper& s) {
@@ -430,33 +430,32 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
             const int64_t at = suspects[i]->frame;
             const int64_t lostAt = suspects[i]->result.value("lostAt", int64_t{-1});
             u.player->Order({-1, 0, at});
-            u.branches.push_back({at + 3, [at, lostAt, index = g.index](Sweeper& v) {
-                                      std::vector<int64_t> presses;
-                                      for (int64_t p = at + 3; p < lostAt; p += kEscapeStep)
-                                          presses.push_back(p);
-                                      // Null while a try still runs.
-                                      auto goesOn = [](const nlohmann::json& r) {
-                                          return r.is_object() && r.value("on", false);
-                                      };
-                                      auto tries = v.TryAll(
-                                          presses.size(),
-                                          [&](Sweeper& w, size_t p) {
-                                              w.player->Order({presses[p], kPressGiveUp, -1});
-                                              w.watch = [index](Sweeper& x) {
-                                                  if (x.GoneOn(index) || x.lost)
-                                                      x.Report({{"on", x.GoneOn(index)}});
-                                              };
-                                              w.atEnd = [index](Sweeper& x) {
-                                                  return nlohmann::json{{"on", x.GoneOn(index)}};
-                                              };
-                                          },
-                                          [&](size_t p, const std::vector<nlohmann::json>& back) {
-                                              return std::none_of(back.begin(), back.begin() + p,
-                                                                  goesOn);
-                                          });
-                                      v.Report({{"escape", std::any_of(tries.begin(), tries.end(),
-                                                                       goesOn)}});
-                                  }});
+            u.branches.push_back(
+                {at + 3, [at, lostAt, index = g.index](Sweeper& v) {
+                     std::vector<int64_t> presses;
+                     for (int64_t p = at + 3; p < lostAt; p += kEscapeStep)
+                         presses.push_back(p);
+                     // Null while a try still runs.
+                     auto goesOn = [](const nlohmann::json& r) {
+                         return r.is_object() && r.value("on", false);
+                     };
+                     auto tries = v.TryAll(
+                         presses.size(),
+                         [&](Sweeper& w, size_t p) {
+                             w.player->Order({presses[p], kPressGiveUp, -1});
+                             w.watch = [index](Sweeper& x) {
+                                 if (x.GoneOn(index) || x.lost)
+                                     x.Report({{"on", x.GoneOn(index)}});
+                             };
+                             w.atEnd = [index](Sweeper& x) {
+                                 return nlohmann::json{{"on", x.GoneOn(index)}};
+                             };
+                         },
+                         [&](size_t p, const std::vector<nlohmann::json>& back) {
+                             return std::none_of(back.begin(), back.begin() + p, goesOn);
+                         });
+                     v.Report({{"escape", std::any_of(tries.begin(), tries.end(), goesOn)}});
+                 }});
             u.atEnd = [](Sweeper&) { return nlohmann::json{{"escape", false}}; };
         });
         nlohmann::json deadEnds = nlohmann::json::array();
@@ -464,8 +463,7 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
             if (escapes[i].contains("error"))
                 error = escapes[i]["error"];
             else if (!escapes[i].value("escape", true))
-                deadEnds.push_back(static_cast<double>(suspects[i]->frame - g.grab) *
-                                   frameSeconds);
+                deadEnds.push_back(static_cast<double>(suspects[i]->frame - g.grab) * frameSeconds);
         s.Report({{"release", static_cast<double>(GoodFrames(tried)) * frameSeconds},
                   {"deadEnds", deadEnds},
                   {"error", error}});

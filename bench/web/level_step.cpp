@@ -73,6 +73,11 @@ int Run(const char* dir, int frames, int warmup) {
         "%d frames after %d in scene %s, %d errors logged\n",
         total / frames * 1e6, bullet / frames * 1e6, frames, warmup,
         engine.activeScene().name.c_str(), platform::Log::Count(platform::LogLevel::Error));
+    // A run that logged errors did not play what it should: its figure says nothing.
+    if (platform::Log::Count(platform::LogLevel::Error) > 0) {
+        std::fprintf(stderr, "level_step_bench: %s\n", platform::Log::FirstError().c_str());
+        return 1;
+    }
     return 0;
 }
 

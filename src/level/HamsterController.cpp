@@ -34,15 +34,22 @@ void HamsterController::OnWin() {
         return;
     float half = movementDuration * 0.5f;
     Ref<HamsterController> self(this);
-    Tweens::MoveY(transform(), DOWN_Y_TARGET, half).OnComplete([self, half] {
+    auto rise = [self, half] {
         HamsterController* h = self.get();
         Transform* target = h ? h->winTarget.get() : nullptr;
         if (!target)
             return;
         Vec3 p = target->position();
-        h->transform().SetPosition({p.x, DOWN_Y_TARGET, p.z});
+        h->transform().SetPosition({p.x, p.y - h->riseDepth, p.z});
         Tweens::MoveY(h->transform(), p.y, half);
-    });
+    };
+    // A character that already waits down out of sight has nothing to sink from: spending the
+    // sink there would leave the finish empty for half the move.
+    if (transform().position().y <= DOWN_Y_TARGET + riseDepth) {
+        rise();
+        return;
+    }
+    Tweens::MoveY(transform(), DOWN_Y_TARGET, half).OnComplete(rise);
 }
 
 void HamsterController::OnLose() {

@@ -1,5 +1,6 @@
 // The finish character: on a win it plays its win animation, sinks out of sight and rises at
-// the finish tile's target spot; on a loss it plays its lose animation where it stands.
+// the finish tile's target spot (from just under it, so the player sees it come up); on a loss
+// it plays its lose animation where it stands.
 #pragma once
 
 #include "platform/animation/animator.h"
@@ -20,6 +21,7 @@ class HamsterController : public platform::Component {
     template <class V>
     void Reflect(V& v) {
         v("movementDuration", movementDuration);
+        v("riseDepth", riseDepth);
     }
 
   private:
@@ -28,6 +30,10 @@ class HamsterController : public platform::Component {
 
     /// Seconds of the whole win move, half down and half up.
     float movementDuration = 2;
+    /// World units under the finish spot that the rise starts from: a little more than the
+    /// character's height, so it comes up through the ground in view instead of spending the
+    /// rise far below it.
+    float riseDepth = 2;
     platform::Ref<platform::Animator> anim;
     platform::Ref<platform::Transform> winTarget;
 };

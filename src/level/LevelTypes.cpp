@@ -43,7 +43,7 @@ void RegisterLevelTypes() {
     platform::RegisterComponent<LoadNextSceneOnStart>("LoadNextSceneOnStart");
     platform::RegisterComponent<TutorialObject>("TutorialObject");
     platform::RegisterComponent<TutorialTrigger>("TutorialTrigger");
-    platform::RegisterComponent<TutorialView>("TutorialView");
+    platform::RegisterComponent<TutorialView>("TutorialView").Method("Hide", &TutorialView::Hide);
     platform::RegisterComponent<TutorialEnabler>("TutorialEnabler");
     platform::RegisterComponent<ObstacleEventSender>("ObstacleEventSender");
     platform::RegisterComponent<CameraControllerInstaller>("CameraControllerInstaller");

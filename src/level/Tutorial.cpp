@@ -39,6 +39,12 @@ void TutorialView::OnTriggerStep(int step) {
         o->SetActive(true);
 }
 
+void TutorialView::Hide() {
+    if (auto* o = mainObject.get())
+        o->SetActive(false);
+    SetEnabled(false);
+}
+
 void TutorialView::OnPointerDown() {
     if (!IsReleaseStep(lastStep))
         if (auto* o = mainObject.get())

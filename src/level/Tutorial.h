@@ -50,6 +50,10 @@ class TutorialView : public platform::Component {
         return IsReleaseStep(step) ? releaseSprite : pressSprite;
     }
 
+    /// Puts the hint away for the rest of the level and stops listening: called when the
+    /// level is won or lost, so no hint about holding or letting go stays over the result.
+    void Hide();
+
     void OnEnable() override;
     void OnDisable() override;
     bool ReceivesFrameHooks() const override { return false; }

@@ -177,7 +177,8 @@ nlohmann::json FinishObjects(bool withTarget) {
 }
 
 // The finish: its camera comes on, the tutorial is marked done and saved at once, the effects
-// play 0.25 s apart; the finish character sinks to -1000 in 1 s and rises onto the target.
+// play 0.25 s apart; the finish character sinks to -1000 in 1 s and rises onto the target from
+// just under it.
 TEST_F(OutcomeTest, TheFinishSavesPlaysItsEffectsInTurnAndMovesTheCharacter) {
     Saved(false, 1);
     Load(FinishObjects(true));
@@ -217,18 +218,41 @@ TEST_F(OutcomeTest, TheFinishSavesPlaysItsEffectsInTurnAndMovesTheCharacter) {
     EXPECT_GT(down.y, HamsterController::DOWN_Y_TARGET + 100);
     Frames(30);  // 1 s: at the bottom, under the target
     EXPECT_NEAR(character->transform().position().y, HamsterController::DOWN_Y_TARGET, 1e-3);
-    Frames(30);
+    Frames(30);  // half way up it comes up through the ground under the target
     Vec3 up = character->transform().position();
     EXPECT_NEAR(up.x, 4, 1e-4);
     EXPECT_NEAR(up.z, 50, 1e-4);
-    EXPECT_GT(up.y, HamsterController::DOWN_Y_TARGET + 100);
-    EXPECT_LT(up.y, 2 - 100);
+    EXPECT_GT(up.y, 2 - 2);
+    EXPECT_LT(up.y, 2 - 0.1);
     Frames(31);
     Vec3 p = character->transform().position();
     EXPECT_NEAR(p.x, 4, 1e-4);
     EXPECT_NEAR(p.y, 2, 1e-3);
     EXPECT_NEAR(p.z, 50, 1e-4);
     EXPECT_EQ(platform::Log::Count(platform::LogLevel::Error), 0);
+}
+
+// A character that waits down out of sight rises at once: up on the target in half the move.
+TEST_F(OutcomeTest, AFinishCharacterWaitingDownRisesAtOnce) {
+    Saved(false, 1);
+    nlohmann::json objects = FinishObjects(true);
+    for (auto& o : objects)
+        if (o["name"] == "Character")
+            o["position"] = {1, HamsterController::DOWN_Y_TARGET, 3};
+    Load(objects);
+    Frames(1);
+    Find<GameOverListener>()->WinGame();
+    auto* character = Object("Character");
+    Frames(30);
+    Vec3 p = character->transform().position();
+    EXPECT_NEAR(p.x, 4, 1e-4);
+    EXPECT_NEAR(p.z, 50, 1e-4);
+    EXPECT_GT(p.y, 2 - 2) << "half a second on it is coming up under the target";
+    EXPECT_LT(p.y, 2 - 0.1);
+    Frames(31);
+    EXPECT_NEAR(character->transform().position().y, 2, 1e-3);
+    Frames(60);
+    EXPECT_NEAR(character->transform().position().y, 2, 1e-3) << "and stays there";
 }
 
 TEST_F(OutcomeTest, TheFinishCharacterOnlyChangesItsAnimationOnALoss) {

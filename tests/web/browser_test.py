@@ -187,8 +187,9 @@ class BrowserTest(unittest.TestCase):
 
     def test_touches_press_start_and_hold_and_release_over_the_first_rope(self):
         p = self.page
-        # On the virtual clock the run is the headless one, whatever the browser's speed.
-        p.open("?virtual=1")
+        # The page plays the game's own ticks: the run is the headless one, whatever the
+        # browser's speed.
+        p.open()
         p.wait_event("window", 30, where=lambda e: e["id"] == "Start")
         # This browser holds a page's sound until the player presses: no device before it.
         self.assertEqual(p.js("return window.nutrunAudioState()"), "none")

@@ -31,6 +31,8 @@ def tutorial_trigger(tutorial, part):
 
 
 def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dances=False):
+    # The tutorial's hint goes away when the level is settled: it does not stay over the result.
+    hide_hint = [{"target": "hintView", "component": "TutorialView", "method": "Hide"}] if tutorial else []
     hamster_components = [
         {"type": "PlayerMovement", "fields": {
             "data": "data/Characteristic Data.asset.json", "gameOverListener": "gameover",
@@ -65,8 +67,8 @@ def level_scene(start_tiles, run_out, windows, effects, tutorial=False, have_dan
             {"type": "ActivateHaptic"},
             {"type": "GameOverListener", "fields": {
                 "loseWindow": windows["Lose"], "winWindow": windows["Win"],
-                "onWinEvent": [haptic_call("gameover", SUCCESS)],
-                "onLoseEvent": [haptic_call("gameover", FAILURE)]}},
+                "onWinEvent": [haptic_call("gameover", SUCCESS)] + hide_hint,
+                "onLoseEvent": [haptic_call("gameover", FAILURE)] + hide_hint}},
             {"type": "ObstacleEventSender"}]},
         {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas",
                                                            "fields": fitting_canvas({})}]},

@@ -3,7 +3,7 @@
 Tiles are 8 wide with their tops at y = 0 and run along +z from their start marker (z = 0)
 to their end marker (z = length)."""
 from .common import GROUND, HOOKABLE, NUT_PREFAB, box, write
-from .looks import (CAPSULE, CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
+from .looks import (BOX, CAPSULE, CYLINDER, CONFETTI, bar_looks, danger_looks, finish_gate_looks,
                     ground_looks, highlight_looks, look, rope_looks)
 from .sounds import HARD_LANDING_SPEED, SOUND, event_sound
 
@@ -228,13 +228,23 @@ def tile_deadly(landing=8):
     return t
 
 
+MEADOW = (600, 1, 600)  # the field round the finish: wide and deep enough to meet the fog
+MEADOW_GREEN = (0.41, 0.64, 0.29)
+
+
 def tile_finish(effects):
     t = TileBuilder("Finish Tile", 20)
     t.ground(0, 20, "Ground")
+    # A field round the finish, a little below the track, reaching into the fog: the finish
+    # camera swings round the character, and against the track's own edges the ground's line
+    # would tilt with it; the field's far line is the level horizon. Looks only: nothing stands
+    # on it, and what falls off the track still falls to the reload volume.
+    t.add({"id": "meadow", "name": "Meadow", "position": [0, -0.6 - MEADOW[1] / 2, MEADOW[2] / 2],
+           "components": [look(BOX, MEADOW, MEADOW_GREEN, shadows=False)]})
     target = (0, 0.05, 14)
-    # Timed for the character coming back up (it is under the ground for the first second).
-    confetti = [("Confetti0", (-2.0, 0.3, 15.0), 1.3), ("Confetti1", (2.0, 0.3, 15.0), 1.6),
-                ("Confetti2", (0, 0.3, 16.5), 1.9)]
+    # Timed for the character coming up (it rises through the ground in the first second).
+    confetti = [("Confetti0", (-2.0, 0.3, 15.0), 0.6), ("Confetti1", (2.0, 0.3, 15.0), 0.9),
+                ("Confetti2", (0, 0.3, 16.5), 1.2)]
     on_finish = [{"target": "camRig", "component": "RotationTween", "method": "Execute"},
                  {"target": "camPoint", "component": "TransformTween", "method": "Execute"}] + [
         {"target": f"confetti{k}", "component": "PoolEffectSpawner", "method": "Spawn"}

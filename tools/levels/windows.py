@@ -264,11 +264,15 @@ def write_windows(have_dances):
     write(prefabs["Pause"], window_prefab("PauseWindow", {"r": 0, "g": 0, "b": 0, "a": 0.55},
                                           pause, [{"type": "TimeScaleEnabler"}]))
 
-    win = [label("level", "Level Label", "content", "Level", (0, 520), extra=[{"type": "LevelView"}]),
-           label("title", "Title", "content", "Completed!", (0, 360))]
-    win += button("next", "Next Button", "content", "Next", (0, -300), [{"type": "NextLevelButton"}])
+    # The finish character dances in the middle of the picture: the titles sit on a plate at
+    # the top and Next near the bottom, and no veil dims the dance.
+    win = [{"id": "titles", "name": "Titles Plate", "parent": "content", "components": [
+               rect((0.5, 0.5), (0.5, 0.5), (0, 690), (760, 300)), backing(0.35)]},
+           label("level", "Level Label", "titles", "Level", (0, 70), extra=[{"type": "LevelView"}]),
+           label("title", "Title", "titles", "Completed!", (0, -70))]
+    win += button("next", "Next Button", "content", "Next", (0, -700), [{"type": "NextLevelButton"}])
     win.append(window_music("content", MUSIC["music_finish"], music=True, volume=0.6))
-    write(prefabs["Win"], window_prefab("WinWindow", {"r": 0.15, "g": 0.55, "b": 0.2, "a": 0.35}, win))
+    write(prefabs["Win"], window_prefab("WinWindow", {"r": 0, "g": 0, "b": 0, "a": 0}, win))
 
     lose = [label("title", "Title", "content", "Failed", (0, 360))]
     lose += button("retry", "Retry Button", "content", "Retry", (0, -300),

@@ -2,10 +2,9 @@
 // browser's half of the platform (platform/browser). The page's URL parameters are its command
 // line (?scene=NAME, ?autoplay=1&seed=N, ?frames=N, ?development=1, ?device=NAME, ?editor=1).
 // The loop runs on the page's animation frames; saves live in IndexedDB, read before the game
-// starts. A person plays on the page's clock; the automatic player, a run of a fixed number of
-// frames and ?virtual=1 step the virtual clock as headless runs do (one step a frame of the
-// engine, at most as fast as real time), so the same presses at the same game times play the
-// same run however fast the browser draws.
+// starts. Each animation frame plays the game frames of one tick that the page's clock owes
+// (app::GameFrames), as the desktop's window does: the same presses at the same game times play
+// the same run as a headless one however fast or unevenly the browser draws.
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
@@ -47,11 +46,10 @@
 
 namespace {
 
-// Frames longer than this (a stall, a tab in the background) count as this long.
+// Frames longer than this (a stall, a tab in the background) count as this long: a slow page
+// plays at most this much game time a frame, falling behind real time rather than catching up
+// in bursts.
 constexpr double kLongestFrame = 0.1;
-// The automatic player steps the virtual clock; a slow page runs at most this many steps per
-// animation frame to keep up with real time.
-constexpr int kMostStepsPerFrame = 8;
 
 // The URL's parameters as command-line arguments; unknown ones are left out.
 // clang-format off
@@ -88,13 +86,6 @@ EM_JS(void, nutrun_frame_drawn, (double time, int done, double stepMs, double dr
     if (window.nutrunFrames === 1)
         window.nutrunFirstFrameMs = performance.now();
     window.nutrunDone = done !== 0;
-});
-// clang-format on
-
-// clang-format off
-EM_JS(int, nutrun_url_virtual_clock, (), {
-    var v = new URLSearchParams(window.location.search).get('virtual');
-    return v !== null && v !== '0' && v !== 'false' ? 1 : 0;
 });
 // clang-format on
 
@@ -156,11 +147,10 @@ struct WebGame {
     std::optional<platform::DeviceProfile> profile;
     bool hidden = false;
     app::RunDriver driver;
-    double lastMs = 0, owedSeconds = 0;
+    double lastMs = 0;
     app::GameFrames gameFrames;  // a displayed frame's game frames
     int64_t frame = 0;
     bool failed = false;
-    bool virtualClock = false;
     std::unique_ptr<CountedOutput> speaker;
     bool audioTried = false;
 };
@@ -189,7 +179,6 @@ bool Start() {
         return false;
     }
     g.options = *options;
-    g.virtualClock = g.options.autoplay || g.options.frames || nutrun_url_virtual_clock() != 0;
     g.engine = std::make_unique<platform::Engine>();
     platform::ServiceRecorder::SetKeepInMemory(false);
     if (!g.driver.Prepare(g.options, error)) {
@@ -273,10 +262,11 @@ bool Finished(const WebGame& g) {
 }
 
 /// One displayed frame: as game frames of the game's own rate (a page drawing slowly plays the
-/// same course), each with the automatic player's or the replay's input before it.
-void Step(WebGame& g, float dt) {
+/// same course), each with the automatic player's or the replay's input before it; none once
+/// the run has ended.
+void Step(WebGame& g, double dt) {
     g.gameFrames.Run(dt, platform::Time::virtualFrameRate(), [&g](float frame) {
-        if (Finished(g))
+        if (Finished(g) || g.driver.Done())
             return false;
         g.driver.BeforeFrame(*g.engine, g.frame, frame);
         g.engine->Frame(frame);
@@ -306,20 +296,7 @@ void Tick() {
     double now = platform::browser::PageNow();
     double dt = std::min(kLongestFrame, (now - g.lastMs) / 1000.0);
     g.lastMs = now;
-    if (g.virtualClock) {
-        double step = 1.0 / platform::Time::virtualFrameRate();
-        g.owedSeconds = std::min(g.owedSeconds + dt, step * kMostStepsPerFrame);
-        int steps = 0;
-        do {
-            if (g.driver.Done() || Finished(g))
-                break;
-            Step(g, static_cast<float>(step));
-            g.owedSeconds -= step;
-        } while (++steps < kMostStepsPerFrame && g.owedSeconds >= step);
-        g.owedSeconds = std::max(0.0, g.owedSeconds);
-    } else {
-        Step(g, static_cast<float>(dt));
-    }
+    Step(g, dt);
     if (!g.engine->sceneSwitchError().empty()) {
         Fail(g.engine->sceneSwitchError());
         return;

@@ -1,5 +1,6 @@
 // The OpenGL 3.3 core renderer (through libepoxy): draws a FrameDrawList into the bound
-// framebuffer. Meshes are made once and drawn instanced, one draw per mesh and texture; one
+// framebuffer. Meshes are made once at a few levels of detail and drawn instanced, one draw
+// per mesh, level and texture, leaving out of each pass what lies wholly outside its view; one
 // directional light with a PCF-filtered shadow map, hemispheric ambient, distance fog and a
 // sky gradient; additive billboards; the UI on top in screen space, its labels laid out with
 // the given font. Needs a current GL 3.3 context (gl_context.h) for its whole life.

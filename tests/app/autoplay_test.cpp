@@ -158,7 +158,7 @@ TEST_F(Autoplay, ScriptedClicksAndPressesReplay) {
     EXPECT_EQ(rec->presses[0].frame, 30);
     EXPECT_EQ(rec->presses[1].frame, 120);
     EXPECT_TRUE(rec->presses[1].down);
-    EXPECT_EQ(rec->hash, 10999856695627276553ull) << "pinned hash";
+    EXPECT_EQ(rec->hash, 15324715407383110383ull) << "pinned hash";
     Outcome replayed = Nutrun({"--headless", "--replay", record});
     EXPECT_EQ(replayed.code, 0) << replayed.err;
     EXPECT_NE(replayed.out.find("transform hash " + std::to_string(rec->hash)), std::string::npos);

@@ -110,7 +110,7 @@ TEST_F(FinishCharacter, StaysOutOfThePictureUntilTheFinishThenDancesInIt) {
     ASSERT_TRUE(player && finish);
     player->Win();
     finish->Trigger();
-    Frames(150);  // its two seconds down and up, and the camera's blend to the finish
+    Frames(150);  // its rise, and the camera's blend to the finish
     const Vec3 at = character->transform().position();
     const Vec3 target = finish->HamsterTarget()->position();
     EXPECT_NEAR(at.x, target.x, 1e-3);

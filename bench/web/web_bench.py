@@ -27,8 +27,31 @@ RUNS = 3
 
 
 def step_us(command):
-    out = subprocess.run(command, check=True, capture_output=True, text=True, cwd="/tmp").stdout
+    run = subprocess.run(command, capture_output=True, text=True, cwd="/tmp")
+    if run.returncode != 0:
+        sys.exit("web_bench: %s failed: %s" % (os.path.basename(command[-2]), run.stderr.strip()))
+    out = run.stdout
     return float(re.search(r"level step: ([0-9.]+) us", out).group(1)), out.strip()
+
+
+def browser_cpu_seconds(root):
+    """CPU seconds used so far by the processes below `root` (the driver): the browser, its GPU
+    process and the software rasteriser's threads, which share this machine with everything
+    else, so a frame rate is read beside them and the load average."""
+    children = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        children.setdefault(int(fields[1]), []).append((int(pid), fields))
+    total, todo = 0.0, [root]
+    while todo:
+        for pid, fields in children.get(todo.pop(), []):
+            total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+            todo.append(pid)
+    return total
 
 
 def main():
@@ -64,12 +87,17 @@ def main():
         page.open("?scene=Level_1")
         page.wait_event("scene_loaded", 30, where=lambda e: e["scene"] == "Level_1")
         time.sleep(1)
+        driver_pid = driver.service.process.pid
+        c0 = browser_cpu_seconds(driver_pid)
         f0, t0 = page.js("return window.nutrunFrames"), time.monotonic()
         time.sleep(10)
         f1, t1 = page.js("return window.nutrunFrames"), time.monotonic()
+        c1 = browser_cpu_seconds(driver_pid)
         size = page.js("return [canvas.width, canvas.height]")
-        print("frames per second, Level 1 at %dx%d: %.1f (target >= 30)"
-              % (size[0], size[1], (f1 - f0) / (t1 - t0)))
+        print("frames per second, Level 1 at %dx%d: %.1f (target >= 30); the browser's CPU "
+              "%.0f ms a frame, load average %.1f"
+              % (size[0], size[1], (f1 - f0) / (t1 - t0),
+                 (c1 - c0) * 1000 / max(1, f1 - f0), os.getloadavg()[0]))
     finally:
         driver.quit()
         server.shutdown()

@@ -46,13 +46,9 @@ struct HookableWindows {
 /// Plays `level` with the sure player from seeds 1, 2, 3 until one wins (else the last).
 Baseline RecordBaseline(const LevelEntry& level, double seconds, const std::string& workDir);
 
-class JobSlots;
-
-/// Sweeps the press and release windows of the baseline's grab `k`; its tries run side by side
-/// on `slots` (null: one at a time). The windows do not depend on how many run at once.
+/// Sweeps the press and release windows of the baseline's grab `k`.
 HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline, size_t k,
-                              double seconds, const std::string& workDir,
-                              JobSlots* slots = nullptr);
+                              double seconds, const std::string& workDir);
 
 nlohmann::json ToJson(const Baseline& b);
 Baseline BaselineFromJson(const nlohmann::json& j);

@@ -20,6 +20,7 @@
 #include "platform/ui/screen.h"
 #include "player/PlayerMovement.h"
 #include "save/GameSaver.h"
+#include "support/drawn_click.h"
 #include "support/engine_fixture.h"
 
 using namespace platform;
@@ -57,15 +58,7 @@ class FinishCharacter : public testing_support::EngineFixture {
         return nullptr;
     }
     bool Click(const std::string& name) {
-        for (const UiDrawItem& item : EventSystem::Current()->DrawList())
-            if (item.graphic->sceneObject().name() == name) {
-                Input::SetPointer(item.screenRect.center(), true);
-                Frames(1);
-                Input::SetPointer(item.screenRect.center(), false);
-                Frames(1);
-                return true;
-            }
-        return false;
+        return testing_support::ClickDrawn(name, [this] { Frames(1); });
     }
     /// Whether the main camera draws the character's head: in front, nearer than the far
     /// plane, and inside the screen.

@@ -9,6 +9,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
 #include "render/render_fixture.h"
+#include "support/drawn_click.h"
 
 using namespace platform;
 
@@ -36,15 +37,7 @@ class DancePreviewRender : public testing_support::RenderFixture {
     }
     /// Presses and releases on the named control as drawn.
     bool Click(const std::string& name) {
-        for (const UiDrawItem& item : EventSystem::Current()->DrawList())
-            if (item.graphic->sceneObject().name() == name) {
-                Input::SetPointer(item.screenRect.center(), true);
-                Frames(1);
-                Input::SetPointer(item.screenRect.center(), false);
-                Frames(1);
-                return true;
-            }
-        return false;
+        return testing_support::ClickDrawn(name, [this] { Frames(1); });
     }
     /// The stage's pixels as rows from the top: [x0, x1) x [y0, y1).
     struct Box {

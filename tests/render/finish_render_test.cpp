@@ -14,6 +14,7 @@
 #include "platform/ui/input.h"
 #include "player/PlayerMovement.h"
 #include "render/render_fixture.h"
+#include "support/drawn_click.h"
 
 using namespace platform;
 
@@ -38,15 +39,7 @@ class FinishRender : public testing_support::RenderFixture {
         finish->Trigger();
     }
     bool Click(const std::string& name) {
-        for (const UiDrawItem& item : EventSystem::Current()->DrawList())
-            if (item.graphic->sceneObject().name() == name) {
-                Input::SetPointer(item.screenRect.center(), true);
-                Frames(1);
-                Input::SetPointer(item.screenRect.center(), false);
-                Frames(1);
-                return true;
-            }
-        return false;
+        return testing_support::ClickDrawn(name, [this] { Frames(1); });
     }
     static const uint8_t* Pixel(const Texture2D& t, int x, int y) {
         return &t.pixels[(size_t(y) * t.width + x) * 4];

@@ -2,16 +2,11 @@
 // `onBought` calls run (a haptic), or the counters flash red when it is short.
 #pragma once
 
-#include "economy/SellableDance.h"
+#include "economy/DanceButton.h"
 #include "platform/assets/authored_event.h"
-#include "platform/assets/ref_fields.h"
-#include "ui/WindowManager/AbstractButton.h"
 
-class BuyDanceButton : public Brimwell::UserInterfaceManager::AbstractButton {
+class BuyDanceButton : public DanceButton {
   public:
-    const platform::AssetRef<SellableDance>& Dance() const { return dance; }
-    void SetDance(platform::AssetRef<SellableDance> d) { dance = std::move(d); }
-
     void OnButtonClick() override;
 
     /// Authored calls run after each purchase that went through.
@@ -19,10 +14,7 @@ class BuyDanceButton : public Brimwell::UserInterfaceManager::AbstractButton {
 
     template <class V>
     void Reflect(V& v) {
-        v("dance", dance);
+        DanceButton::Reflect(v);
         v("onBought", onBought);
     }
-
-  private:
-    platform::AssetRef<SellableDance> dance;
 };

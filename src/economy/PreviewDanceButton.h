@@ -2,22 +2,9 @@
 // or not. Buttons of the row that also show their dance call its "Preview" method.
 #pragma once
 
-#include "economy/SellableDance.h"
-#include "platform/assets/ref_fields.h"
-#include "ui/WindowManager/AbstractButton.h"
+#include "economy/DanceButton.h"
 
-class PreviewDanceButton : public Brimwell::UserInterfaceManager::AbstractButton {
+class PreviewDanceButton : public DanceButton {
   public:
-    const platform::AssetRef<SellableDance>& Dance() const { return dance; }
-    void SetDance(platform::AssetRef<SellableDance> d) { dance = std::move(d); }
-
     void OnButtonClick() override;
-
-    template <class V>
-    void Reflect(V& v) {
-        v("dance", dance);
-    }
-
-  private:
-    platform::AssetRef<SellableDance> dance;
 };

@@ -1,22 +1,9 @@
 // A button that makes its dance the chosen one (Select).
 #pragma once
 
-#include "economy/SellableDance.h"
-#include "platform/assets/ref_fields.h"
-#include "ui/WindowManager/AbstractButton.h"
+#include "economy/DanceButton.h"
 
-class SelectDanceButton : public Brimwell::UserInterfaceManager::AbstractButton {
+class SelectDanceButton : public DanceButton {
   public:
-    const platform::AssetRef<SellableDance>& Dance() const { return dance; }
-    void SetDance(platform::AssetRef<SellableDance> d) { dance = std::move(d); }
-
     void OnButtonClick() override;
-
-    template <class V>
-    void Reflect(V& v) {
-        v("dance", dance);
-    }
-
-  private:
-    platform::AssetRef<SellableDance> dance;
 };

@@ -29,6 +29,8 @@ class NextLevelButton : public Brimwell::UserInterfaceManager::AbstractButton {
   public:
     void InjectFields(platform::Injector& in) override { levelManager = ResolveLevelManager(in); }
     void OnButtonClick() override;
+    /// False in a scene opened alone: a click then does nothing.
+    bool HasLevelManager() const { return levelManager.get() != nullptr; }
 
   private:
     platform::Ref<LevelManager> levelManager;
@@ -39,6 +41,8 @@ class RestartLevelButton : public Brimwell::UserInterfaceManager::AbstractButton
   public:
     void InjectFields(platform::Injector& in) override { levelManager = ResolveLevelManager(in); }
     void OnButtonClick() override;
+    /// False in a scene opened alone: a click then does nothing.
+    bool HasLevelManager() const { return levelManager.get() != nullptr; }
 
     template <class V>
     void Reflect(V& v) {

@@ -2,6 +2,7 @@
 // runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "app/autoplay/run_driver.h"
 #include "app/autoplay/run_record.h"
 #include "app/program.h"
+#include "platform/core/app.h"
 #include "platform/serialization/json_file.h"
 #include "support/temp_dir.h"
 
@@ -269,6 +271,97 @@ TEST(AutoplayLevels, WinsTheTutorialAndTwoLevels) {
         auto start = std::find(events.begin(), events.end(), "window");
         EXPECT_LT(start - events.begin(),
                   std::find(events.begin(), events.end(), "grab") - events.begin());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Opened alone, a level has no next level and no restart: the run ends where the player would
+// press on, with a line saying how the level ended, and exits 0 as a plain run does. Besides a
+// shipped level it wins, two made ones: a wall tagged as an obstacle that it runs into, and a
+// plain wall that holds it up until it gives the level up through the pause window.
+TEST(AutoplayLevels, ASceneOpenedAloneEndsAtItsOutcome) {
+    testing_support::TempDir dir;
+    const auto assets = dir.path() / "assets";
+    std::filesystem::copy(platform::App::AssetsPath(), assets,
+                          std::filesystem::copy_options::recursive);
+    auto read = [&](const std::string& rel) {
+        std::string text;
+        EXPECT_TRUE(platform::ReadTextFile(assets / rel, text)) << rel;
+        return nlohmann::json::parse(text);
+    };
+    nlohmann::json build = read("build.json");
+    for (const char* tag : {"Obstacle", "Untagged"}) {
+        nlohmann::json tile = read("prefabs/tiles/Run.tile.prefab.json");
+        tile["objects"].push_back(
+            {{"id", "wall"},
+             {"name", "Wall"},
+             {"tag", tag},
+             {"parent", "root"},
+             {"layer", 8},
+             {"position", {0, 2, 5}},
+             {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {8, 4, 1}}}}}}}});
+        dir.Write("assets/prefabs/tiles/" + std::string(tag) + "Wall.tile.prefab.json",
+                  tile.dump());
+        nlohmann::json scene = read("scenes/Level_1.scene.json");
+        for (auto& o : scene["objects"])
+            if (o.contains("components"))
+                for (auto& c : o["components"])
+                    if (c["type"] == "TilesManager")
+                        c["fields"]["startTiles"] = {
+                            "prefabs/tiles/Start.tile.prefab.json",
+                            "prefabs/tiles/Run.tile.prefab.json",
+                            "prefabs/tiles/" + std::string(tag) + "Wall.tile.prefab.json",
+                            "prefabs/tiles/Finish.tile.prefab.json"};
+        dir.Write("assets/scenes/" + std::string(tag) + "Wall.scene.json", scene.dump());
+        build["scenes"].push_back("scenes/" + std::string(tag) + "Wall.scene.json");
+    }
+    dir.Write("assets/build.json", build.dump());
+
+    struct Case {
+        const char* scene;
+        const char* ending;   // as the closing line says it
+        const char* outcome;  // the trace's last outcome event, "" for none
+    };
+    for (const Case& c :
+         {Case{"Level_4", "won at ", "win"}, Case{"ObstacleWall", "lost at ", "lose"},
+          Case{"UntaggedWall", "given up", ""}}) {
+        SCOPED_TRACE(c.scene);
+        Outcome r = Nutrun({"--headless", "--autoplay", "--scene", c.scene, "--seed", "2",
+                            "--seconds", "90", "--trace", "-", "--assets", assets.string(),
+                            "--data-dir", (dir.path() / c.scene).string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(" 0 errors logged\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("nutrun: the automatic player stopped at the level's end (" +
+                             std::string(c.ending)),
+                  std::string::npos)
+            << r.out;
+        // It ends soon after the outcome, not when its time is out.
+        std::string outcome;
+        double outcomeAt = 0, last = 0;
+        int pressesOnTheLastWindow = 0;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);)
+            if (auto j = nlohmann::json::parse(line, nullptr, false); j.is_object()) {
+                last = j.value("t", 0.0);
+                if (j["event"] == "win" || j["event"] == "lose") {
+                    outcome = j["event"];
+                    outcomeAt = last;
+                }
+                if (j["event"] == "window")
+                    pressesOnTheLastWindow = 0;
+                pressesOnTheLastWindow += j["event"] == "pointer_down";
+            }
+        EXPECT_EQ(outcome, c.outcome);
+        if (!outcome.empty()) {
+            EXPECT_LT(last - outcomeAt, 3.0) << r.out;
+        }
+        EXPECT_LT(last, 60.0);
+        // The win, lose or pause window it stopped on was not pressed.
+        EXPECT_EQ(pressesOnTheLastWindow, 0) << r.out;
     }
 }
 

@@ -23,6 +23,15 @@ namespace {
 
 using namespace platform;
 
+/// The hamster's head body, or null before the player and its ragdoll are there.
+Transform* HeadOf(PlayerMovement* player) {
+    if (RagdollMaster* m = player ? player->master.get() : nullptr)
+        for (auto& muscle : m->muscles())
+            if (Rigidbody* rb = muscle.rigidbody.get(); rb && rb->name() == "Head Body")
+                return &rb->transform();
+    return nullptr;
+}
+
 class ViewWatcher : public app::RunWatcher {
   public:
     void OnTraceLine(const std::string& event, const std::string&) override {
@@ -34,11 +43,7 @@ class ViewWatcher : public app::RunWatcher {
     void BeforeFrame(Engine& engine, int64_t frame) override {
         Camera* cam = Camera::main();
         auto* player = engine.FindObjectOfType<PlayerMovement>();
-        Transform* head = nullptr;
-        if (RagdollMaster* m = player ? player->master.get() : nullptr)
-            for (auto& muscle : m->muscles())
-                if (Rigidbody* rb = muscle.rigidbody.get(); rb && rb->name() == "Head Body")
-                    head = &rb->transform();
+        Transform* head = HeadOf(player);
         if (!cam || !head || over)
             return;
         ++frames;
@@ -84,11 +89,7 @@ class FrameWatcher : public app::RunWatcher {
     void BeforeFrame(Engine& engine, int64_t frame) override {
         Camera* cam = Camera::main();
         auto* player = engine.FindObjectOfType<PlayerMovement>();
-        Transform* head = nullptr;
-        if (RagdollMaster* m = player ? player->master.get() : nullptr)
-            for (auto& muscle : m->muscles())
-                if (Rigidbody* rb = muscle.rigidbody.get(); rb && rb->name() == "Head Body")
-                    head = &rb->transform();
+        Transform* head = HeadOf(player);
         if (!cam || !head || over || !player->IsRunning())
             return;
         ++frames;

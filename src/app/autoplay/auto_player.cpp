@@ -323,6 +323,10 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
                     pick = &b;
         if (!pick)
             return out;
+        if (pick->idle) {
+            finished_ = true;
+            return out;
+        }
         gaveUp_ = gaveUp_ || pick->kind == ScreenButton::Kind::Pause;
         Press(out, true, pick->centre);
         clickFrames_ = static_cast<int>(Uniform(2, 6));

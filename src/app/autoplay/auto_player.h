@@ -42,6 +42,9 @@ class AutoPlayer {
     void Order(const PlayerOrders& orders) { orders_ = orders; }
     /// The hamster got nowhere for a while and the player paused the game to give the level up.
     bool GaveUp() const { return gaveUp_; }
+    /// The level is over and the button it would press next has nothing to act on (a scene
+    /// opened alone has no next level and no restart): there is nothing left to play.
+    bool Finished() const { return finished_; }
 
     /// Looks at the scene after the last frame (of `dt` unscaled seconds) and returns the
     /// presses to make before the next one.
@@ -108,6 +111,7 @@ class AutoPlayer {
     double progressAt_ = 0;
     bool stuck_ = false;
     bool gaveUp_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace app

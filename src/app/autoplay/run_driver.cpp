@@ -40,6 +40,9 @@ class RunDriver::TraceTee : public std::streambuf {
         : out_(out), stream_(this), outcome_(outcome), watcher_(watcher) {}
     std::ostream& stream() { return stream_; }
     uint64_t hash() const { return hash_; }
+    /// The last level outcome the trace told ("win" or "lose", "" before one) and its time.
+    const std::string& lastEnd() const { return lastEnd_; }
+    double lastEndAt() const { return lastEndAt_; }
     /// Paths in the data folder are hashed as "$DATA/...": a replay plays in a folder of its own.
     void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
 
@@ -71,6 +74,10 @@ class RunDriver::TraceTee : public std::streambuf {
         std::string event = EventOf(line_);
         if (watcher_)
             watcher_->OnTraceLine(event, line_);
+        if (event == "win" || event == "lose") {
+            lastEnd_ = event;
+            lastEndAt_ = TimeOf(line_);
+        }
         if (!outcome_.won && !outcome_.lost) {
             if (event == "finish" || event == "win")
                 outcome_.won = true;
@@ -87,6 +94,8 @@ class RunDriver::TraceTee : public std::streambuf {
     RunWatcher* watcher_;
     std::string line_;
     std::string dataDir_;
+    std::string lastEnd_;
+    double lastEndAt_ = 0;
     uint64_t hash_ = 1469598103934665603ull;
 };
 
@@ -191,8 +200,10 @@ void RunDriver::BeforeFrame(platform::Engine& engine, int64_t frame, float dt) {
 
 bool RunDriver::Done() const {
     // Given up, the game sits paused: nothing that follows can change how the attempt ended.
+    // A level over with nowhere to go (a scene opened alone) ends the run as the player would
+    // have pressed on: the outcome stands and nothing further happens.
     return (hooks_.stopAtOutcome && (outcome_.won || outcome_.lost || outcome_.gaveUp)) ||
-           (hooks_.watcher && hooks_.watcher->Done());
+           (player_ && player_->Finished()) || (hooks_.watcher && hooks_.watcher->Done());
 }
 
 int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostream& out,
@@ -210,6 +221,15 @@ int RunDriver::Finish(const platform::Engine& engine, int64_t frames, std::ostre
             err << "nutrun: " << error << "\n";
             code = 1;
         }
+    }
+    if (player_ && player_->Finished()) {
+        out << "nutrun: the automatic player stopped at the level's end (";
+        if (player_->GaveUp())
+            out << "given up";
+        else
+            out << (tee_->lastEnd() == "win" ? "won" : "lost") << " at " << tee_->lastEndAt()
+                << " s";
+        out << "): a scene opened alone has no next level or restart\n";
     }
     const bool recorded = record_ && code == 0;
     if (replay_) {

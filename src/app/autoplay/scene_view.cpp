@@ -5,6 +5,7 @@
 
 #include "hookables/BaseHoockableObject.h"
 #include "hookables/SimpleParentHoockableObject.h"
+#include "level/LevelButtons.h"
 #include "level/Tile.h"
 #include "level/WinnableTile.h"
 #include "platform/physics/collider.h"
@@ -57,6 +58,15 @@ std::optional<ScreenButton::Kind> ButtonKind(const std::string& type, const std:
     if (type == "OpenWindowButton" && name.find("Pause") != std::string::npos)
         return ScreenButton::Kind::Pause;
     return std::nullopt;
+}
+
+/// A next or restart button that has no level manager to ask.
+bool Idle(Component& button) {
+    if (auto* next = dynamic_cast<NextLevelButton*>(&button))
+        return !next->HasLevelManager();
+    if (auto* restart = dynamic_cast<RestartLevelButton*>(&button))
+        return !restart->HasLevelManager();
+    return false;
 }
 
 }  // namespace
@@ -153,7 +163,7 @@ void SceneWatcher::Search(Engine& engine) {
                 continue;
             }
             if (auto kind = ButtonKind(c->TypeName(), o->name()))
-                buttons.push_back({c, *kind});
+                buttons.push_back({c, *kind, Idle(*c)});
         }
     }
     obstacles_ = std::move(obstacles);
@@ -273,7 +283,7 @@ const SceneView& SceneWatcher::Look(Engine& engine, float dt) {
             Vec2 centre = rect->ScreenRect().center();
             Graphic* top = events->Raycast(centre);
             if (top && Under(top->sceneObject(), c->sceneObject()))
-                v.buttons.push_back({b.kind, centre});
+                v.buttons.push_back({b.kind, centre, b.idle});
         }
         // The play area: the screen's centre, or failing that a point of a coarse grid.
         float w = static_cast<float>(Screen::width()), hgt = static_cast<float>(Screen::height());

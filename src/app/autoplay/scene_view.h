@@ -50,6 +50,9 @@ struct Hookable {
 struct ScreenButton {
     enum class Kind { Start, Next, Restart, Pause } kind;
     platform::Vec2 centre;  // pixels
+    /// A level button with no level manager to act on (a scene opened alone): its click does
+    /// nothing.
+    bool idle = false;
 };
 
 struct HamsterView {
@@ -112,6 +115,7 @@ class SceneWatcher {
     struct WatchedButton {
         platform::Ref<platform::Component> component;
         ScreenButton::Kind kind;
+        bool idle = false;  // bound once, as the button is injected
     };
     void Search(platform::Engine& engine);
     void FindGround(platform::Engine& engine, uint32_t groundMask);

@@ -506,6 +506,17 @@ struct GlRenderer::Impl {
         return passes;
     }
 
+    /// One draw call for a batch's run of instances, with the program already in use.
+    void DrawBatch(const Batch& b) {
+        const GpuMesh& mesh = MeshOf(b);
+        BindVao(mesh.vao);
+        PointInstances(b.first);
+        stats->stateChanges++;
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        stats->drawCalls++;
+    }
+
     /// The casters' depth from the light.
     void ShadowPass(const Views& views, const std::vector<Batch>& batches) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -522,13 +533,7 @@ struct GlRenderer::Impl {
         UseProgram(shadowProgram);
         SetMat4(U(shadowProgram, "uLightViewProj"), views.lightViewProj);
         for (const Batch& b : batches) {
-            const GpuMesh& mesh = MeshOf(b);
-            BindVao(mesh.vao);
-            PointInstances(b.first);
-            stats->stateChanges++;
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.count));
-            stats->drawCalls++;
+            DrawBatch(b);
         }
     }
 
@@ -596,13 +601,7 @@ struct GlRenderer::Impl {
                 blending = true;
             }
             BindTexture0(b.sprite.empty() ? whiteTexture : Sprite(b.sprite));
-            const GpuMesh& mesh = MeshOf(b);
-            BindVao(mesh.vao);
-            PointInstances(b.first);
-            stats->stateChanges++;
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(b.count));
-            stats->drawCalls++;
+            DrawBatch(b);
         }
         if (!skyDrawn) {
             DrawSky(env, cam, views);

@@ -300,6 +300,37 @@ int64_t GoodFrames(const std::vector<Tried>& tried) {
     return n;
 }
 
+/// In a dead-end check, from the landing at `from` until the loss at `lostAt`: presses every
+/// kEscapeStep frames, side by side, until one goes on past the hookable at `index`; reports
+/// whether one did.
+[[noreturn]] void TryEscapes(Sweeper& v, int64_t from, int64_t lostAt, int index) {
+    std::vector<int64_t> presses;
+    for (int64_t p = from; p < lostAt; p += kEscapeStep)
+        presses.push_back(p);
+    // Null while a try still runs.
+    auto goesOn = [](const nlohmann::json& r) { return r.is_object() && r.value("on", false); };
+    auto tries = v.TryAll(
+        presses.size(),
+        [&](Sweeper& w, size_t p) {
+            w.player->Order({presses[p], kPressGiveUp, -1});
+            w.watch = [index](Sweeper& x) {
+                if (x.GoneOn(index) || x.lost)
+                    x.Report({{"on", x.GoneOn(index)}});
+            };
+            w.atEnd = [index](Sweeper& x) { return nlohmann::json{{"on", x.GoneOn(index)}}; };
+        },
+        [&](size_t p, const std::vector<nlohmann::json>& back) {
+            return std::none_of(back.begin(), back.begin() + p, goesOn);
+        });
+    if (std::any_of(tries.begin(), tries.end(), goesOn))
+        v.Report({{"escape", true}});
+    // A press that could not be tried is no proof that none goes on.
+    for (const nlohmann::json& r : tries)
+        if (r.contains("error"))
+            v.Report({{"error", r["error"]}});
+    v.Report({{"escape", false}});
+}
+
 }  // namespace
 
 Baseline RecordBaseline(const LevelEntry& level, double seconds, const std::string& workDir) {
@@ -435,38 +466,9 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
             const int64_t at = suspects[i]->frame;
             const int64_t lostAt = suspects[i]->result.value("lostAt", int64_t{-1});
             u.player->Order({-1, 0, at});
-            u.branches.push_back(
-                {at + 3, [at, lostAt, index = g.index](Sweeper& v) {
-                     std::vector<int64_t> presses;
-                     for (int64_t p = at + 3; p < lostAt; p += kEscapeStep)
-                         presses.push_back(p);
-                     // Null while a try still runs.
-                     auto goesOn = [](const nlohmann::json& r) {
-                         return r.is_object() && r.value("on", false);
-                     };
-                     auto tries = v.TryAll(
-                         presses.size(),
-                         [&](Sweeper& w, size_t p) {
-                             w.player->Order({presses[p], kPressGiveUp, -1});
-                             w.watch = [index](Sweeper& x) {
-                                 if (x.GoneOn(index) || x.lost)
-                                     x.Report({{"on", x.GoneOn(index)}});
-                             };
-                             w.atEnd = [index](Sweeper& x) {
-                                 return nlohmann::json{{"on", x.GoneOn(index)}};
-                             };
-                         },
-                         [&](size_t p, const std::vector<nlohmann::json>& back) {
-                             return std::none_of(back.begin(), back.begin() + p, goesOn);
-                         });
-                     if (std::any_of(tries.begin(), tries.end(), goesOn))
-                         v.Report({{"escape", true}});
-                     // A press that could not be tried is no proof that none goes on.
-                     for (const nlohmann::json& r : tries)
-                         if (r.contains("error"))
-                             v.Report({{"error", r["error"]}});
-                     v.Report({{"escape", false}});
-                 }});
+            u.branches.push_back({at + 3, [at, lostAt, index = g.index](Sweeper& v) {
+                                      TryEscapes(v, at + 3, lostAt, index);
+                                  }});
             u.atEnd = [](Sweeper&) { return nlohmann::json{{"escape", false}}; };
         });
         nlohmann::json deadEnds = nlohmann::json::array();

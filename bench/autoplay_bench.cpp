@@ -5,21 +5,21 @@
 // writes are flushed to disk, and waiting on the disk of a shared machine is no one's cost.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
 
 #include "app/program.h"
 #include "support/bench_main.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
+/// The record and the saves of both benchmarks: the folder goes as the program ends, whether
+/// the runs worked or not.
 const std::filesystem::path& WorkDir() {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("nutrun-autoplay-bench-" + std::to_string(::getpid()));
-    return dir;
+    static const nutrun_bench::ScratchDir dir("autoplay-bench");
+    return dir.path();
 }
 
 double CpuSeconds() {
@@ -43,9 +43,8 @@ std::string RecordPath() {
     return (WorkDir() / "level.run").string();
 }
 
-/// Level 10 for 25 virtual seconds: ropes, lifts, riders and an obstacle, up to the finish. The
-/// run stops short of the win (at 25.6 s): a scene opened alone has no level manager, so the
-/// player's press on Next would log an error and fail the run.
+/// Level 10 for 25 virtual seconds: ropes, lifts, riders and an obstacle, up to the finish (the
+/// win comes at 25.6 s): the cost of playing, not of watching the finish.
 std::vector<std::string> Autoplayed() {
     return {"--headless", "--autoplay", "--scene", "Level_10",   "--seed",
             "1",          "--seconds",  "25",      "--data-dir", (WorkDir() / "data").string(),
@@ -70,8 +69,6 @@ void BM_ReplayedRun(benchmark::State& state) {
     for (auto _ : state)
         if (!TimedRun(state, {"--replay", RecordPath()}))
             break;
-    std::error_code ec;
-    std::filesystem::remove_all(WorkDir(), ec);
 }
 BENCHMARK(BM_ReplayedRun)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 

@@ -33,6 +33,7 @@
 #include "platform/ui/input.h"
 #include "save/GameSaver.h"
 #include "support/bench_main.h"
+#include "support/scratch_dir.h"
 
 using namespace platform;
 
@@ -89,13 +90,11 @@ std::vector<std::filesystem::path> FilesOf(const std::string& scene) {
 
 /// A fresh program: a new save in its own folder, the boot scene and its program-wide managers.
 struct Program {
-    std::filesystem::path data;
+    nutrun_bench::ScratchDir scratch{"level-bench"};
+    const std::filesystem::path& data = scratch.path();
     std::unique_ptr<Engine> engine;
 
     explicit Program(bool tutorialDone) {
-        data = std::filesystem::temp_directory_path() /
-               ("nutrun-level-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(data);
         engine = std::make_unique<Engine>();
         App::SetPersistentDataPath(data);
         App::SetDevelopmentBuild(true);
@@ -111,7 +110,6 @@ struct Program {
     ~Program() {
         GameSaver::ResetStaticState();
         engine.reset();
-        std::filesystem::remove_all(data);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -30,6 +30,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "support/bench_main.h"
+#include "support/scratch_dir.h"
 
 using namespace platform;
 
@@ -182,7 +183,8 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
         return;
     render::SceneRenderer& renderer = gl->renderer;
     std::string error;
-    const auto data = std::filesystem::temp_directory_path() / "nutrun-render-bench";
+    const nutrun_bench::ScratchDir scratch("render-bench");
+    const std::filesystem::path& data = scratch.path();
     Timings t;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
@@ -215,7 +217,6 @@ void BM_LevelFrame1280x720(benchmark::State& state) {
         App::SetEditor(false);
         App::SetDevelopmentBuild(false);
     }
-    std::filesystem::remove_all(data);
     Report(state, "level 2", t);
 }
 BENCHMARK(BM_LevelFrame1280x720)->Iterations(1)->Unit(benchmark::kMillisecond);

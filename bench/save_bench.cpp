@@ -18,6 +18,7 @@
 #include "save/GameSaver/GameSaverSettings.h"
 #include "save/GameSaver/SaveText.h"
 #include "support/bench_main.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -25,9 +26,12 @@ namespace fs = std::filesystem;
 namespace text = Orvane::GameSaver::text;
 
 fs::path BenchDir(const std::string& name) {
-    const char* env = std::getenv("NUTRUN_BENCH_DIR");
-    fs::path root = env && *env ? fs::path(env) : fs::temp_directory_path();
-    fs::path dir = root / ("nutrun-save-bench-" + std::to_string(::getpid())) / name;
+    // One folder of this program's (below NUTRUN_BENCH_DIR when set), gone as the program ends.
+    static const nutrun_bench::ScratchDir root("save-bench", [] {
+        const char* env = std::getenv("NUTRUN_BENCH_DIR");
+        return env && *env ? fs::path(env) : fs::temp_directory_path();
+    }());
+    fs::path dir = root.path() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

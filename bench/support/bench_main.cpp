@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <string>
 
@@ -57,7 +58,14 @@ int main(int argc, char** argv) {
     platform::graphics::SetProvider(platform::window::LinkedProvider);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::exception& e) {
+        // Caught here, a benchmark's failure unwinds its stack, so its folders go with it.
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        benchmark::Shutdown();
+        return 1;
+    }
     benchmark::Shutdown();
     return 0;
 }

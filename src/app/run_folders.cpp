@@ -19,8 +19,9 @@ bool Digits(std::string_view d, long long& out) {
 }
 }  // namespace
 
-bool IsRunFolderName(const std::string& name, long long& pid) {
-    for (std::string_view kind : {"nutrun-soak-", "nutrun-replay-", "nutrun-check-"}) {
+bool IsRunFolderName(const std::string& name, long long& pid,
+                     std::span<const std::string_view> kinds) {
+    for (std::string_view kind : kinds) {
         if (name.rfind(kind, 0) != 0)
             continue;
         std::string_view rest = std::string_view(name).substr(kind.size());
@@ -33,13 +34,13 @@ bool IsRunFolderName(const std::string& name, long long& pid) {
     return false;
 }
 
-int SweepRunFolders(const std::filesystem::path& temp) {
+int SweepRunFolders(const std::filesystem::path& temp, std::span<const std::string_view> kinds) {
     namespace fs = std::filesystem;
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
         long long pid = 0;
-        if (!IsRunFolderName(it->path().filename().string(), pid) || pid <= 0)
+        if (!IsRunFolderName(it->path().filename().string(), pid, kinds) || pid <= 0)
             continue;
         // Only real folders of this user whose process is gone: a folder of a run that still
         // plays, of another user, or a link is never touched.

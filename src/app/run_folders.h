@@ -4,8 +4,11 @@
 // the next such run sweeps once the process is gone.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -24,10 +27,18 @@ class RunFolder {
     std::string path_;
 };
 
-/// Removes the run folders in `temp` that this user's gone processes left; returns how many.
-int SweepRunFolders(const std::filesystem::path& temp);
+/// How the program's run folders' names start.
+inline constexpr std::array<std::string_view, 3> kRunFolderKinds = {
+    "nutrun-soak-", "nutrun-replay-", "nutrun-check-"};
 
-/// True when `name` is a run folder's name; `pid` receives its process id.
-bool IsRunFolderName(const std::string& name, long long& pid);
+/// Removes the folders in `temp` whose names start with one of `kinds` and go on with the id of
+/// a gone process of this user's (then, optionally, "-<n>"); returns how many. The tests and
+/// benches sweep their own kinds of folder this way.
+int SweepRunFolders(const std::filesystem::path& temp,
+                    std::span<const std::string_view> kinds = kRunFolderKinds);
+
+/// True when `name` is the name of a folder of one of `kinds`; `pid` receives its process id.
+bool IsRunFolderName(const std::string& name, long long& pid,
+                     std::span<const std::string_view> kinds = kRunFolderKinds);
 
 }  // namespace app

@@ -80,6 +80,7 @@ TEST(RunEndTest, TheSweepRemovesOnlyRunFoldersOfGoneProcesses) {
         {"nutrun-save-" + dead, true, false},
         {"nutrun-soak-" + dead + "x", true, false},
         {"nutrun-soak-", true, false},
+        {"nutrun-test-" + dead + "-4", true, false},  // another kind: swept below
     };
     for (const Case& c : cases) {
         if (c.folder)
@@ -93,6 +94,11 @@ TEST(RunEndTest, TheSweepRemovesOnlyRunFoldersOfGoneProcesses) {
             EXPECT_EQ(fs::exists(temp.path() / c.name), !c.swept) << c.name;
         }
     }
+    // The tests' and benches' folders, by the kinds they name.
+    const std::string_view testKind[] = {"nutrun-test-"};
+    EXPECT_EQ(app::SweepRunFolders(temp.path(), testKind), 1);
+    EXPECT_FALSE(fs::exists(temp.path() / ("nutrun-test-" + dead + "-4")));
+    EXPECT_TRUE(fs::exists(temp.path() / "nutrun-soak-1"));
 }
 
 TEST(RunEndTest, AReplayRefusedAfterItsFolderWasMadeLeavesNoFolder) {

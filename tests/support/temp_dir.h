@@ -1,4 +1,5 @@
-// A fresh directory under the system temp dir, removed with the object.
+// A fresh directory under the system temp dir ("nutrun-test-<pid>-<n>"), removed with the
+// object. A test program killed before that leaves it: the next test program sweeps it.
 #pragma once
 
 #include <unistd.h>
@@ -8,7 +9,16 @@
 #include <random>
 #include <string>
 
+#include "app/run_folders.h"
+
 namespace testing_support {
+
+/// Removes the test folders that test programs now gone left in the system temp dir.
+inline int SweepLeftTempDirs() {
+    static constexpr std::string_view kTestFolders[] = {"nutrun-test-"};
+    std::error_code ec;
+    return app::SweepRunFolders(std::filesystem::temp_directory_path(ec), kTestFolders);
+}
 
 class TempDir {
   public:

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     // Linked in whole, the program run in-process draws with the window stack it links.
     platform::graphics::SetProvider(platform::window::LinkedProvider);
+    // Each test's folder goes with the test; a test program that crashed or was stopped left
+    // its folders, which go now that it is gone.
+    testing_support::SweepLeftTempDirs();
     testing_support::TempDir data;
     ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);

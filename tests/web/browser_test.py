@@ -9,7 +9,10 @@ import functools
 import http.server
 import json
 import os
+import shutil
+import signal
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -27,6 +30,8 @@ CHROMIUM_ARGS = [
     "--window-size=%d,%d" % (WIDTH, HEIGHT),
 ]
 SAVE = "/persistent/Prog/SData.json"
+# Browsers not quit yet: a run stopped in the middle of a test quits them before its folder goes.
+OPEN_BROWSERS = []
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -41,6 +46,12 @@ def start_server():
     return server
 
 
+def quit_browser(driver):
+    if driver in OPEN_BROWSERS:
+        OPEN_BROWSERS.remove(driver)
+        driver.quit()
+
+
 def open_browser(width=WIDTH, height=HEIGHT):
     options = webdriver.ChromeOptions()
     for a in CHROMIUM_ARGS:
@@ -49,6 +60,7 @@ def open_browser(width=WIDTH, height=HEIGHT):
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root with it
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    OPEN_BROWSERS.append(driver)
     # The viewport of a phone held upright, one pixel per CSS pixel, with touch.
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": width, "height": height, "deviceScaleFactor": 1,
@@ -164,7 +176,7 @@ class BrowserTest(unittest.TestCase):
         self.page = Page(self.driver, self.base)
 
     def tearDown(self):
-        self.driver.quit()
+        quit_browser(self.driver)
 
     def test_first_frame_shows_sky_above_the_track_and_the_hamster_in_the_middle(self):
         p = self.page
@@ -253,7 +265,7 @@ class BrowserTest(unittest.TestCase):
 
     def test_autoplay_wins_the_tutorial_and_level_1_and_a_reload_keeps_level_and_nuts(self):
         # A small phone: two levels of software-rendered frames take less of CI's time.
-        self.driver.quit()
+        quit_browser(self.driver)
         self.driver = open_browser(270, 480)
         p = self.page = Page(self.driver, self.base)
         p.open("?autoplay=1&seed=1")
@@ -339,4 +351,16 @@ if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
         sys.exit("usage: browser_test.py SITE_DIR (the folder with index.html)")
     SITE = os.path.abspath(sys.argv[1])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+    # Chromium and its driver make their profiles and sockets in the temporary folder, and a
+    # browser that is stopped leaves some behind: all of it goes in a folder of this run's,
+    # removed however the run ends (a stop by SIGTERM or Ctrl-C included).
+    scratch = tempfile.mkdtemp(prefix="nutrun-browser-")
+    os.environ["TMPDIR"] = scratch
+    # As Ctrl-C: unittest stops the whole run on it (it records other exceptions and goes on).
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    try:
+        unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+    finally:
+        for driver in list(OPEN_BROWSERS):
+            quit_browser(driver)
+        shutil.rmtree(scratch, ignore_errors=True)

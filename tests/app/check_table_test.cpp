@@ -153,3 +153,32 @@ TEST(CheckTable, TheWeakLevelNoteIsAShareOfTheSeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sweep that could not make all its tries has wrong windows: its errors are named in the
+// summary (which fails the check), apart from the errors of the seeds' runs.
+TEST(CheckTable, ASweepErrorIsNamedInTheSummary) {
+    std::vector<app::LevelEntry> levels = {{"1", "Level_1"}, {"2", "Level_2"}};
+    std::vector<app::RunResult> results = {Result(End::Won, 10, 1, 0, 0),
+                                           Result(End::Won, 11, 1, 0, 0)};
+    results[0].key = "1";
+    results[1].key = "2";
+    std::vector<app::LevelWindows> windows(2);
+    app::HookableWindows fine, failed;
+    fine.name = failed.name = "Rope";
+    failed.error = "a try crashed (signal 9)";
+    windows[0].hookables = {fine};
+    windows[1].hookables = {fine, failed};
+    app::CheckRun run;
+    run.windows = &windows;
+    std::ostringstream out, err;
+    nlohmann::json report;
+    app::WriteCheckTable(levels, results, run, out, err, report);
+    EXPECT_EQ(report["summary"]["sweepErrors"],
+              nlohmann::json::array({"2 sweep of Rope: a try crashed (signal 9)"}))
+        << report["summary"].dump();
+    EXPECT_NE(err.str().find("2 sweep of Rope: a try crashed (signal 9)"), std::string::npos);
+}
+
+}  // namespace

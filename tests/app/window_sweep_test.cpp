@@ -128,6 +128,25 @@ TEST_F(WindowSweep, TheWindowsFollowTheTrack) {
     EXPECT_NE(out.find("swept 2 hookables of 2 levels"), std::string::npos) << out;
 }
 
+// However many tries run side by side, the sweep tries the same timings and reports the same
+// windows and dead ends as one that makes one try at a time.
+TEST_F(WindowSweep, TheWindowsAreTheSameOnAnyNumberOfJobs) {
+    std::vector<nlohmann::json> windows;
+    for (const char* jobs : {"1", "3"}) {
+        EXPECT_EQ(
+            Check({"--levels", "3", "--seeds", "1", "--jobs", jobs, "--windows", "--json", json}),
+            1)
+            << out << err;
+        const nlohmann::json report = Report();
+        nlohmann::json w = nlohmann::json::array();
+        for (const auto& level : report["levels"])
+            w.push_back(level["windows"]);
+        windows.push_back(w);
+    }
+    EXPECT_EQ(windows[0], windows[1]);
+    EXPECT_GE(windows[0][0].value("deadEnds", 0), 1) << windows[0].dump();
+}
+
 TEST_F(WindowSweep, ALandingWithNoWayOnIsADeadEnd) {
     EXPECT_EQ(Check({"--levels", "3", "--seeds", "1", "--jobs", "2", "--windows", "--json", json}),
               1)

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -96,20 +97,17 @@ struct SweepJob {
     size_t grab;
 };
 
-struct Worker {
-    pid_t pid = -1;
-    int fd = -1;
-    size_t job = 0;
-    std::string bytes;
-};
-
 }  // namespace
 
 std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::json(size_t)>& work,
-                                   int jobs, const std::string& what, std::ostream& err) {
-    std::vector<nlohmann::json> results(count);
-    std::vector<Worker> running;
-    size_t next = 0, done = 0;
+                                   int jobs, const std::string& what, std::ostream& err,
+                                   JobSlots* slots, const std::vector<size_t>& order) {
+    std::optional<JobSlots> own;
+    if (!slots)
+        slots = &own.emplace(jobs);
+    // Later levels take longer: they start first, so no long run is left alone at the end.
+    auto job = [&](size_t i) { return order.size() == count ? order[i] : count - 1 - i; };
+    size_t done = 0;
     bool bar = ::isatty(STDERR_FILENO) && &err == &std::cerr;
     auto progress = [&] {
         if (!bar)
@@ -119,82 +117,58 @@ std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::j
             << "/" << count << " " << what << std::flush;
     };
     progress();
-    while (done < count) {
-        while (next < count && static_cast<int>(running.size()) < jobs) {
-            // Later levels take longer: they start first, so no long run is left alone at the end.
-            size_t index = count - 1 - next;
-            int fds[2];
-            if (::pipe(fds) != 0) {
-                results[index] = {{"error", "cannot make a pipe"}};
-                ++next, ++done;
-                continue;
+    auto start = [&](size_t i, const std::vector<int>& open) -> ForkedChild {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return {-1, -1, "cannot make a pipe"};
+        std::cout.flush();
+        err.flush();
+        pid_t pid = ForkWhenAble();
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (int fd : open)
+                ::close(fd);
+            // The run's log lines would garble the table; its result carries what failed.
+            if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
+                ::dup2(null, STDERR_FILENO);
+            // A worker never returns into the caller's code: what it throws is its result.
+            nlohmann::json result;
+            try {
+                result = work(job(i));
+            } catch (const std::exception& e) {
+                result = {{"error", std::string("the run failed: ") + e.what()}};
             }
-            std::cout.flush();
-            err.flush();
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                ::close(fds[0]);
-                // The run's log lines would garble the table; its result carries what failed.
-                if (int null = ::open("/dev/null", O_WRONLY); null >= 0)
-                    ::dup2(null, STDERR_FILENO);
-                // A worker never returns into the caller's code: what it throws is its result.
-                nlohmann::json result;
-                try {
-                    result = work(index);
-                } catch (const std::exception& e) {
-                    result = {{"error", std::string("the run failed: ") + e.what()}};
-                }
-                std::string line = result.dump() + "\n";
-                for (size_t at = 0; at < line.size();) {
-                    ssize_t n = ::write(fds[1], line.data() + at, line.size() - at);
-                    if (n <= 0)
-                        break;
-                    at += static_cast<size_t>(n);
-                }
-                ::_exit(0);
+            std::string line = result.dump() + "\n";
+            for (size_t at = 0; at < line.size();) {
+                ssize_t n = ::write(fds[1], line.data() + at, line.size() - at);
+                if (n <= 0)
+                    break;
+                at += static_cast<size_t>(n);
             }
-            ::close(fds[1]);
-            if (pid < 0) {
-                ::close(fds[0]);
-                results[index] = {{"error", "cannot start a process"}};
-                ++next, ++done;
-                continue;
-            }
-            running.push_back({pid, fds[0], index, {}});
-            ++next;
+            ::_exit(0);
         }
-        std::vector<pollfd> polls;
-        for (const Worker& w : running)
-            polls.push_back({w.fd, POLLIN, 0});
-        if (::poll(polls.data(), polls.size(), -1) < 0)
-            continue;
-        for (size_t i = 0; i < running.size();) {
-            Worker& w = running[i];
-            if (!(polls[i].revents & (POLLIN | POLLHUP | POLLERR))) {
-                ++i;
-                continue;
-            }
-            char buffer[4096];
-            ssize_t n = ::read(w.fd, buffer, sizeof buffer);
-            if (n > 0) {
-                w.bytes.append(buffer, static_cast<size_t>(n));
-                ++i;
-                continue;
-            }
-            ::close(w.fd);
-            int status = 0;
-            ::waitpid(w.pid, &status, 0);
-            nlohmann::json j = nlohmann::json::parse(w.bytes, nullptr, false);
-            if (!j.is_object())
-                j = {{"error", WIFSIGNALED(status) ? "the run crashed (signal " +
-                                                         std::to_string(WTERMSIG(status)) + ")"
-                                                   : "the run gave no result"}};
-            results[w.job] = j;
-            ++done;
-            progress();
-            polls.erase(polls.begin() + static_cast<long>(i));
-            running.erase(running.begin() + static_cast<long>(i));
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return {-1, -1, "cannot start a process"};
         }
+        return {pid, fds[0], ""};
+    };
+    auto children = RunChildren(count, slots, start, nullptr, [&](size_t, const ChildResult&) {
+        ++done;
+        progress();
+    });
+    std::vector<nlohmann::json> results(count);
+    for (size_t i = 0; i < count; ++i) {
+        const ChildResult& c = children[i];
+        nlohmann::json j = nlohmann::json::parse(c.bytes, nullptr, false);
+        if (!c.error.empty())
+            j = {{"error", c.error}};
+        else if (!j.is_object())
+            j = {{"error", WIFSIGNALED(c.status) ? "the run crashed (signal " +
+                                                       std::to_string(WTERMSIG(c.status)) + ")"
+                                                 : "the run gave no result"}};
+        results[job(i)] = j;
     }
     if (bar)
         err << "\r" << std::string(60, ' ') << "\r" << std::flush;
@@ -236,13 +210,16 @@ std::vector<RunResult> PlayAll(const std::vector<LevelEntry>& levels, const std:
 std::vector<LevelWindows> SweepAll(const std::vector<LevelEntry>& levels, const CheckOptions& o,
                                    int jobs, const std::string& workDir, std::ostream& err) {
     std::vector<LevelWindows> out(levels.size());
+    // One pool for the whole sweep: a hookable's tries spread over the slots that the others
+    // leave free, so the long ones do not end it alone.
+    JobSlots slots(jobs);
     auto baselines = RunAll(
         levels.size(),
         [&](size_t l) {
             return ToJson(
                 RecordBaseline(levels[l], o.seconds, workDir + "/baseline" + std::to_string(l)));
         },
-        jobs, "levels played for the sweep", err);
+        jobs, "levels played for the sweep", err, &slots);
     std::vector<SweepJob> sweeps;
     for (size_t l = 0; l < levels.size(); ++l) {
         out[l].baseline = BaselineFromJson(baselines[l]);
@@ -251,14 +228,25 @@ std::vector<LevelWindows> SweepAll(const std::vector<LevelEntry>& levels, const 
         for (size_t k = 0; k < out[l].baseline.grabs.size(); ++k)
             sweeps.push_back({l, k});
     }
+    // The largest first: a hookable held long (many releases to try) and far along the level
+    // (a long way to play to it) takes longest.
+    auto size = [&](const SweepJob& job) {
+        const BaselineGrab& g = out[job.level].baseline.grabs[job.grab];
+        return std::max<int64_t>(240, g.release - g.grab + 120) * 4 + g.grab;
+    };
+    std::vector<size_t> order(sweeps.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return size(sweeps[a]) > size(sweeps[b]); });
     auto swept = RunAll(
         sweeps.size(),
         [&](size_t i) {
             const SweepJob& job = sweeps[i];
             return ToJson(SweepHookable(levels[job.level], out[job.level].baseline, job.grab,
-                                        o.seconds, workDir + "/sweep" + std::to_string(i)));
+                                        o.seconds, workDir + "/sweep" + std::to_string(i), &slots));
         },
-        jobs, "hookables swept", err);
+        jobs, "hookables swept", err, &slots, order);
     for (size_t i = 0; i < sweeps.size(); ++i) {
         LevelWindows& w = out[sweeps[i].level];
         HookableWindows h = WindowsFromJson(swept[i]);
@@ -380,10 +368,12 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
 
     nlohmann::json report;
     std::vector<std::string> wonByNone = WriteCheckTable(levels, results, run, out, err, report);
-    // A level below its band, or a dead end, fails the check as a level won by no seed does.
+    // A level below its band, a dead end, or a sweep that could not make all its tries (its
+    // windows would be wrong) fails the check as a level won by no seed does.
     bool failed = !wonByNone.empty() ||
                   !report["summary"].value("belowBand", nlohmann::json::array()).empty() ||
-                  !report["summary"].value("deadEnds", nlohmann::json::array()).empty();
+                  !report["summary"].value("deadEnds", nlohmann::json::array()).empty() ||
+                  !report["summary"].value("sweepErrors", nlohmann::json::array()).empty();
     std::string error;
     if (!o.json.empty() &&
         !platform::WriteOutputFile(o.json, "the report", report.dump(1) + "\n", error)) {

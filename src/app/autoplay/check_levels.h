@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay/job_slots.h"
+
 namespace app {
 
 /// Runs the command on `args` (after "check-levels"). Exit code: 0 when every level was won by
@@ -20,8 +22,12 @@ int RunCheckLevels(const std::vector<std::string>& args, std::ostream& out, std:
 /// Does every piece of work, at most `jobs` processes at a time; each is a process of its own,
 /// so pieces share no state and a crash costs one. `work(i)` runs in the child and gives its
 /// result as JSON; a child that gives none, or throws, has its reason in an "error" field, and
-/// never returns into the caller's code. `what` names the pieces on the progress bar.
+/// never returns into the caller's code. `what` names the pieces on the progress bar. With
+/// `slots`, the pieces run on those slots (shared with what they fork) instead of `jobs`;
+/// `order` (a permutation of the pieces) is the order they start in, by default the last first.
 std::vector<nlohmann::json> RunAll(size_t count, const std::function<nlohmann::json(size_t)>& work,
-                                   int jobs, const std::string& what, std::ostream& err);
+                                   int jobs, const std::string& what, std::ostream& err,
+                                   JobSlots* slots = nullptr,
+                                   const std::vector<size_t>& order = {});
 
 }  // namespace app

@@ -102,6 +102,7 @@ std::vector<std::string> WriteCheckTable(const std::vector<LevelEntry>& levels,
               {"player", run.human ? "human" : "sure"},
               {"levels", nlohmann::json::array()}};
     std::vector<std::string> wonByNone, wonByFew, errors, belowBand, easier, deadEnds;
+    std::vector<std::string> sweepErrors;  // also in `errors`
     int runsWon = 0;
     for (size_t l = 0; l < levels.size(); ++l) {
         std::vector<RunResult> runs(results.begin() + static_cast<long>(l * run.seeds),
@@ -159,11 +160,15 @@ std::vector<std::string> WriteCheckTable(const std::vector<LevelEntry>& levels,
                 for (double d : h.deadEnds)
                     deadEnds.push_back(levels[l].key + ": " + h.name + " at " + Fixed(h.grabAt, 2) +
                                        " s, let go " + Fixed(d, 2) + " s after the grab");
-                if (!h.error.empty())
+                if (!h.error.empty()) {
                     errors.push_back(levels[l].key + " sweep of " + h.name + ": " + h.error);
+                    sweepErrors.push_back(errors.back());
+                }
             }
-            if (!w.baseline.error.empty())
+            if (!w.baseline.error.empty()) {
                 errors.push_back(levels[l].key + " sweep: " + w.baseline.error);
+                sweepErrors.push_back(errors.back());
+            }
             windowsJson = {{"baselineSeed", w.baseline.seed},
                            {"baselineWon", w.baseline.won},
                            {"narrowestPress", w.narrowestPress},
@@ -228,6 +233,7 @@ std::vector<std::string> WriteCheckTable(const std::vector<LevelEntry>& levels,
         report["summary"]["easierThanTwoBefore"] = easier;
     if (run.windows) {
         report["summary"]["sweepWallSeconds"] = run.sweepWallSeconds;
+        report["summary"]["sweepErrors"] = sweepErrors;
     }
     return wonByNone;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/autoplay/job_slots.h"
 #include "app/autoplay/run_driver.h"
 #include "app/program.h"
 #include "hookables/BaseHoockableObject.h"
@@ -57,6 +58,7 @@ class Sweeper : public RunWatcher {
 
     platform::Engine* engine = nullptr;
     AutoPlayer* player = nullptr;
+    JobSlots* slots = nullptr;  // shared with every process of the sweep; null: one at a time
     int64_t frame = 0;
     bool won = false, lost = false;
 
@@ -110,48 +112,62 @@ class Sweeper : public RunWatcher {
     /// further along (the track lays its hookables in order).
     bool GoneOn(int index) { return won || HeldIndex() > index; }
 
-    /// Forks a try. The try runs `setup`, leaves through BecameTry and plays on; here the
-    /// result it reports comes back.
-    nlohmann::json Try(const std::function<void(Sweeper&)>& setup) {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return {{"error", "cannot make a pipe"}};
-        std::cout.flush();
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            resultFd_ = fds[1];
-            branches.clear();
-            next_ = 0;
-            watch = nullptr;
-            atEnd = nullptr;
-            setup(*this);
-            throw BecameTry{};
-        }
-        ::close(fds[1]);
-        if (pid < 0) {
-            ::close(fds[0]);
-            return {{"error", "cannot start a process"}};
-        }
-        std::string bytes;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
+    /// Forks a try per task, as many at once as the job slots allow, and gives their results in
+    /// order. A try runs `setup(try, i)`, leaves through BecameTry and plays on, or reports
+    /// there and then; here its result comes back. `wanted(i, results)` may pass a try over
+    /// from the results back so far (null while a try runs): it gives {"skipped": true}.
+    std::vector<nlohmann::json> TryAll(
+        size_t count, const std::function<void(Sweeper&, size_t)>& setup,
+        const std::function<bool(size_t, const std::vector<nlohmann::json>&)>& wanted = nullptr) {
+        std::vector<nlohmann::json> results(count);
+        auto start = [&](size_t i, const std::vector<int>& open) -> ForkedChild {
+            int fds[2];
+            if (::pipe(fds) != 0)
+                return {-1, -1, "cannot make a pipe"};
+            std::cout.flush();
+            pid_t pid = ForkWhenAble();
+            if (pid == 0) {
+                ::close(fds[0]);
+                for (int fd : open)
+                    ::close(fd);
+                resultFd_ = fds[1];
+                // The branch that forked this try is still running (its setup runs below), and
+                // what it holds may be read by the try: its branches are kept, not destroyed.
+                spent_.push_back(std::move(branches));
+                branches.clear();
+                next_ = 0;
+                watch = nullptr;
+                atEnd = nullptr;
+                setup(*this, i);
+                throw BecameTry{};
             }
-            bytes.append(buffer, static_cast<size_t>(n));
-        }
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
-        if (!j.is_object())
-            return {{"error", WIFSIGNALED(status) ? "a try crashed (signal " +
-                                                        std::to_string(WTERMSIG(status)) + ")"
-                                                  : "a try gave no result"}};
-        return j;
+            ::close(fds[1]);
+            if (pid < 0) {
+                ::close(fds[0]);
+                return {-1, -1, "cannot start a process"};
+            }
+            return {pid, fds[0], ""};
+        };
+        auto done = [&](size_t i, const ChildResult& c) {
+            nlohmann::json j = nlohmann::json::parse(c.bytes, nullptr, false);
+            if (!c.started)
+                j = {{"skipped", true}};
+            else if (!c.error.empty())
+                j = {{"error", c.error}};
+            else if (!j.is_object())
+                j = {{"error", WIFSIGNALED(c.status) ? "a try crashed (signal " +
+                                                           std::to_string(WTERMSIG(c.status)) + ")"
+                                                     : "a try gave no result"}};
+            results[i] = std::move(j);
+        };
+        std::function<bool(size_t, const std::vector<ChildResult>&)> pass;
+        if (wanted)
+            pass = [&](size_t i, const std::vector<ChildResult>&) { return wanted(i, results); };
+        RunChildren(count, slots, start, pass, done);
+        return results;
+    }
+    nlohmann::json Try(const std::function<void(Sweeper&)>& setup) {
+        return TryAll(1, [&](Sweeper& t, size_t) { setup(t); })[0];
     }
 
     /// In a try: hands the result back and ends the process.
@@ -167,6 +183,8 @@ class Sweeper : public RunWatcher {
     }
 
   private:
+    /// The branches of the processes this one was forked from, kept as long as it lives.
+    std::vector<std::vector<Branch>> spent_;
     size_t next_ = 0;
     bool done_ = false;
     int resultFd_ = -1;
@@ -203,45 +221,72 @@ struct Tried {
     nlohmann::json result;
 };
 
-/// Tries every `step` frames of [from, to], then bisects each change to the frame. `tryAt`
-/// returns the result and whether it is good; `cap` says from a result that every later frame
-/// fares the same (the hamster was lost before that frame), which ends the pass.
-std::vector<Tried> Sweep(int64_t from, int64_t to, int64_t step,
-                         const std::function<nlohmann::json(int64_t)>& tryAt,
+/// Tries every `step` frames of [from, to], then bisects each change to the frame. `setupAt`
+/// makes a try at a frame; `good` judges its result; `cap` says from a result that every later
+/// frame fares the same (the hamster was lost before that frame), which ends the pass. The
+/// coarse tries run side by side, and so do the bisections of the changes (each one try after
+/// another); the frames tried and their results are those of trying them one at a time. A
+/// bisection that failed as a whole leaves its reason in `error`.
+std::vector<Tried> Sweep(Sweeper& s, int64_t from, int64_t to, int64_t step,
+                         const std::function<void(Sweeper&, int64_t)>& setupAt,
                          const std::function<bool(const nlohmann::json&)>& good,
-                         const std::function<int64_t(const nlohmann::json&)>& cap) {
-    std::vector<Tried> tried;
-    auto at = [&](int64_t f) {
-        nlohmann::json r = tryAt(f);
-        tried.push_back({f, good(r), r});
-        return tried.back();
+                         const std::function<int64_t(const nlohmann::json&)>& cap,
+                         std::string& error) {
+    std::vector<int64_t> frames;
+    for (int64_t f = from; f <= to; f += step)
+        frames.push_back(f);
+    // Lost before this frame: later ones are lost the same way, and are not tried.
+    auto ends = [&](size_t i, const nlohmann::json& r) {
+        int64_t c = cap(r);
+        return c >= 0 && c <= frames[i];
     };
-    int64_t end = to;
-    for (int64_t f = from; f <= end; f += step) {
-        Tried t = at(f);
-        if (int64_t c = cap(t.result); c >= 0 && c <= f) {
-            end = f;  // lost before this frame: later ones are lost the same way
+    auto coarse = s.TryAll(
+        frames.size(), [&](Sweeper& t, size_t i) { setupAt(t, frames[i]); },
+        [&](size_t i, const std::vector<nlohmann::json>& back) {
+            for (size_t k = 0; k < i; ++k)
+                if (!back[k].is_null() && ends(k, back[k]))
+                    return false;
+            return true;
+        });
+    std::vector<Tried> tried;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        tried.push_back({frames[i], good(coarse[i]), coarse[i]});
+        if (ends(i, coarse[i]))
             break;
-        }
     }
-    std::sort(tried.begin(), tried.end(),
-              [](const Tried& a, const Tried& b) { return a.frame < b.frame; });
-    std::vector<Tried> coarse = tried;
-    for (size_t i = 0; i + 1 < coarse.size(); ++i) {
-        if (coarse[i].good == coarse[i + 1].good)
-            continue;
-        int64_t lo = coarse[i].frame, hi = coarse[i + 1].frame;
-        bool loGood = coarse[i].good;
+    struct Change {
+        int64_t lo, hi;
+        bool loGood;
+    };
+    std::vector<Change> changes;
+    for (size_t i = 0; i + 1 < tried.size(); ++i)
+        if (tried[i].good != tried[i + 1].good && tried[i + 1].frame - tried[i].frame > 1)
+            changes.push_back({tried[i].frame, tried[i + 1].frame, tried[i].good});
+    // Each bisection is a process of its own at this frame, which makes its tries in turn.
+    auto bisected = s.TryAll(changes.size(), [&](Sweeper& chain, size_t c) {
+        auto [lo, hi, loGood] = changes[c];
+        nlohmann::json steps = nlohmann::json::array();
         while (hi - lo > 1) {
             int64_t mid = (lo + hi) / 2;
-            if (at(mid).good == loGood)
+            nlohmann::json r = chain.Try([&](Sweeper& t) { setupAt(t, mid); });
+            steps.push_back({mid, r});
+            if (good(r) == loGood)
                 lo = mid;
             else
                 hi = mid;
         }
+        chain.Report({{"tried", steps}});
+    });
+    for (const nlohmann::json& b : bisected) {
+        if (!b.contains("tried")) {
+            error = b.value("error", "a bisection gave no result");
+            continue;
+        }
+        for (const auto& one : b["tried"])
+            tried.push_back({one[0].get<int64_t>(), good(one[1]), one[1]});
     }
-    std::sort(tried.begin(), tried.end(),
-              [](const Tried& a, const Tried& b) { return a.frame < b.frame; });
+    std::stable_sort(tried.begin(), tried.end(),
+                     [](const Tried& a, const Tried& b) { return a.frame < b.frame; });
     return tried;
 }
 
@@ -253,6 +298,37 @@ int64_t GoodFrames(const std::vector<Tried>& tried) {
         if (tried[i].good)
             n += i + 1 < tried.size() ? tried[i + 1].frame - tried[i].frame : 1;
     return n;
+}
+
+/// In a dead-end check, from the landing at `from` until the loss at `lostAt`: presses every
+/// kEscapeStep frames, side by side, until one goes on past the hookable at `index`; reports
+/// whether one did.
+[[noreturn]] void TryEscapes(Sweeper& v, int64_t from, int64_t lostAt, int index) {
+    std::vector<int64_t> presses;
+    for (int64_t p = from; p < lostAt; p += kEscapeStep)
+        presses.push_back(p);
+    // Null while a try still runs.
+    auto goesOn = [](const nlohmann::json& r) { return r.is_object() && r.value("on", false); };
+    auto tries = v.TryAll(
+        presses.size(),
+        [&](Sweeper& w, size_t p) {
+            w.player->Order({presses[p], kPressGiveUp, -1});
+            w.watch = [index](Sweeper& x) {
+                if (x.GoneOn(index) || x.lost)
+                    x.Report({{"on", x.GoneOn(index)}});
+            };
+            w.atEnd = [index](Sweeper& x) { return nlohmann::json{{"on", x.GoneOn(index)}}; };
+        },
+        [&](size_t p, const std::vector<nlohmann::json>& back) {
+            return std::none_of(back.begin(), back.begin() + p, goesOn);
+        });
+    if (std::any_of(tries.begin(), tries.end(), goesOn))
+        v.Report({{"escape", true}});
+    // A press that could not be tried is no proof that none goes on.
+    for (const nlohmann::json& r : tries)
+        if (r.contains("error"))
+            v.Report({{"error", r["error"]}});
+    v.Report({{"escape", false}});
 }
 
 }  // namespace
@@ -290,7 +366,7 @@ Baseline RecordBaseline(const LevelEntry& level, double seconds, const std::stri
 }
 
 HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline, size_t k,
-                              double seconds, const std::string& workDir) {
+                              double seconds, const std::string& workDir, JobSlots* slots) {
     HookableWindows out;
     if (k >= baseline.grabs.size()) {
         out.error = "no such grab";
@@ -301,6 +377,7 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
     out.name = g.name;
     out.grabAt = static_cast<double>(g.grab) * frameSeconds;
     Sweeper sweeper;
+    sweeper.slots = slots;
 
     // A release is good when the sure player goes on from it to take a hookable further along
     // (or wins): the windows of what follows are swept on their own.
@@ -308,112 +385,128 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
         return nlohmann::json{{"on", s.GoneOn(index)}, {"lostAt", s.lost ? s.frame : -1}};
     };
     // Presses: from the first frame the finger is free until a while after the sure grab.
-    sweeper.branches.push_back(
-        {g.pressFrom, [&](Sweeper& s) {
-             auto tryPress = [&](int64_t at) {
-                 return s.Try([at, index = g.index](Sweeper& t) {
-                     t.player->Order({at, kPressGiveUp, -1});
-                     t.watch = [at, index](Sweeper& u) {
-                         int held = u.HeldIndex();
-                         if (held >= 0)
-                             u.Report({{"grab", held == index}});
-                         if (u.lost)
-                             u.Report({{"grab", false}, {"lostAt", u.frame}});
-                         if (u.frame > at + kPressGiveUp)
-                             u.Report({{"grab", false}});
-                     };
-                     t.atEnd = [](Sweeper&) { return nlohmann::json{{"grab", false}}; };
-                 });
-             };
-             auto tried = Sweep(
-                 g.pressFrom, g.grab + kPressAfterGrab, kPressStep, tryPress,
-                 [](const nlohmann::json& r) { return r.value("grab", false); },
-                 [](const nlohmann::json& r) { return r.value("lostAt", int64_t{-1}); });
-             out.press = static_cast<double>(GoodFrames(tried)) * frameSeconds;
-             for (const Tried& t : tried)
-                 if (t.result.contains("error"))
-                     out.error = t.result["error"];
-         }});
+    auto pressPass = [&](Sweeper& s) {
+        auto pressAt = [index = g.index](Sweeper& t, int64_t at) {
+            t.player->Order({at, kPressGiveUp, -1});
+            t.watch = [at, index](Sweeper& u) {
+                int held = u.HeldIndex();
+                if (held >= 0)
+                    u.Report({{"grab", held == index}});
+                if (u.lost)
+                    u.Report({{"grab", false}, {"lostAt", u.frame}});
+                if (u.frame > at + kPressGiveUp)
+                    u.Report({{"grab", false}});
+            };
+            t.atEnd = [](Sweeper&) { return nlohmann::json{{"grab", false}}; };
+        };
+        std::string error;
+        auto tried = Sweep(
+            s, g.pressFrom, g.grab + kPressAfterGrab, kPressStep, pressAt,
+            [](const nlohmann::json& r) { return r.value("grab", false); },
+            [](const nlohmann::json& r) { return r.value("lostAt", int64_t{-1}); }, error);
+        for (const Tried& t : tried)
+            if (t.result.contains("error"))
+                error = t.result["error"];
+        s.Report(
+            {{"press", static_cast<double>(GoodFrames(tried)) * frameSeconds}, {"error", error}});
+    };
     // Releases: from just after the grab, for as long as holding on lasts.
-    sweeper.branches.push_back(
-        {g.grab, [&](Sweeper& s) {
-             auto tryRelease = [&](int64_t at) {
-                 return s.Try([at, &outcome, index = g.index](Sweeper& t) {
-                     t.player->Order({-1, 0, at});
-                     auto landedAt = std::make_shared<int64_t>(-1);
-                     auto groundSince = std::make_shared<int64_t>(-1);
-                     auto result = [at, landedAt, &outcome](Sweeper& u) {
-                         nlohmann::json r = outcome(u);
-                         r["landedAt"] = *landedAt;
-                         r["heldTo"] = u.lost && u.frame <= at ? u.frame : -1;
-                         return r;
-                     };
-                     t.watch = [at, landedAt, groundSince, result, index](Sweeper& u) {
-                         if (u.GoneOn(index) || u.lost)
-                             u.Report(result(u));
-                         PlayerMovement* m = u.Movement();
-                         if (u.frame > at && m && m->IsGround() && !m->IsGrabbing() &&
-                             m->enabled()) {
-                             if (*groundSince < 0)
-                                 *groundSince = u.frame;
-                             if (*landedAt < 0 && u.frame - *groundSince >= kLanded)
-                                 *landedAt = *groundSince;
-                         } else {
-                             *groundSince = -1;
-                         }
-                     };
-                     t.atEnd = result;
-                 });
-             };
-             // A long hold (a car that waits, then crosses) is swept on past the sure player's
-             // own release.
-             int64_t releaseEnd = std::max(g.grab + kReleaseSpan, g.release + kReleaseSpan / 2);
-             auto tried = Sweep(
-                 g.grab + 1, releaseEnd, kReleaseStep, tryRelease,
-                 [](const nlohmann::json& r) { return r.value("on", false); },
-                 [](const nlohmann::json& r) { return r.value("heldTo", int64_t{-1}); });
-             out.release = static_cast<double>(GoodFrames(tried)) * frameSeconds;
-             // A release that lands on its feet near a winning one looks as good as that one: it
-             // must leave a way on. One that leaves none is a dead end.
-             for (const Tried& t : tried) {
-                 if (t.result.contains("error"))
-                     out.error = t.result["error"];
-                 int64_t landed = t.result.value("landedAt", int64_t{-1});
-                 int64_t lostAt = t.result.value("lostAt", int64_t{-1});
-                 if (t.good || landed < 0 || lostAt < 0)
-                     continue;
-                 bool near = std::any_of(tried.begin(), tried.end(), [&](const Tried& w) {
-                     return w.good && std::abs(w.frame - t.frame) <= kDeadEndNear;
-                 });
-                 if (!near)
-                     continue;
-                 nlohmann::json escape = s.Try([at = t.frame, lostAt, index = g.index](Sweeper& u) {
-                     u.player->Order({-1, 0, at});
-                     u.branches.push_back(
-                         {at + 3, [at, lostAt, index](Sweeper& v) {
-                              for (int64_t p = at + 3; p < lostAt; p += kEscapeStep) {
-                                  nlohmann::json r = v.Try([p, index](Sweeper& w) {
-                                      w.player->Order({p, kPressGiveUp, -1});
-                                      w.watch = [index](Sweeper& x) {
-                                          if (x.GoneOn(index) || x.lost)
-                                              x.Report({{"on", x.GoneOn(index)}});
-                                      };
-                                      w.atEnd = [index](Sweeper& x) {
-                                          return nlohmann::json{{"on", x.GoneOn(index)}};
-                                      };
-                                  });
-                                  if (r.value("on", false))
-                                      v.Report({{"escape", true}, {"press", p}});
-                              }
-                              v.Report({{"escape", false}});
-                          }});
-                     u.atEnd = [](Sweeper&) { return nlohmann::json{{"escape", false}}; };
-                 });
-                 if (!escape.value("escape", true))
-                     out.deadEnds.push_back(static_cast<double>(t.frame - g.grab) * frameSeconds);
-             }
-         }});
+    auto releasePass = [&](Sweeper& s) {
+        auto releaseAt = [&outcome, index = g.index](Sweeper& t, int64_t at) {
+            t.player->Order({-1, 0, at});
+            auto landedAt = std::make_shared<int64_t>(-1);
+            auto groundSince = std::make_shared<int64_t>(-1);
+            auto result = [at, landedAt, &outcome](Sweeper& u) {
+                nlohmann::json r = outcome(u);
+                r["landedAt"] = *landedAt;
+                r["heldTo"] = u.lost && u.frame <= at ? u.frame : -1;
+                return r;
+            };
+            t.watch = [at, landedAt, groundSince, result, index](Sweeper& u) {
+                if (u.GoneOn(index) || u.lost)
+                    u.Report(result(u));
+                PlayerMovement* m = u.Movement();
+                if (u.frame > at && m && m->IsGround() && !m->IsGrabbing() && m->enabled()) {
+                    if (*groundSince < 0)
+                        *groundSince = u.frame;
+                    if (*landedAt < 0 && u.frame - *groundSince >= kLanded)
+                        *landedAt = *groundSince;
+                } else {
+                    *groundSince = -1;
+                }
+            };
+            t.atEnd = result;
+        };
+        // A long hold (a car that waits, then crosses) is swept on past the sure player's own
+        // release.
+        int64_t releaseEnd = std::max(g.grab + kReleaseSpan, g.release + kReleaseSpan / 2);
+        std::string error;
+        auto tried = Sweep(
+            s, g.grab + 1, releaseEnd, kReleaseStep, releaseAt,
+            [](const nlohmann::json& r) { return r.value("on", false); },
+            [](const nlohmann::json& r) { return r.value("heldTo", int64_t{-1}); }, error);
+        // A release that lands on its feet near a winning one looks as good as that one: it
+        // must leave a way on. One that leaves none is a dead end.
+        std::vector<const Tried*> suspects;
+        for (const Tried& t : tried) {
+            if (t.result.contains("error"))
+                error = t.result["error"];
+            int64_t landed = t.result.value("landedAt", int64_t{-1});
+            int64_t lostAt = t.result.value("lostAt", int64_t{-1});
+            if (t.good || landed < 0 || lostAt < 0)
+                continue;
+            if (std::any_of(tried.begin(), tried.end(), [&](const Tried& w) {
+                    return w.good && std::abs(w.frame - t.frame) <= kDeadEndNear;
+                }))
+                suspects.push_back(&t);
+        }
+        // Each suspect lets go, then tries presses from the landing on, side by side, until
+        // one goes on.
+        auto escapes = s.TryAll(suspects.size(), [&](Sweeper& u, size_t i) {
+            const int64_t at = suspects[i]->frame;
+            const int64_t lostAt = suspects[i]->result.value("lostAt", int64_t{-1});
+            u.player->Order({-1, 0, at});
+            u.branches.push_back({at + 3, [at, lostAt, index = g.index](Sweeper& v) {
+                                      TryEscapes(v, at + 3, lostAt, index);
+                                  }});
+            u.atEnd = [](Sweeper&) { return nlohmann::json{{"escape", false}}; };
+        });
+        nlohmann::json deadEnds = nlohmann::json::array();
+        for (size_t i = 0; i < suspects.size(); ++i)
+            if (escapes[i].contains("error"))
+                error = escapes[i]["error"];
+            else if (!escapes[i].value("escape", true))
+                deadEnds.push_back(static_cast<double>(suspects[i]->frame - g.grab) * frameSeconds);
+        s.Report({{"release", static_cast<double>(GoodFrames(tried)) * frameSeconds},
+                  {"deadEnds", deadEnds},
+                  {"error", error}});
+    };
+    // The two passes go side by side from the first frame a press could be for it: the
+    // release pass plays on to the grab first.
+    std::vector<nlohmann::json> passes;
+    sweeper.branches.push_back({g.pressFrom, [&](Sweeper& s) {
+                                    passes = s.TryAll(2, [&](Sweeper& t, size_t i) {
+                                        if (i == 0)
+                                            pressPass(t);
+                                        else if (g.grab <= t.frame)
+                                            releasePass(t);
+                                        else
+                                            t.branches.push_back({g.grab, releasePass});
+                                    });
+                                }});
     PlayWatched(sweeper, level, baseline.seed, seconds, workDir);
+    if (passes.size() != 2) {
+        out.error = "the run ended before the sweep began";
+        return out;
+    }
+    out.press = passes[0].value("press", 0.0);
+    out.release = passes[1].value("release", 0.0);
+    if (passes[1].contains("deadEnds") && passes[1]["deadEnds"].is_array())
+        for (const auto& d : passes[1]["deadEnds"])
+            out.deadEnds.push_back(d.get<double>());
+    for (const nlohmann::json& p : passes)
+        if (std::string e = p.value("error", ""); !e.empty())
+            out.error = e;
     return out;
 }
 

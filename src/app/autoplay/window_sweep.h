@@ -46,9 +46,13 @@ struct HookableWindows {
 /// Plays `level` with the sure player from seeds 1, 2, 3 until one wins (else the last).
 Baseline RecordBaseline(const LevelEntry& level, double seconds, const std::string& workDir);
 
-/// Sweeps the press and release windows of the baseline's grab `k`.
+class JobSlots;
+
+/// Sweeps the press and release windows of the baseline's grab `k`; its tries run side by side
+/// on `slots` (null: one at a time). The windows do not depend on how many run at once.
 HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline, size_t k,
-                              double seconds, const std::string& workDir);
+                              double seconds, const std::string& workDir,
+                              JobSlots* slots = nullptr);
 
 nlohmann::json ToJson(const Baseline& b);
 Baseline BaselineFromJson(const nlohmann::json& j);

@@ -366,3 +366,54 @@ TEST(AutoplayLevels, ASceneOpenedAloneEndsAtItsOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Has the player watch the finish for a while, as window runs do.
+class FinishWatcher : public app::RunWatcher {
+  public:
+    explicit FinishWatcher(float seconds) : seconds_(seconds) {}
+    void SetPlayer(app::AutoPlayer* player) override {
+        if (player)
+            player->WatchFinishFor(seconds_);
+    }
+    void OnTraceLine(const std::string& event, const std::string& line) override {
+        if (event == "win")
+            winAt = nlohmann::json::parse(line).value("t", 0.0);
+        if (event == "level_loaded" && winAt > 0 && nextAt < 0)
+            nextAt = nlohmann::json::parse(line).value("t", 0.0);
+    }
+    void BeforeFrame(platform::Engine&, int64_t) override {}
+    bool Done() const override { return nextAt >= 0; }
+
+    double winAt = -1, nextAt = -1;
+
+  private:
+    float seconds_;
+};
+
+// Someone watching a window sees the finish dance before the player presses Next; the wait
+// changes nothing else of the run (the same win at the same time).
+TEST(AutoplayLevels, ThePlayerWatchesTheFinishBeforeNextWhenAsked) {
+    testing_support::TempDir dir;
+    double winAt[2] = {}, wait[2] = {};
+    for (int watched = 0; watched < 2; ++watched) {
+        SCOPED_TRACE(watched);
+        FinishWatcher watcher(watched ? 4.0f : 0.0f);
+        // From the boot scene, so Next loads the next level.
+        Outcome r = Nutrun({"--headless", "--autoplay", "--seed", "1", "--seconds", "40", "--trace",
+                            "-", "--data-dir", (dir.path() / std::to_string(watched)).string()},
+                           {.watcher = &watcher});
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_GT(watcher.winAt, 0) << r.out;
+        ASSERT_GT(watcher.nextAt, 0) << r.out;
+        winAt[watched] = watcher.winAt;
+        wait[watched] = watcher.nextAt - watcher.winAt;
+    }
+    EXPECT_EQ(winAt[0], winAt[1]);
+    EXPECT_LT(wait[0], 1.5);
+    EXPECT_GE(wait[1], 4.0);
+    EXPECT_LT(wait[1], 5.5);
+}
+
+}  // namespace

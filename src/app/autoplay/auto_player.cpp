@@ -321,7 +321,8 @@ std::vector<PointerAction> AutoPlayer::Decide(Engine& engine, float dt) {
             for (const ScreenButton& b : view.buttons)
                 if (!pick && b.kind == kind && (kind != ScreenButton::Kind::Pause || stuck_))
                     pick = &b;
-        if (!pick)
+        if (!pick ||
+            (pick->kind == ScreenButton::Kind::Next && clock_ - buttonSeenAt_ < finishWatch_))
             return out;
         if (pick->idle) {
             finished_ = true;

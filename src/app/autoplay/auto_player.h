@@ -45,6 +45,10 @@ class AutoPlayer {
     /// The level is over and the button it would press next has nothing to act on (a scene
     /// opened alone has no next level and no restart): there is nothing left to play.
     bool Finished() const { return finished_; }
+    /// A person watching in a window sees the finish out before pressing Next: Next waits this
+    /// long after the win window shows (seconds; 0, the default, plays on as soon as it reads
+    /// the window).
+    void WatchFinishFor(float seconds) { finishWatch_ = seconds; }
 
     /// Looks at the scene after the last frame (of `dt` unscaled seconds) and returns the
     /// presses to make before the next one.
@@ -104,6 +108,7 @@ class AutoPlayer {
     // Buttons
     double buttonSeenAt_ = -1;
     float buttonDelay_ = 0.5f;
+    float finishWatch_ = 0;
     int clickFrames_ = -1;  // frames until the click's release, -1 when no click is on
     // A hamster that has not got anywhere for a while (lying on deadly ground, say) is stuck:
     // a person pauses and restarts then.

@@ -15,6 +15,9 @@ namespace app {
 
 namespace {
 
+/// Seconds the player of a window run waits on the win window before it presses Next.
+constexpr float kWindowFinishWatch = 4.0f;
+
 /// The event name of a trace line, "" when it has none.
 std::string EventOf(const std::string& line) {
     static const std::string key = "\"event\":\"";
@@ -138,8 +141,14 @@ bool RunDriver::Prepare(Options& o, std::string& error) {
         error = "--human is a way for --autoplay to play; give --autoplay too";
         return false;
     }
-    if (o.autoplay)
+    if (o.autoplay) {
         player_.emplace(o.seed, o.human ? AutoPlayer::Style::Human : AutoPlayer::Style::Sure);
+        // Someone watches a window: the finish character's dance plays about three seconds
+        // (it is up some 1.2 s after the win) before Next. Headless runs, their records and
+        // the level checks play on at once.
+        if (!o.headless)
+            player_->WatchFinishFor(kWindowFinishWatch);
+    }
     if (hooks_.watcher)
         hooks_.watcher->SetPlayer(player_ ? &*player_ : nullptr);
     options_ = o;

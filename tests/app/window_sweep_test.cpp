@@ -3,6 +3,8 @@
 // with a lift bar moved where a long throw lands past it in front of its obstacle (a trap).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "app/autoplay/check_levels.h"
 #include "app/autoplay/run_driver.h"
+#include "app/autoplay/window_sweep.h"
 #include "app/program.h"
 #include "platform/core/app.h"
 #include "platform/serialization/json_file.h"
@@ -157,6 +160,21 @@ TEST_F(WindowSweep, ALandingWithNoWayOnIsADeadEnd) {
     // Found by the sweep's own throws, whatever the automatic player's own run made of the
     // trap: its tumbling throw lands near the bar's end, on one side of it or the other.
     EXPECT_EQ(report["levels"][0]["runs"], 1);
+}
+
+// An escape press that cannot be made proves nothing: the landing it was to leave from is a
+// sweep error that fails the check, not a dead end.
+TEST_F(WindowSweep, AnEscapePressThatFailsIsAnErrorNotADeadEnd) {
+    app::SetEscapePressHook([] { ::_exit(3); });
+    const int code =
+        Check({"--levels", "1", "--seeds", "1", "--jobs", "2", "--windows", "--json", json});
+    app::SetEscapePressHook(nullptr);
+    EXPECT_EQ(code, 1) << out << err;
+    const auto report = Report();
+    const auto& rope = report["levels"][0]["windows"]["hookables"][0];
+    EXPECT_EQ(rope.value("error", ""), "a try gave no result") << rope.dump();
+    EXPECT_EQ(rope["deadEnds"].size(), 0u) << rope.dump();
+    EXPECT_EQ(report["summary"]["sweepErrors"].size(), 1u) << report["summary"].dump();
 }
 
 // A hamster that gets nowhere makes the player give the level up through the pause window: the

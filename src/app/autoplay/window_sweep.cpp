@@ -300,6 +300,11 @@ int64_t GoodFrames(const std::vector<Tried>& tried) {
     return n;
 }
 
+std::function<void()>& EscapePressHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 /// In a dead-end check, from the landing at `from` until the loss at `lostAt`: presses every
 /// kEscapeStep frames, side by side, until one goes on past the hookable at `index`; reports
 /// whether one did.
@@ -312,6 +317,8 @@ int64_t GoodFrames(const std::vector<Tried>& tried) {
     auto tries = v.TryAll(
         presses.size(),
         [&](Sweeper& w, size_t p) {
+            if (EscapePressHook())
+                EscapePressHook()();
             w.player->Order({presses[p], kPressGiveUp, -1});
             w.watch = [index](Sweeper& x) {
                 if (x.GoneOn(index) || x.lost)
@@ -508,6 +515,10 @@ HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline,
         if (std::string e = p.value("error", ""); !e.empty())
             out.error = e;
     return out;
+}
+
+void SetEscapePressHook(std::function<void()> hook) {
+    EscapePressHook() = std::move(hook);
 }
 
 nlohmann::json ToJson(const Baseline& b) {

@@ -7,6 +7,7 @@
 // forks there, one process per timing tried, so each try plays only what follows the choice.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class JobSlots;
 HookableWindows SweepHookable(const LevelEntry& level, const Baseline& baseline, size_t k,
                               double seconds, const std::string& workDir,
                               JobSlots* slots = nullptr);
+
+/// Called in each escape press's own process as it starts; tests make it fail there.
+void SetEscapePressHook(std::function<void()> hook);
 
 nlohmann::json ToJson(const Baseline& b);
 Baseline BaselineFromJson(const nlohmann::json& j);

@@ -20,6 +20,7 @@
 #include "platform/ui/screen.h"
 #include "player/PlayerMovement.h"
 #include "save/GameSaver.h"
+#include "support/boot_flow.h"
 #include "support/drawn_click.h"
 #include "support/engine_fixture.h"
 
@@ -32,11 +33,8 @@ class FinishCharacter : public testing_support::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         Prepare();
-        std::string error;
-        ASSERT_TRUE(engine().LoadBuildList(error)) << error;
-        ASSERT_TRUE(engine().LoadSceneFileNow("scenes/Boot.scene.json", error)) << error;
-        Frames(30);
-        ASSERT_EQ(engine().activeScene().name, "Tutorial");
+        ASSERT_NO_FATAL_FAILURE(
+            testing_support::BootToTutorial(engine(), [this](int n) { Frames(n); }));
         character = engine().FindObjectOfType<HamsterController>();
         ASSERT_NE(character, nullptr);
         head = Bone("Head");
@@ -98,11 +96,8 @@ TEST_F(FinishCharacter, StaysOutOfThePictureUntilTheFinishThenDancesInIt) {
         ASSERT_FALSE(HeadInView()) << "running, frame " << i;
     }
 
-    auto* player = engine().FindObjectOfType<PlayerMovement>();
+    ASSERT_NO_FATAL_FAILURE(testing_support::WinNow(engine()));
     auto* finish = engine().FindObjectOfType<WinnableTile>();
-    ASSERT_TRUE(player && finish);
-    player->Win();
-    finish->Trigger();
     Frames(150);  // its rise, and the camera's blend to the finish
     const Vec3 at = character->transform().position();
     const Vec3 target = finish->HamsterTarget()->position();
@@ -164,11 +159,8 @@ class FinishView : public FinishCharacter, public testing::WithParamInterface<Sc
 TEST_P(FinishView, TheCharacterComesUpSoonAndDancesClearOfTheWindow) {
     ASSERT_TRUE(Click("Start Button"));
     Frames(60);
-    auto* player = engine().FindObjectOfType<PlayerMovement>();
+    ASSERT_NO_FATAL_FAILURE(testing_support::WinNow(engine()));
     auto* finish = engine().FindObjectOfType<WinnableTile>();
-    ASSERT_TRUE(player && finish);
-    player->Win();
-    finish->Trigger();
     const Vec3 spot = finish->HamsterTarget()->position();
     Frames(30);
     EXPECT_GT(head->position().y, spot.y + 0.5)

@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "player/PlayerMovement.h"
+#include "support/boot_flow.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -20,11 +21,8 @@ class Hud : public testing_support::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(engine().LoadBuildList(error)) << error;
-        ASSERT_TRUE(engine().LoadSceneFileNow("scenes/Boot.scene.json", error)) << error;
-        Frames(30);
-        ASSERT_EQ(engine().activeScene().name, "Tutorial");
+        ASSERT_NO_FATAL_FAILURE(
+            testing_support::BootToTutorial(engine(), [this](int n) { Frames(n); }));
         for (const platform::UiDrawItem& item : platform::EventSystem::Current()->DrawList())
             if (item.graphic->sceneObject().name() == "Start Button") {
                 platform::Input::SetPointer(1, item.screenRect.center(), true);

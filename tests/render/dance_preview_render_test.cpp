@@ -9,6 +9,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
 #include "render/render_fixture.h"
+#include "support/boot_flow.h"
 #include "support/drawn_click.h"
 
 using namespace platform;
@@ -19,11 +20,8 @@ class DancePreviewRender : public testing_support::RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(engine().LoadBuildList(error)) << error;
-        ASSERT_TRUE(engine().LoadSceneFileNow("scenes/Boot.scene.json", error)) << error;
-        Frames(30);
-        ASSERT_EQ(engine().activeScene().name, "Tutorial");
+        ASSERT_NO_FATAL_FAILURE(
+            testing_support::BootToTutorial(engine(), [this](int n) { Frames(n); }));
         startWindow = Draw();
         ASSERT_TRUE(Click("Dances Button"));
         Frames(40);  // past the start window's close and the dances window's pop

@@ -14,6 +14,7 @@
 #include "platform/ui/input.h"
 #include "player/PlayerMovement.h"
 #include "render/render_fixture.h"
+#include "support/boot_flow.h"
 #include "support/drawn_click.h"
 
 using namespace platform;
@@ -24,19 +25,13 @@ class FinishRender : public testing_support::RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(engine().LoadBuildList(error)) << error;
-        ASSERT_TRUE(engine().LoadSceneFileNow("scenes/Boot.scene.json", error)) << error;
-        Frames(30);
-        ASSERT_EQ(engine().activeScene().name, "Tutorial");
+        ASSERT_NO_FATAL_FAILURE(
+            testing_support::BootToTutorial(engine(), [this](int n) { Frames(n); }));
         ASSERT_TRUE(Click("Start Button"));
         Frames(60);  // running on the ground, before the first rope
-        auto* player = engine().FindObjectOfType<PlayerMovement>();
-        auto* finish = engine().FindObjectOfType<WinnableTile>();
         character = engine().FindObjectOfType<HamsterController>();
-        ASSERT_TRUE(player && finish && character);
-        player->Win();
-        finish->Trigger();
+        ASSERT_NE(character, nullptr);
+        ASSERT_NO_FATAL_FAILURE(testing_support::WinNow(engine()));
     }
     bool Click(const std::string& name) {
         return testing_support::ClickDrawn(name, [this] { Frames(1); });

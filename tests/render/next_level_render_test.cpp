@@ -13,6 +13,7 @@
 #include "player/PlayerMovement.h"
 #include "player/TagsHolder.h"
 #include "render/render_fixture.h"
+#include "support/boot_flow.h"
 #include "support/drawn_click.h"
 
 using namespace platform;
@@ -23,18 +24,11 @@ class NextLevelRender : public testing_support::RenderFixture {
   protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(engine().LoadBuildList(error)) << error;
-        ASSERT_TRUE(engine().LoadSceneFileNow("scenes/Boot.scene.json", error)) << error;
-        Frames(30);
-        ASSERT_EQ(engine().activeScene().name, "Tutorial");
+        ASSERT_NO_FATAL_FAILURE(
+            testing_support::BootToTutorial(engine(), [this](int n) { Frames(n); }));
         ASSERT_TRUE(Click("Start Button"));
         Frames(60);
-        auto* player = engine().FindObjectOfType<PlayerMovement>();
-        auto* finish = engine().FindObjectOfType<WinnableTile>();
-        ASSERT_TRUE(player && finish);
-        player->Win();
-        finish->Trigger();
+        ASSERT_NO_FATAL_FAILURE(testing_support::WinNow(engine()));
         Frames(150);  // the finish camera has swung round and the win window is up
         // The click's second frame loads the level; what is drawn now is its first picture.
         ASSERT_TRUE(Click("Next Button"));

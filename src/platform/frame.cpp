@@ -23,10 +23,13 @@ void Engine::InstallSystems() {
     frame_.input = AddSystem<InputSystem>();  // 1. pointer input
     State<EventSystem>();                     // 1. the UI's pointer events, fed by the input
     frame_.interpolation = AddSystem<render::Interpolation>();  // 2. poses before each step
-    frame_.physics = AddSystem<PhysicsWorld>();      // 2. simulation steps and their contacts
-    /* routines are the engine's own */              // 3. delayed routines
-    frame_.tweens = AddSystem<TweenSystem>();        // 3. tweens
-    frame_.cameras = AddSystem<CameraDirector>();    // 4. cameras
+    frame_.physics = AddSystem<PhysicsWorld>();    // 2. simulation steps and their contacts
+    /* routines are the engine's own */            // 3. delayed routines
+    frame_.tweens = AddSystem<TweenSystem>();      // 3. tweens
+    frame_.cameras = AddSystem<CameraDirector>();  // 4. cameras
+    AddSceneLoadedHook([](Engine& e, const SceneInfo&, const std::vector<SceneObject*>&) {
+        e.System<CameraDirector>().SceneLoaded();
+    });
     frame_.gizmos = AddSystem<GizmoSystem>();        // 4. debug drawing
     frame_.audio = AddSystem<audio::AudioSystem>();  // 4. the sound mixed up to the frame
     // Scene loads, outside the frame's steps: files are read by the scene loader, then the DI
@@ -81,8 +84,10 @@ void Engine::Frame(float unscaledDelta) {
     frame_.gizmos->DrawFrame(*this);
     frame_.audio->MixFrame();
 
-    // 5. End of frame: destroys and scene switches.
+    // 5. End of frame: destroys and scene switches; a new scene's cameras are placed at once,
+    //    so the picture drawn next is of the new scene as its cameras see it.
     EndOfFrame();
+    frame_.cameras->PlaceAfterLoad();
 }
 
 }  // namespace platform

@@ -252,4 +252,35 @@ TEST_F(CameraSceneTest, FollowCamerasFromASceneFileSwitchByActivation) {
     EXPECT_LT(Distance(main->transform().position(), {8, 2, 20}), 1e-4f);
 }
 
+// A scene load cuts to the new scene's camera: the output camera stands on it when the frame
+// that loaded the scene is drawn, with no blend from the view of the scene before.
+TEST_F(CameraSceneTest, ASceneLoadCutsToTheNewScenesCameraBeforeItsFirstPicture) {
+    auto scene = [](int z) {
+        return R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"id": "t", "name": "Camera Target", "position": [0, 0, )" +
+               std::to_string(z) + R"(]},
+        {"name": "Behind", "components": [{"type": "VirtualCamera", "fields": {
+            "follow": "t", "lookAt": "t", "followOffset": [0, 4, -8], "blendInTime": 1}}]}]})";
+    };
+    dir.Write("scenes/A.scene.json", scene(20));
+    dir.Write("scenes/B.scene.json", scene(300));
+    engine().SetBuildList({"scenes/A.scene.json", "scenes/B.scene.json"});
+    std::string error;
+    ASSERT_TRUE(engine().LoadSceneFileNow("scenes/A.scene.json", error)) << error;
+    Frames(30);
+    ASSERT_LT(Distance(Camera::main()->transform().position(), {0, 4, 12}), 1e-3f);
+
+    engine().LoadScene(1);
+    Frames(1);  // the load takes effect at this frame's end
+    ASSERT_EQ(engine().activeScene().name, "B");
+    CameraDirector& director = engine().System<CameraDirector>();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " of the new scene");
+        EXPECT_LT(Distance(Camera::main()->transform().position(), {0, 4, 292}), 1e-3f);
+        EXPECT_FALSE(director.blending());
+        Frames(1);
+    }
+}
+
 }  // namespace

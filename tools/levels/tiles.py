@@ -271,7 +271,9 @@ def tile_finish(effects):
     t.add({"id": "camNear", "name": "Finish Camera Near", "parent": "camRig",
            "position": [1.0, 1.35, -4.4]})
     t.add({"id": "camLook", "name": "Finish Camera Look", "position": [0, 0.95, target[2]]})
-    t.add({"id": "finishCam", "name": "Finish Camera", "position": [0, 3, 8],
+    # Inactive as authored: live when its level loads, it would be the level's first view
+    # (the empty ground at the finish) until the tile's first frame turns it off.
+    t.add({"id": "finishCam", "name": "Finish Camera", "active": False, "position": [0, 3, 8],
            "components": [{"type": "VirtualCamera", "fields": {
                "priority": 30, "follow": "camPoint", "lookAt": "camLook",
                "followOffset": [0, 0, 0], "damping": 0.35, "fieldOfView": 55}}]})

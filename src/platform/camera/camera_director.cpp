@@ -126,7 +126,22 @@ void CameraDirector::Step(float dt) {
     }
 }
 
+void CameraDirector::SceneLoaded() {
+    hasView_ = false;
+    blendDuration_ = blendElapsed_ = 0;
+    from_.reset();
+    sceneLoaded_ = true;
+}
+
+void CameraDirector::PlaceAfterLoad() {
+    if (!sceneLoaded_)
+        return;
+    sceneLoaded_ = false;
+    Step(0);
+}
+
 void CameraDirector::UpdateFrame() {
+    sceneLoaded_ = false;
     Step(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 

@@ -3,7 +3,9 @@
 // activated last — and moves the output camera to it. A change of live camera blends from the
 // previous view over the new camera's blend time (ease in and out); a switch during a blend
 // starts from wherever the blend had got to. With no active virtual camera the output camera
-// stays where it is.
+// stays where it is. A scene load cuts: the new scene's first live camera is shown at once,
+// never blended from the last scene's view, and the output camera is placed on it before the
+// frame that loaded the scene is drawn.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,12 @@ class CameraDirector : public EngineSystem {
     void Step(float dt);
     /// The frame's camera step: Step with the frame's delta (scaled, or real).
     void UpdateFrame();
+    /// A scene was loaded: the view of the scene before is dropped, so the next live camera
+    /// is cut to.
+    void SceneLoaded();
+    /// After the frame's end: when a scene was loaded, places the output camera on the new
+    /// scene's live camera at once, so the frame drawn next already shows the new scene.
+    void PlaceAfterLoad();
 
     /// Called by virtual cameras as they become active / inactive. Returns the activation
     /// stamp (larger is more recent).
@@ -63,6 +71,7 @@ class CameraDirector : public EngineSystem {
     CameraState fromState_;  // the blend's start view, kept current while `from_` is active
     CameraState view_;
     bool hasView_ = false;
+    bool sceneLoaded_ = false;
     float blendElapsed_ = 0;
     float blendDuration_ = 0;
 };

@@ -15,7 +15,6 @@
 #include "player/PlayerMovement.h"
 #include "render/render_fixture.h"
 #include "support/boot_flow.h"
-#include "support/drawn_click.h"
 
 using namespace platform;
 
@@ -26,15 +25,10 @@ class FinishRender : public testing_support::RenderFixture {
     void SetUp() override {
         RenderFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(
-            testing_support::BootToTutorial(engine(), [this](int n) { Frames(n); }));
-        ASSERT_TRUE(Click("Start Button"));
-        Frames(60);  // running on the ground, before the first rope
+            testing_support::StartTheTutorialRun(engine(), [this](int n) { Frames(n); }));
         character = engine().FindObjectOfType<HamsterController>();
         ASSERT_NE(character, nullptr);
         ASSERT_NO_FATAL_FAILURE(testing_support::WinNow(engine()));
-    }
-    bool Click(const std::string& name) {
-        return testing_support::ClickDrawn(name, [this] { Frames(1); });
     }
     static const uint8_t* Pixel(const Texture2D& t, int x, int y) {
         return &t.pixels[(size_t(y) * t.width + x) * 4];

@@ -25,9 +25,7 @@ class NextLevelRender : public testing_support::RenderFixture {
     void SetUp() override {
         RenderFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(
-            testing_support::BootToTutorial(engine(), [this](int n) { Frames(n); }));
-        ASSERT_TRUE(Click("Start Button"));
-        Frames(60);
+            testing_support::StartTheTutorialRun(engine(), [this](int n) { Frames(n); }));
         ASSERT_NO_FATAL_FAILURE(testing_support::WinNow(engine()));
         Frames(150);  // the finish camera has swung round and the win window is up
         // The click's second frame loads the level; what is drawn now is its first picture.

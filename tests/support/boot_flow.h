@@ -1,5 +1,6 @@
 // The start of the shipped game's flow, for tests that play whole windows: the boot scene up to
-// the tutorial on screen, and a run won at once as reaching its finish tile wins it.
+// the tutorial on screen, its run started, and a run won at once as reaching its finish tile
+// wins it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "level/WinnableTile.h"
 #include "platform/core/engine.h"
 #include "player/PlayerMovement.h"
+#include "support/drawn_click.h"
 
 namespace testing_support {
 
@@ -21,6 +23,15 @@ void BootToTutorial(platform::Engine& engine, RunFrames frames) {
     ASSERT_TRUE(engine.LoadSceneFileNow("scenes/Boot.scene.json", error)) << error;
     frames(30);
     ASSERT_EQ(engine.activeScene().name, "Tutorial");
+}
+
+/// Boots to the tutorial and presses its Start: 60 frames on, the hamster runs on the ground
+/// before the first rope. Call through ASSERT_NO_FATAL_FAILURE.
+template <class RunFrames>
+void StartTheTutorialRun(platform::Engine& engine, RunFrames frames) {
+    ASSERT_NO_FATAL_FAILURE(BootToTutorial(engine, frames));
+    ASSERT_TRUE(ClickDrawn("Start Button", [&] { frames(1); }));
+    frames(60);
 }
 
 /// Wins the level being run now: the player's win, then the finish tile's trigger, in the
